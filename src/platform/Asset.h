@@ -1,0 +1,16 @@
+#pragma once
+// Data assets: plain records loaded from the content's JSON files by name.
+
+#include "platform/Object.h"
+
+namespace engine {
+
+class FieldVisitor;
+
+class Asset : public Object {
+ public:
+  // The fields a content file may set, by name; see Fields.h.
+  virtual void Fields(FieldVisitor&) {}
+};
+
+}  // namespace engine

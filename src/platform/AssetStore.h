@@ -1,0 +1,52 @@
+#pragma once
+// Loads content from the content root: data assets and templates by name, data assets by folder.
+// A name is a path under the root without its ".json" ("UI Settings", "Prefabs/Egg 1") and
+// resolves only inside the root. Each asset is loaded once and then handed out from the cache.
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Asset.h"
+
+namespace engine {
+
+class World;
+class GameObject;
+
+class AssetStore {
+ public:
+  AssetStore(World& world, std::string root);
+  ~AssetStore();
+
+  // The data asset of that name, or none when there is no such file. A file that exists but does
+  // not parse, or names an unknown type or field, is a ContentError.
+  Asset* Load(std::string_view name);
+  // Every data asset directly inside the folder, in file-name order.
+  std::vector<Asset*> LoadAll(std::string_view folder);
+  // The template object of that name, or none when there is no such file.
+  GameObject* LoadTemplate(std::string_view name);
+  // Drops a loaded asset; handles to it read none and the next Load reads the file again.
+  void Unload(Asset* asset);
+  // Reads a scene file's objects into the world; see SceneLoader.h.
+  void LoadScene(std::string_view name);
+
+  // Before anything is loaded: replace one value of a content file, addressed by a JSON pointer,
+  // for this run only. `jsonValue` is JSON text.
+  void SetOverride(std::string_view file, std::string_view pointer, std::string_view jsonValue);
+
+  // How many times a file has been read from disk, for tests of the cache.
+  std::size_t readCount(std::string_view name) const;
+
+  const std::string& root() const { return root_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::string root_;
+};
+
+}  // namespace engine

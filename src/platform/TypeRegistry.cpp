@@ -1,0 +1,46 @@
+#include "platform/TypeRegistry.h"
+
+#include <stdexcept>
+
+namespace engine {
+
+TypeRegistry& TypeRegistry::Global() {
+  static TypeRegistry registry;
+  return registry;
+}
+
+void TypeRegistry::AddComponentType(ComponentType t) {
+  auto it = components_.find(t.name);
+  if (it != components_.end()) {
+    if (it->second.type == t.type) return;  // registering twice is harmless
+    throw std::logic_error("two component classes registered as \"" + t.name + "\"");
+  }
+  componentNames_.emplace(t.type, t.name);
+  components_.emplace(t.name, std::move(t));
+}
+
+void TypeRegistry::AddAssetType(AssetType t) {
+  auto it = assets_.find(t.name);
+  if (it != assets_.end()) {
+    if (it->second.type == t.type) return;
+    throw std::logic_error("two asset classes registered as \"" + t.name + "\"");
+  }
+  assets_.emplace(t.name, std::move(t));
+}
+
+const ComponentType* TypeRegistry::FindComponent(std::string_view name) const {
+  auto it = components_.find(name);
+  return it == components_.end() ? nullptr : &it->second;
+}
+
+const ComponentType* TypeRegistry::FindComponent(std::type_index type) const {
+  auto it = componentNames_.find(type);
+  return it == componentNames_.end() ? nullptr : FindComponent(it->second);
+}
+
+const AssetType* TypeRegistry::FindAsset(std::string_view name) const {
+  auto it = assets_.find(name);
+  return it == assets_.end() ? nullptr : &it->second;
+}
+
+}  // namespace engine

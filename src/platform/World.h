@@ -1,0 +1,222 @@
+#pragma once
+// The world owns every object of a run and drives the frame:
+//   Start of new components; physics steps due (fixed 0.02 s of scaled time); pointer callbacks;
+//   Start of components made since, then Update; routines due; late systems (tweens); LateUpdate;
+//   then, after the front end has drawn, end-of-frame destruction.
+// Within a phase components run in creation order, so every run is deterministic.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Handle.h"
+#include "platform/Routine.h"
+
+namespace engine {
+
+class PrefsStore;
+class LogSink;
+class EventSink;
+class AssetStore;
+
+struct WorldServices {
+  PrefsStore* prefs = nullptr;    // memory when none is given
+  LogSink* log = nullptr;         // standard error when none is given
+  EventSink* events = nullptr;    // dropped when none is given
+  std::string contentRoot;        // where data assets, templates and scenes are loaded from
+};
+
+class World {
+ public:
+  explicit World(WorldServices services = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world of this run. Exactly one exists at a time.
+  static World& Current();
+  static World* CurrentOrNull();
+
+  // ---- objects -------------------------------------------------------------------------------
+  GameObject* CreateObject(std::string name = "GameObject", GameObject* parent = nullptr);
+  // A template object: kept for copying, never part of a frame.
+  GameObject* CreateTemplate(std::string name = "GameObject", GameObject* parent = nullptr);
+  void AttachComponent(GameObject& owner, std::unique_ptr<Component> component);
+
+  // Destroy at the end of this frame (delay 0) or once `delay` seconds of game time have passed.
+  void Destroy(Object* target, double delay = 0);
+  // Destroy at once: children and components go with it, and handles read none from now on.
+  void DestroyImmediate(Object* target);
+
+  // The first component of class T on an active scene object, in creation order.
+  template <class T>
+  T* FindFirstObjectOfType() const {
+    for (const auto& o : objects_)
+      if (o && o->alive() && !o->isTemplate() && o->activeInHierarchy())
+        if (auto* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  // Every live, non-template object, in creation order.
+  template <class F>
+  void ForEachObject(F&& f) const {
+    for (const auto& o : objects_)
+      if (o && o->alive() && !o->isTemplate()) f(*o);
+  }
+
+  // Objects and components created inside a batch get their creation callbacks only when the
+  // batch closes, in creation order, so a callback can rely on every object of the batch.
+  void BeginBatch();
+  void EndBatch();
+
+  // ---- registry ------------------------------------------------------------------------------
+  void Register(Object& o);
+  void Unregister(Object& o);
+  Object* Resolve(std::uint32_t id, std::uint32_t generation) const;
+
+  // ---- frame ---------------------------------------------------------------------------------
+  // One whole frame: RunFrame, then EndFrame.
+  void Step(double unscaledDelta);
+  // Everything up to and including LateUpdate. A front end draws between the two calls.
+  void RunFrame(double unscaledDelta);
+  void EndFrame();
+
+  // Called each frame after the physics steps, for pointer delivery.
+  void SetPointerPhase(std::function<void()> phase) { pointerPhase_ = std::move(phase); }
+  // Called each frame after routines and before LateUpdate, for tweens and the like.
+  void AddLateSystem(std::function<void()> system) { lateSystems_.push_back(std::move(system)); }
+
+  // ---- clock ---------------------------------------------------------------------------------
+  double time() const { return time_; }
+  double unscaledTime() const { return unscaledTime_; }
+  double deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
+  double unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  double fixedDeltaTime() const { return fixedDeltaTime_; }
+  double timeScale() const { return timeScale_; }
+  void SetTimeScale(double scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  std::uint64_t frameCount() const { return frame_; }
+
+  // ---- routines ------------------------------------------------------------------------------
+  RoutineId StartRoutine(Component& owner, Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopRoutinesOf(Component& owner);
+  std::size_t runningRoutineCount() const;
+
+  // ---- services ------------------------------------------------------------------------------
+  PrefsStore& prefs() const { return *prefs_; }
+  LogSink& log() const { return *log_; }
+  EventSink& events() const { return *events_; }
+  AssetStore& assets() const { return *assets_; }
+  const std::string& contentRoot() const { return contentRoot_; }
+
+  // Reports an error thrown out of a callback or routine; the frame goes on.
+  void ReportException(std::string_view where, const std::exception& e);
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  struct Slot {
+    Object* target = nullptr;
+    std::uint32_t generation = 0;
+  };
+  struct RoutineEntry {
+    Routine::HandleType coroutine;
+    Component* owner;
+    std::uint32_t ownerId;
+    std::uint32_t ownerGeneration;
+    RoutineId id;
+    double wakeTime;
+    std::uint64_t wakeFrame;
+    bool cancelled;
+    bool executing;  // inside its step now; freed only once it suspends
+  };
+  struct TimedDestroy {
+    HandleBase target;
+    double due;
+  };
+
+  GameObject* NewObject(std::string name, GameObject* parent, bool isTemplate);
+  void OnComponentAttached(Component& c);
+  void Awaken(Component& c);
+  void ActivationChanged(GameObject& o, bool nowActive);
+  void Enable(Component& c);
+  void Disable(Component& c);
+  void RunStarts();
+  template <class F>
+  void ForEachFrameComponent(F&& f);
+  void RunRoutines();
+  bool Resume(RoutineEntry& entry);
+  void Schedule(RoutineEntry& entry);
+  void KillRoutine(RoutineEntry& entry);
+  void DestroyObjectNow(GameObject& o);
+  void DestroyComponentNow(Component& c);
+  void FlushGraveyard();
+
+  std::unique_ptr<PrefsStore> ownedPrefs_;
+  std::unique_ptr<LogSink> ownedLog_;
+  std::unique_ptr<EventSink> ownedEvents_;
+  PrefsStore* prefs_;
+  LogSink* log_;
+  EventSink* events_;
+  std::string contentRoot_;
+  std::unique_ptr<AssetStore> assets_;
+
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> freeSlots_;
+  std::vector<std::unique_ptr<GameObject>> objects_;      // creation order; null once destroyed
+  std::vector<Component*> frameComponents_;                // creation order; null once destroyed
+  std::vector<Component*> pendingStart_;
+  std::vector<Component*> pendingStartSwap_;
+  std::vector<std::unique_ptr<GameObject>> graveyard_;     // destroyed, freed after the frame
+  std::vector<std::unique_ptr<Component>> componentGraveyard_;
+  std::vector<HandleBase> destroyAtEnd_;
+  std::vector<TimedDestroy> timedDestroys_;
+  std::vector<Component*> batch_;
+  int batchDepth_ = 0;
+  bool compactObjects_ = false;
+  bool compactComponents_ = false;
+
+  std::vector<RoutineEntry> routines_;
+  RoutineId nextRoutineId_ = 1;
+
+  std::function<void()> pointerPhase_;
+  std::vector<std::function<void()>> lateSystems_;
+
+  double time_ = 0;
+  double unscaledTime_ = 0;
+  double deltaTime_ = 0;
+  double unscaledDeltaTime_ = 0;
+  double fixedDeltaTime_ = 0.02;
+  double fixedAccumulator_ = 0;
+  double timeScale_ = 1;
+  bool inFixedStep_ = false;
+  std::uint64_t frame_ = 0;
+};
+
+// Free functions in the names the game code uses.
+inline GameObject* CreateObject(std::string name = "GameObject", GameObject* parent = nullptr) {
+  return World::Current().CreateObject(std::move(name), parent);
+}
+inline void Destroy(Object* target, double delay = 0) { World::Current().Destroy(target, delay); }
+inline void DestroyImmediate(Object* target) { World::Current().DestroyImmediate(target); }
+template <class T>
+T* FindFirstObjectOfType() {
+  return World::Current().FindFirstObjectOfType<T>();
+}
+
+namespace Time {
+inline double time() { return World::Current().time(); }
+inline double deltaTime() { return World::Current().deltaTime(); }
+inline double unscaledDeltaTime() { return World::Current().unscaledDeltaTime(); }
+inline double fixedDeltaTime() { return World::Current().fixedDeltaTime(); }
+inline double timeScale() { return World::Current().timeScale(); }
+inline void SetTimeScale(double scale) { World::Current().SetTimeScale(scale); }
+inline std::uint64_t frameCount() { return World::Current().frameCount(); }
+}  // namespace Time
+
+}  // namespace engine
