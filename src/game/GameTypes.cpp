@@ -1,5 +1,5 @@
 #include "game/GameTypes.h"
 
-namespace game {
+#include "platform/TypeRegistry.h"
+
 void RegisterGameTypes() {}
-}  // namespace game

@@ -1,6 +1,4 @@
 #pragma once
 
-namespace game {
-// Registers the game's component and asset classes with the engine's type registry.
+// Registers the game's component and asset classes, so that content files can name them.
 void RegisterGameTypes();
-}  // namespace game

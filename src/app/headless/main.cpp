@@ -1,1 +1,67 @@
-int main() { return 0; }
+// mergemarch-headless: plays the game from a script without a display and writes a trace.
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "app/headless/Runner.h"
+
+#ifndef MM_ASSETS_DIR
+#define MM_ASSETS_DIR "assets"
+#endif
+
+int main(int argc, char** argv) {
+  CLI::App app{"Plays Merge March from a script and writes a trace (JSON Lines)."};
+  headless::RunOptions options;
+  options.assetsDir = MM_ASSETS_DIR;
+  std::string script = "-";
+  std::string tracePath;
+  std::string screen = "1080x2340";
+  app.add_option("--assets", options.assetsDir, "content root")->check(CLI::ExistingDirectory);
+  app.add_option("--data-dir", options.dataDir, "folder of the stored settings");
+  app.add_flag("--memory", options.memory, "keep the stored settings in memory");
+  app.add_option("--seed", options.seed, "seed of the run's random source");
+  app.add_option("--dt", options.dt, "frame duration in seconds")->check(CLI::PositiveNumber);
+  app.add_option("--screen", screen, "screen size, WxH");
+  app.add_option("--script", script, "script file, - for standard input");
+  app.add_option("--trace", tracePath, "trace file (default standard output)");
+  try {
+    app.parse(argc, argv);
+    int w = 0, h = 0;
+    char x = 0;
+    std::istringstream in(screen);
+    if (!(in >> w >> x >> h) || x != 'x' || w <= 0 || h <= 0 || !in.eof())
+      throw CLI::ValidationError("--screen", "expected WxH, e.g. 1080x2340");
+    options.screenWidth = w;
+    options.screenHeight = h;
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e) == 0 ? 0 : 2;
+  }
+
+  std::string text;
+  if (script == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), {});
+  } else {
+    std::ifstream file(script, std::ios::binary);
+    if (!file) {
+      std::cerr << "cannot read the script " << script << '\n';
+      return 2;
+    }
+    text.assign(std::istreambuf_iterator<char>(file), {});
+  }
+
+  std::ofstream traceFile;
+  if (!tracePath.empty()) {
+    traceFile.open(tracePath, std::ios::binary | std::ios::trunc);
+    if (!traceFile) {
+      std::cerr << "cannot write the trace " << tracePath << '\n';
+      return 2;
+    }
+  }
+  std::ostream& trace = tracePath.empty() ? std::cout : traceFile;
+  headless::Runner runner(options, trace);
+  return runner.RunScript(text, std::cerr);
+}

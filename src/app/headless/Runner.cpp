@@ -1,0 +1,125 @@
+#include "app/headless/Runner.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "app/headless/Snapshot.h"
+#include "framework/FrameworkTypes.h"
+#include "game/GameTypes.h"
+#include "platform/AssetStore.h"
+#include "platform/Prefs.h"
+#include "platform/SqlitePrefs.h"
+#include "platform/World.h"
+
+namespace headless {
+
+using Json = nlohmann::ordered_json;
+
+Runner::Runner(RunOptions options, std::ostream& trace) : options_(std::move(options)), trace_(trace) {}
+
+Runner::~Runner() {
+  world_.reset();
+  prefs_.reset();
+}
+
+int Runner::RunScript(const std::string& scriptText, std::ostream& diagnostics) {
+  std::vector<Command> commands;
+  try {
+    commands = ParseScript(scriptText);
+  } catch (const ScriptError& e) {
+    diagnostics << "script: " << e.what() << '\n';
+    return kBadScript;
+  }
+
+  try {
+    if (options_.memory) {
+      prefs_ = std::make_unique<engine::MemoryPrefs>();
+    } else {
+      std::string dir = options_.dataDir.empty() ? engine::SqlitePrefs::DefaultDataDir() : options_.dataDir;
+      auto warn = [this](std::string_view message) { trace_.Error(message); };
+      prefs_ = std::make_unique<engine::SqlitePrefs>((std::filesystem::path(dir) / "prefs.db").string(), warn);
+    }
+  } catch (const std::exception& e) {
+    trace_.Error(e.what());
+    return kCrashed;
+  }
+
+  for (const Command& cmd : commands) {
+    int status = kOk;
+    try {
+      status = Execute(cmd);
+    } catch (const std::exception& e) {
+      trace_.Error(e.what(), cmd.line);
+      return kCrashed;
+    }
+    if (status != kOk) return status;
+  }
+  return kOk;
+}
+
+int Runner::Execute(const Command& cmd) {
+  switch (cmd.kind) {
+    case CommandKind::Boot:
+      Boot(cmd.args.empty() ? "SampleScene" : cmd.args[0]);
+      return kOk;
+    case CommandKind::Frames:
+      StepFrames(cmd.count);
+      return kOk;
+    case CommandKind::Seconds: {
+      // Whole frames covering the time; a hair of tolerance so 0.5 s at 1/60 is 30 frames.
+      StepFrames(static_cast<long long>(std::ceil(cmd.seconds / options_.dt - 1e-9)));
+      return kOk;
+    }
+    case CommandKind::Pref:
+      if (cmd.args[1] == "delete")
+        prefs_->DeleteKey(cmd.args[0]);
+      else
+        prefs_->SetInt(cmd.args[0], static_cast<std::int32_t>(cmd.count));
+      return kOk;
+    case CommandKind::Content:
+      contentOverrides_.push_back(&cmd);
+      return kOk;
+    case CommandKind::Dump:
+      trace_.Line("snapshot", TakeSnapshot({scene_}));
+      return kOk;
+    case CommandKind::Expect: {
+      Json snapshot = TakeSnapshot({scene_});
+      Json scratch;
+      const Json* actual = FindPath(snapshot, cmd.args[0], scratch);
+      Json expected = Json::parse(cmd.args[2], nullptr, false);
+      if (expected.is_discarded()) expected = cmd.args[2];  // a bare word is a string
+      bool ok = false;
+      std::string why;
+      if (!actual) {
+        why = "\"" + cmd.args[0] + "\" names nothing in the snapshot";
+      } else if (Compare(*actual, cmd.args[1], expected, ok, why) && ok) {
+        return kOk;
+      } else if (why.empty()) {
+        why = "expected " + cmd.args[0] + " " + cmd.args[1] + " " + expected.dump() + ", found " + actual->dump();
+      }
+      trace_.Error("expect failed: " + why, cmd.line);
+      return kExpectFailed;
+    }
+  }
+  return kOk;
+}
+
+void Runner::Boot(const std::string& scene) {
+  Vandrel::Core::RegisterFrameworkTypes();
+  RegisterGameTypes();
+  engine::WorldServices services;
+  services.prefs = prefs_.get();
+  services.log = &trace_;
+  services.events = &trace_;
+  services.contentRoot = options_.assetsDir;
+  world_ = std::make_unique<engine::World>(services);
+  for (const Command* c : contentOverrides_) world_->assets().SetOverride(c->args[0], c->args[1], c->args[2]);
+  world_->assets().LoadScene(scene);
+  scene_ = scene;
+}
+
+void Runner::StepFrames(long long n) {
+  for (long long i = 0; i < n; ++i) world_->Step(options_.dt);
+}
+
+}  // namespace headless

@@ -1,0 +1,55 @@
+#pragma once
+// Runs the game without a display, from a script, writing a trace. The same script, seed and
+// frame duration give the same trace, byte for byte.
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/headless/Script.h"
+#include "app/headless/Trace.h"
+
+namespace engine {
+class World;
+class PrefsStore;
+}  // namespace engine
+
+namespace headless {
+
+struct RunOptions {
+  std::string assetsDir;       // content root
+  std::string dataDir;         // stored settings folder; empty: the player's data folder
+  bool memory = false;         // keep stored settings in memory only
+  std::uint64_t seed = 1;
+  double dt = 1.0 / 60.0;      // frame duration
+  int screenWidth = 1080;
+  int screenHeight = 2340;
+};
+
+// Exit statuses of a run.
+enum ExitStatus : int { kOk = 0, kExpectFailed = 1, kBadScript = 2, kCrashed = 3 };
+
+class Runner {
+ public:
+  Runner(RunOptions options, std::ostream& trace);
+  ~Runner();
+
+  // Parses the whole script first: a malformed line runs nothing.
+  int RunScript(const std::string& scriptText, std::ostream& diagnostics);
+
+ private:
+  int Execute(const Command& cmd);
+  void Boot(const std::string& scene);
+  void StepFrames(long long n);
+
+  RunOptions options_;
+  Trace trace_;
+  std::unique_ptr<engine::PrefsStore> prefs_;
+  std::unique_ptr<engine::World> world_;
+  std::vector<const Command*> contentOverrides_;
+  std::string scene_;
+};
+
+}  // namespace headless

@@ -1,0 +1,147 @@
+#include "app/headless/Script.h"
+
+#include <charconv>
+#include <cmath>
+#include <set>
+
+namespace headless {
+
+std::vector<std::string> Tokenize(std::string_view line, std::size_t lineNumber) {
+  std::vector<std::string> tokens;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+      continue;
+    }
+    if (c == '#') break;
+    std::string token;
+    if (c == '"') {
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        char d = line[i++];
+        if (d == '"') {
+          closed = true;
+          break;
+        }
+        if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) d = line[i++];
+        token.push_back(d);
+      }
+      if (!closed) throw ScriptError(lineNumber, "unterminated quote");
+      if (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+        throw ScriptError(lineNumber, "a quoted token must be followed by a space");
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+        if (line[i] == '"') throw ScriptError(lineNumber, "a quote inside a token");
+        token.push_back(line[i++]);
+      }
+    }
+    tokens.push_back(std::move(token));
+  }
+  return tokens;
+}
+
+namespace {
+
+long long ParseCount(const std::string& s, std::size_t line, const char* what) {
+  long long v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || v < 0)
+    throw ScriptError(line, std::string(what) + " must be a whole number of 0 or more, not \"" + s + "\"");
+  return v;
+}
+
+double ParseSeconds(const std::string& s, std::size_t line) {
+  std::size_t used = 0;
+  double v = 0;
+  try {
+    v = std::stod(s, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != s.size() || !std::isfinite(v) || v < 0)
+    throw ScriptError(line, "seconds must be a number of 0 or more, not \"" + s + "\"");
+  return v;
+}
+
+void Arity(const std::vector<std::string>& args, std::size_t min, std::size_t max, std::size_t line,
+           const std::string& usage) {
+  if (args.size() < min || args.size() > max) throw ScriptError(line, "usage: " + usage);
+}
+
+}  // namespace
+
+std::vector<Command> ParseScript(std::string_view text) {
+  static const std::set<std::string, std::less<>> kOps = {"==", "!=", "<", "<=", ">", ">="};
+  std::vector<Command> commands;
+  bool booted = false;
+  std::size_t lineNumber = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    ++lineNumber;
+    start = end + 1;
+    auto tokens = Tokenize(line, lineNumber);
+    if (tokens.empty()) {
+      if (end == text.size()) break;
+      continue;
+    }
+    Command cmd{};
+    cmd.line = lineNumber;
+    const std::string word = tokens.front();
+    cmd.args.assign(tokens.begin() + 1, tokens.end());
+    const auto& a = cmd.args;
+    if (word == "boot") {
+      cmd.kind = CommandKind::Boot;
+      Arity(a, 0, 1, lineNumber, "boot [SCENE]");
+    } else if (word == "frames") {
+      cmd.kind = CommandKind::Frames;
+      Arity(a, 1, 1, lineNumber, "frames N");
+      cmd.count = ParseCount(a[0], lineNumber, "frames");
+    } else if (word == "seconds") {
+      cmd.kind = CommandKind::Seconds;
+      Arity(a, 1, 1, lineNumber, "seconds S");
+      cmd.seconds = ParseSeconds(a[0], lineNumber);
+    } else if (word == "pref") {
+      cmd.kind = CommandKind::Pref;
+      Arity(a, 2, 2, lineNumber, "pref KEY VALUE | pref KEY delete");
+      if (a[1] != "delete") {
+        long long v = 0;
+        auto [p, ec] = std::from_chars(a[1].data(), a[1].data() + a[1].size(), v);
+        if (ec != std::errc() || p != a[1].data() + a[1].size() || v < INT32_MIN || v > INT32_MAX)
+          throw ScriptError(lineNumber, "a stored value is a 32-bit integer or \"delete\", not \"" + a[1] + "\"");
+        cmd.count = v;
+      }
+    } else if (word == "content") {
+      cmd.kind = CommandKind::Content;
+      Arity(a, 3, 3, lineNumber, "content FILE POINTER VALUE");
+      if (a[1].empty() || a[1][0] != '/') throw ScriptError(lineNumber, "a JSON pointer starts with \"/\"");
+    } else if (word == "dump") {
+      cmd.kind = CommandKind::Dump;
+      Arity(a, 0, 0, lineNumber, "dump");
+    } else if (word == "expect") {
+      cmd.kind = CommandKind::Expect;
+      Arity(a, 3, 3, lineNumber, "expect PATH OP VALUE");
+      if (!kOps.count(a[1])) throw ScriptError(lineNumber, "unknown comparison \"" + a[1] + "\"");
+    } else {
+      throw ScriptError(lineNumber, "unknown command \"" + word + "\"");
+    }
+    if (cmd.kind == CommandKind::Boot) {
+      if (booted) throw ScriptError(lineNumber, "the game boots once per run");
+      booted = true;
+    } else if (!booted && (cmd.kind == CommandKind::Frames || cmd.kind == CommandKind::Seconds)) {
+      throw ScriptError(lineNumber, "\"" + word + "\" needs a booted game: put \"boot\" first");
+    } else if (booted && cmd.kind == CommandKind::Content) {
+      throw ScriptError(lineNumber, "\"content\" changes files before they load: put it before \"boot\"");
+    }
+    commands.push_back(std::move(cmd));
+    if (end == text.size()) break;
+  }
+  return commands;
+}
+
+}  // namespace headless

@@ -1,0 +1,37 @@
+#pragma once
+// The runner's trace: JSON Lines, each with the frame, the game clock and a kind ("log",
+// "analytics", "snapshot", "error"). It is also the world's log and event sink.
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Events.h"
+#include "platform/Log.h"
+
+namespace headless {
+
+class Trace final : public engine::LogSink, public engine::EventSink {
+ public:
+  explicit Trace(std::ostream& out) : out_(out) {}
+
+  void Write(engine::LogLevel level, std::string_view message) override;
+  void SdkInitialized(std::string_view sdk) override;
+  void Progression(engine::ProgressionStatus status, std::string_view name) override;
+
+  // A runner error, optionally tied to a script line (0: none).
+  void Error(std::string_view message, std::size_t scriptLine = 0);
+  // A line of the given kind whose other keys come from `body`, in its order.
+  void Line(std::string_view kind, const nlohmann::ordered_json& body);
+
+  std::size_t errorCount() const { return errors_; }
+
+ private:
+  std::ostream& out_;
+  std::size_t errors_ = 0;
+};
+
+}  // namespace headless

@@ -1,0 +1,34 @@
+#include "framework/FrameworkTypes.h"
+
+#include "framework/core/EventBrain.h"
+#include "framework/core/GameBrain.h"
+#include "framework/core/PrefsBrain.h"
+#include "framework/core/level/LevelBrain.h"
+#include "framework/core/level/LevelData.h"
+#include "framework/core/settings/GlobalSettings.h"
+#include "framework/core/settings/LevelSettings.h"
+#include "framework/core/settings/UISettings.h"
+#include "framework/services/PoolBrain.h"
+#include "framework/services/SoundBrain.h"
+#include "platform/NavMeshData.h"
+#include "platform/TypeRegistry.h"
+
+namespace Vandrel::Core {
+
+void RegisterFrameworkTypes() {
+  auto& r = engine::TypeRegistry::Global();
+  r.AddComponent<EventBrain>("EventBrain");
+  r.AddComponent<GameBrain>("GameBrain");
+  r.AddComponent<PrefsBrain>("PrefsBrain");
+  r.AddComponent<Level::LevelBrain>("LevelBrain");
+  r.AddComponent<Sounds::SoundBrain>("SoundBrain");
+  r.AddComponent<Pool::PoolBrain>("PoolBrain");
+
+  r.AddAsset<GlobalSettings>("GlobalSettings");
+  r.AddAsset<UISettings>("UISettings");
+  r.AddAsset<LevelSettings>("LevelSettings");
+  r.AddAsset<Level::LevelData>("LevelData");
+  r.AddAsset<engine::NavMeshData>("NavMeshData");
+}
+
+}  // namespace Vandrel::Core

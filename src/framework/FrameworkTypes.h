@@ -1,0 +1,6 @@
+#pragma once
+
+namespace Vandrel::Core {
+// Registers the framework's component and asset classes, so that content files can name them.
+void RegisterFrameworkTypes();
+}  // namespace Vandrel::Core

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Fields.h"
+
+namespace Vandrel::Core::Enum {
+
+enum class Enum_UITemplates : std::int32_t { Default = 0 };
+
+}  // namespace Vandrel::Core::Enum
+
+template <>
+struct engine::EnumNames<Vandrel::Core::Enum::Enum_UITemplates> {
+  static constexpr engine::EnumMember list[] = {{"Default", 0}};
+  static constexpr std::span<const engine::EnumMember> members{list};
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "framework/core/enums/Enum_LevelType.h"
+#include "platform/Asset.h"
+#include "platform/Fields.h"
+#include "platform/GameObject.h"
+#include "platform/Handle.h"
+#include "platform/NavMeshData.h"
+
+namespace Vandrel::Core::Level {
+
+// One level: the template of its world and, optionally, its baked navigation data.
+class LevelData final : public engine::Asset {
+ public:
+  Enum::Enum_LevelType levelNameType = Enum::Enum_LevelType::Id;
+  std::string levelName;
+  engine::Handle<engine::GameObject> templateObject;
+  bool useNavmesh = false;
+  engine::Handle<engine::NavMeshData> levelNavmesh;
+
+  void Fields(engine::FieldVisitor& f) override {
+    f("levelNameType", levelNameType);
+    f("levelName", levelName);
+    f("templateObject", templateObject);
+    f("useNavmesh", useNavmesh);
+    f("levelNavmesh", levelNavmesh);
+  }
+};
+
+}  // namespace Vandrel::Core::Level

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/Asset.h"
+
+namespace Vandrel::Core {
+
+// Loaded as "Global Settings"; it carries nothing yet.
+class GlobalSettings final : public engine::Asset {};
+
+}  // namespace Vandrel::Core

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include "framework/core/enums/Enum_Tutorials.h"
+#include "framework/core/enums/Enum_UITemplates.h"
+#include "platform/Asset.h"
+#include "platform/Fields.h"
+#include "platform/GameObject.h"
+#include "platform/Handle.h"
+
+namespace Vandrel::Core {
+
+// One available UI template.
+struct UITemplates {
+  Enum::Enum_UITemplates UITemplate = Enum::Enum_UITemplates::Default;
+  engine::Handle<engine::GameObject> templateObject;
+
+  void Fields(engine::FieldVisitor& f) {
+    f("UITemplate", UITemplate);
+    f("templateObject", templateObject);
+  }
+};
+
+// Loaded as "UI Settings".
+class UISettings final : public engine::Asset {
+ public:
+  Enum::Enum_UITemplates UITemplate = Enum::Enum_UITemplates::Default;
+  Enum::Enum_Tutorials TutorialType = Enum::Enum_Tutorials::TapToPlay;
+  std::vector<UITemplates> templateObjects;
+
+  void OnChangedUITemplate() {}
+
+  void Fields(engine::FieldVisitor& f) override {
+    f("UITemplate", UITemplate);
+    f("TutorialType", TutorialType);
+    f("templateObjects", templateObjects);
+  }
+};
+
+}  // namespace Vandrel::Core

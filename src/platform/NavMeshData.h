@@ -1,0 +1,33 @@
+#pragma once
+// Baked navigation data of a level, and the service that holds what is installed. Nothing
+// navigates: the service only records which data sets were removed and added.
+
+#include <string>
+#include <vector>
+
+#include "platform/Asset.h"
+#include "platform/Handle.h"
+
+namespace engine {
+
+class NavMeshData final : public Asset {};
+
+class NavMeshService {
+ public:
+  void RemoveAllNavMeshData() {
+    installed_.clear();
+    history_.push_back("remove all");
+  }
+  void AddNavMeshData(NavMeshData* data) {
+    installed_.emplace_back(data);
+    history_.push_back("add " + (data ? data->name : std::string("none")));
+  }
+  const std::vector<Handle<NavMeshData>>& installed() const { return installed_; }
+  const std::vector<std::string>& history() const { return history_; }
+
+ private:
+  std::vector<Handle<NavMeshData>> installed_;
+  std::vector<std::string> history_;
+};
+
+}  // namespace engine
