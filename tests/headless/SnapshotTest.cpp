@@ -1,0 +1,53 @@
+#include "app/headless/Snapshot.h"
+
+#include <gtest/gtest.h>
+
+using headless::Compare;
+using headless::FindPath;
+using Json = nlohmann::ordered_json;
+
+TEST(SnapshotPath, WalksObjectsArraysAndLength) {
+  Json root = Json::parse(R"({"level":{"index":2},"areas":[{"piece":{"level":3}},{"piece":null}]})");
+  Json scratch;
+  struct Case {
+    const char* path;
+    Json expected;
+  } cases[] = {
+      {"level.index", 2}, {"areas.0.piece.level", 3}, {"areas.length", 2}, {"areas.1.piece", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const Json* v = FindPath(root, c.path, scratch);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(*v, c.expected);
+  }
+  for (const char* missing : {"level.number", "areas.2", "areas.x", "level.index.more", "areas.length.x"})
+    EXPECT_EQ(FindPath(root, missing, scratch), nullptr) << missing;
+}
+
+TEST(SnapshotCompare, NumbersOrderOtherValuesOnlyEqual) {
+  struct Case {
+    Json actual;
+    const char* op;
+    Json expected;
+    bool comparable;
+    bool result;
+  } cases[] = {
+      {310, "==", 310, true, true},   {310, "==", 310.0, true, true},      {2, "<", 3, true, true},
+      {3, "<=", 3, true, true},       {3, ">", 3, true, false},            {0.5, ">=", 0.25, true, true},
+      {"MainMenu", "==", "MainMenu", true, true}, {"MainMenu", "!=", "Pause", true, true},
+      {true, "==", true, true, true}, {nullptr, "==", nullptr, true, true}, {"a", "<", "b", false, false},
+      {1, "==", "1", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.actual.dump() + " " + c.op + " " + c.expected.dump());
+    bool result = !c.result;
+    std::string why;
+    ASSERT_EQ(Compare(c.actual, c.op, c.expected, result, why), c.comparable);
+    if (c.comparable) {
+      EXPECT_EQ(result, c.result);
+    } else {
+      EXPECT_FALSE(why.empty());
+    }
+  }
+}
