@@ -1,19 +1,326 @@
 #include "platform/AssetStore.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <system_error>
+
+#include "platform/ContentError.h"
+#include "platform/SceneLoader.h"
+#include "platform/TypeRegistry.h"
 #include "platform/World.h"
 
 namespace engine {
 
-struct AssetStore::Impl {};
+namespace fs = std::filesystem;
+using nlohmann::json;
 
-AssetStore::AssetStore(World&, std::string root) : impl_(std::make_unique<Impl>()), root_(std::move(root)) {}
+namespace {
+
+// The name as given, printable even when it holds a NUL.
+std::string Printable(std::string_view name) {
+  std::string out;
+  for (char c : name) out += c == '\0' ? std::string("\\0") : std::string(1, c);
+  return out;
+}
+
+// A content name as a path under the root, or a ContentError: nothing the content or a script
+// names may reach outside the root. A folder may end with "/" and may be empty (the root itself).
+std::string CheckName(std::string_view name, bool folder) {
+  auto refuse = [&](const std::string& why) -> void {
+    throw ContentError("", "", "bad content name \"" + Printable(name) + "\": " + why);
+  };
+  if (name.find('\0') != std::string_view::npos) refuse("it holds a NUL");
+  if (name.find('\\') != std::string_view::npos) refuse("it holds a backslash");
+  if (!name.empty() && name.front() == '/') refuse("it is an absolute path");
+  std::string_view rest = name;
+  if (folder && !rest.empty() && rest.back() == '/') rest.remove_suffix(1);
+  if (rest.empty()) {
+    if (!folder) refuse("it is empty");
+    return {};
+  }
+  for (std::size_t start = 0;;) {
+    std::size_t end = rest.find('/', start);
+    std::string_view segment = rest.substr(start, end == std::string_view::npos ? end : end - start);
+    if (segment.empty()) refuse("it has an empty segment");
+    if (segment == "." || segment == "..") refuse("it has a \"" + std::string(segment) + "\" segment");
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return std::string(rest);
+}
+
+// nlohmann's messages start with "[json.exception.parse_error.101] "; the rest is for people.
+std::string JsonMessage(const json::exception& e) {
+  std::string_view what = e.what();
+  if (auto close = what.find("] "); what.starts_with("[json.exception.") && close != std::string_view::npos)
+    what.remove_prefix(close + 2);
+  return std::string(what);
+}
+
+bool IsInside(const fs::path& path, const fs::path& root) {
+  auto [rootEnd, pathAt] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+  return rootEnd == root.end();
+}
+
+// Sets the value a pointer names; the leaf may be new, its parent must exist already.
+void ApplyOverride(json& doc, const json::json_pointer& pointer, const json& value) {
+  if (pointer.empty()) {
+    doc = value;
+    return;
+  }
+  json* parent = nullptr;
+  try {
+    parent = &doc.at(pointer.parent_pointer());
+  } catch (const json::exception&) {
+    throw std::runtime_error("the file has no value at " + pointer.parent_pointer().to_string());
+  }
+  const std::string& leaf = pointer.back();
+  if (parent->is_object()) {
+    (*parent)[leaf] = value;
+  } else if (parent->is_array()) {
+    bool digits =
+        !leaf.empty() && std::all_of(leaf.begin(), leaf.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (leaf == "-") {
+      parent->push_back(value);
+    } else if (!digits || (leaf.size() > 1 && leaf[0] == '0') || leaf.size() > 9 ||
+               std::stoul(leaf) > parent->size()) {
+      throw std::runtime_error("\"" + leaf + "\" is not an index of the array (size " +
+                               std::to_string(parent->size()) + ")");
+    } else if (std::size_t index = std::stoul(leaf); index == parent->size()) {
+      parent->push_back(value);
+    } else {
+      (*parent)[index] = value;
+    }
+  } else {
+    throw std::runtime_error("the value at " + pointer.parent_pointer().to_string() + " is " +
+                             DescribeJson(*parent) + ", which holds no fields");
+  }
+}
+
+}  // namespace
+
+struct AssetStore::Impl {
+  struct Entry {
+    std::unique_ptr<Asset> asset;
+    Handle<GameObject> root;  // a template's root; the world owns the objects
+  };
+  struct Override {
+    std::string pointerText;
+    json::json_pointer pointer;
+    json value;
+  };
+
+  World& world;
+  fs::path root;
+  std::map<std::string, Entry, std::less<>> cache;
+  std::map<std::string, std::size_t, std::less<>> reads;
+  std::map<std::string, std::vector<Override>, std::less<>> overrides;
+  std::set<std::string, std::less<>> parsedFiles;
+
+  Impl(World& w, const std::string& r) : world(w), root(r) {}
+
+  // The parsed file for a checked content name, or nothing when there is no such file.
+  std::optional<json> Read(const std::string& name) {
+    const std::string file = name + ".json";
+    // An empty root means a world without content, not the working folder.
+    if (root.empty()) return std::nullopt;
+    const fs::path path = root / file;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    // A link inside the root may still point out of it.
+    std::error_code rootEc;
+    fs::path real = fs::weakly_canonical(path, ec);
+    fs::path realRoot = fs::weakly_canonical(root, rootEc);
+    if (ec || rootEc || !IsInside(real, realRoot))
+      throw ContentError(file, "", "the file lies outside the content root");
+
+    parsedFiles.insert(file);
+    ++reads[name];
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw ContentError(file, "", "the file cannot be read");
+    json doc;
+    try {
+      doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+      throw ContentError(file, "",
+                         "malformed JSON: " + JsonMessage(e) + " (byte " + std::to_string(e.byte) + ")");
+    }
+    if (auto it = overrides.find(file); it != overrides.end()) {
+      for (const Override& o : it->second) {
+        try {
+          ApplyOverride(doc, o.pointer, o.value);
+        } catch (const std::exception& e) {
+          throw ContentError(file, o.pointerText, std::string("override: ") + e.what());
+        }
+      }
+    }
+    if (!doc.is_object()) throw ContentError(file, "", "expected a JSON object, got " + DescribeJson(doc));
+    return doc;
+  }
+
+  static std::string TypeOf(const json& doc, const std::string& file) {
+    auto it = doc.find("type");
+    if (it == doc.end()) throw ContentError(file, "", "missing \"type\"");
+    if (!it->is_string()) throw ContentError(file, "/type", "expected a string, got " + DescribeJson(*it));
+    return it->get<std::string>();
+  }
+
+  Entry* Cached(std::string_view name) {
+    auto it = cache.find(name);
+    if (it == cache.end()) return nullptr;
+    // A template someone destroyed is gone; the next request reads it again.
+    if (!it->second.asset && !it->second.root) {
+      cache.erase(it);
+      return nullptr;
+    }
+    return &it->second;
+  }
+
+  ContentLookup Lookup() {
+    return [this](std::string_view name) -> Object* {
+      Entry* e = Fetch(name);
+      if (!e) return nullptr;
+      return e->asset ? static_cast<Object*>(e->asset.get()) : e->root.Get();
+    };
+  }
+
+  // A data asset or template, from the cache or from its file; none when there is no such file.
+  Entry* Fetch(std::string_view rawName) {
+    const std::string name = CheckName(rawName, false);
+    if (Entry* e = Cached(name)) return e;
+    std::optional<json> doc = Read(name);
+    if (!doc) return nullptr;
+    const std::string file = name + ".json";
+    const std::string type = TypeOf(*doc, file);
+    if (type == "Scene")
+      throw ContentError(file, "/type", "a scene is loaded with LoadScene, not as content by name");
+    if (type == "Template") {
+      try {
+        LoadTemplateObject(world, *doc, file, Lookup(), [&](GameObject* root) { cache[name].root = root; });
+      } catch (...) {
+        cache.erase(name);
+        throw;
+      }
+      return &cache[name];
+    }
+    const AssetType* t = TypeRegistry::Global().FindAsset(type);
+    if (!t) throw ContentError(file, "/type", "unknown asset type \"" + type + "\"");
+    std::unique_ptr<Asset> owned = t->create();
+    Asset* asset = owned.get();
+    asset->name = name;
+    world.Register(*asset);
+    // Cached before its fields are read, so assets may refer to each other in a cycle.
+    cache[name].asset = std::move(owned);
+    try {
+      struct NoObjects final : RefResolver {
+        ContentLookup content;
+        Object* FindObject(std::string_view) override { return nullptr; }
+        Object* FindContent(std::string_view n) override { return content(n); }
+      } refs;
+      refs.content = Lookup();
+      JsonFieldReader reader(file, refs);
+      reader.Read(*doc, "", type, {"type"}, [asset](FieldVisitor& v) { asset->Fields(v); });
+    } catch (...) {
+      cache.erase(name);
+      throw;
+    }
+    return &cache[name];
+  }
+};
+
+AssetStore::AssetStore(World& world, std::string root)
+    : impl_(std::make_unique<Impl>(world, root)), root_(std::move(root)) {}
+
 AssetStore::~AssetStore() = default;
-Asset* AssetStore::Load(std::string_view) { return nullptr; }
-std::vector<Asset*> AssetStore::LoadAll(std::string_view) { return {}; }
-GameObject* AssetStore::LoadTemplate(std::string_view) { return nullptr; }
-void AssetStore::LoadScene(std::string_view) {}
-void AssetStore::Unload(Asset*) {}
-void AssetStore::SetOverride(std::string_view, std::string_view, std::string_view) {}
-std::size_t AssetStore::readCount(std::string_view) const { return 0; }
+
+Asset* AssetStore::Load(std::string_view name) {
+  Impl::Entry* e = impl_->Fetch(name);
+  if (!e) return nullptr;
+  if (!e->asset)
+    throw ContentError(std::string(name) + ".json", "", "this is a template; load it with LoadTemplate");
+  return e->asset.get();
+}
+
+std::vector<Asset*> AssetStore::LoadAll(std::string_view folder) {
+  const std::string dir = CheckName(folder, true);
+  std::vector<Asset*> out;
+  if (root_.empty()) return out;
+  std::error_code ec;
+  std::vector<std::string> files;
+  for (fs::directory_iterator it(impl_->root / dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& p = it->path();
+    std::error_code fileEc;
+    if (p.extension() == ".json" && p.stem() != "" && it->is_regular_file(fileEc))
+      files.push_back(p.filename().string());
+  }
+  // Byte order of the file name, whatever order the file system lists them in.
+  std::sort(files.begin(), files.end());
+  for (const std::string& f : files) {
+    std::string stem = f.substr(0, f.size() - 5);
+    if (Asset* a = Load(dir.empty() ? stem : dir + "/" + stem)) out.push_back(a);
+  }
+  return out;
+}
+
+GameObject* AssetStore::LoadTemplate(std::string_view name) {
+  Impl::Entry* e = impl_->Fetch(name);
+  if (!e) return nullptr;
+  if (e->asset) throw ContentError(std::string(name) + ".json", "", "this is a data asset, not a template");
+  return e->root.Get();
+}
+
+void AssetStore::Unload(Asset* asset) {
+  if (!asset) return;
+  impl_->world.Unregister(*asset);
+  for (auto it = impl_->cache.begin(); it != impl_->cache.end(); ++it)
+    if (it->second.asset.get() == asset) {
+      impl_->cache.erase(it);
+      return;
+    }
+}
+
+void AssetStore::LoadScene(std::string_view name) {
+  const std::string scene = "Scenes/" + CheckName(name, false);
+  const std::string file = scene + ".json";
+  std::optional<json> doc = impl_->Read(scene);
+  if (!doc) throw ContentError(file, "", "no such scene");
+  std::string type = Impl::TypeOf(*doc, file);
+  if (type != "Scene") throw ContentError(file, "/type", "expected \"Scene\", got \"" + type + "\"");
+  LoadSceneObjects(impl_->world, *doc, file, impl_->Lookup());
+}
+
+void AssetStore::SetOverride(std::string_view file, std::string_view pointer, std::string_view jsonValue) {
+  const std::string fileName(file);
+  const std::string pointerText(pointer);
+  if (!fileName.ends_with(".json"))
+    throw ContentError(Printable(file), pointerText, "an override names a .json file");
+  CheckName(std::string_view(fileName).substr(0, fileName.size() - 5), false);
+  if (impl_->parsedFiles.contains(fileName))
+    throw ContentError(fileName, pointerText, "the file is already loaded; set overrides before loading it");
+  Impl::Override o;
+  o.pointerText = pointerText;
+  try {
+    o.pointer = json::json_pointer(pointerText);
+  } catch (const json::exception& e) {
+    throw ContentError(fileName, pointerText, "bad JSON pointer: " + JsonMessage(e));
+  }
+  try {
+    o.value = json::parse(jsonValue);
+  } catch (const json::exception& e) {
+    throw ContentError(fileName, pointerText, "bad JSON value: " + JsonMessage(e));
+  }
+  impl_->overrides[fileName].push_back(std::move(o));
+}
+
+std::size_t AssetStore::readCount(std::string_view name) const {
+  auto it = impl_->reads.find(name);
+  return it == impl_->reads.end() ? 0 : it->second;
+}
 
 }  // namespace engine

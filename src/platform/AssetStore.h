@@ -2,6 +2,8 @@
 // Loads content from the content root: data assets and templates by name, data assets by folder.
 // A name is a path under the root without its ".json" ("UI Settings", "Prefabs/Egg 1") and
 // resolves only inside the root. Each asset is loaded once and then handed out from the cache.
+// The file format is described in SceneLoader.h. Bad content throws ContentError; a world with an
+// empty content root has no content at all.
 
 #include <cstddef>
 #include <map>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "platform/Asset.h"
+#include "platform/ContentError.h"
 
 namespace engine {
 
@@ -25,20 +28,24 @@ class AssetStore {
   // The data asset of that name, or none when there is no such file. A file that exists but does
   // not parse, or names an unknown type or field, is a ContentError.
   Asset* Load(std::string_view name);
-  // Every data asset directly inside the folder, in file-name order.
+  // Every data asset directly inside the folder, in file-name order; none for a missing folder.
   std::vector<Asset*> LoadAll(std::string_view folder);
   // The template object of that name, or none when there is no such file.
   GameObject* LoadTemplate(std::string_view name);
-  // Drops a loaded asset; handles to it read none and the next Load reads the file again.
+  // Drops a loaded asset and frees it at once; handles to it read none and the next Load reads
+  // the file again.
   void Unload(Asset* asset);
-  // Reads a scene file's objects into the world; see SceneLoader.h.
+  // Adds the objects of "Scenes/<name>.json" to the world; creation callbacks run once all of them
+  // exist, in file order. A failed load leaves nothing of the file behind. See SceneLoader.h.
   void LoadScene(std::string_view name);
 
-  // Before anything is loaded: replace one value of a content file, addressed by a JSON pointer,
-  // for this run only. `jsonValue` is JSON text.
+  // Before that file is loaded: replace one value of a content file ("Tables/ZorbitData.json"),
+  // addressed by a JSON pointer, for this run only. `jsonValue` is JSON text. The leaf may be new;
+  // its parent must exist in the file.
   void SetOverride(std::string_view file, std::string_view pointer, std::string_view jsonValue);
 
-  // How many times a file has been read from disk, for tests of the cache.
+  // How many times a file has been read from disk, by content name ("Scenes/SampleScene" for a
+  // scene), for tests of the cache.
   std::size_t readCount(std::string_view name) const;
 
   const std::string& root() const { return root_; }

@@ -60,6 +60,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enableDelivered_ = false;  // OnEnable sent and no OnDisable since
+  bool destroying_ = false;       // its destruction is under way; asking again does nothing
   std::uint32_t runningRoutines_ = 0;
 };
 

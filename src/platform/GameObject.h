@@ -59,6 +59,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool isTemplate_ = false;
+  bool destroying_ = false;     // its destruction is under way; asking again does nothing
   std::size_t worldIndex_ = 0;  // position in the world's creation-order list
 };
 

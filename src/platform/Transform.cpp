@@ -74,15 +74,17 @@ Vec3 Transform::lossyScale() const {
   return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale) : localScale;
 }
 
+// One level at a time: a non-uniform scale above a rotation is no single scale vector.
 Vec3 Transform::TransformPoint(const Vec3& local) const {
-  return position() + rotation() * Vec3::Scale(lossyScale(), local);
+  Vec3 p = localPosition + localRotation * Vec3::Scale(localScale, local);
+  return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-  Vec3 d = rotation().Inverse() * (world - position());
-  Vec3 s = lossyScale();
+  Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Vec3 d = localRotation.Inverse() * (p - localPosition);
   auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-  return {div(d.x, s.x), div(d.y, s.y), div(d.z, s.z)};
+  return {div(d.x, localScale.x), div(d.y, localScale.y), div(d.z, localScale.z)};
 }
 
 }  // namespace engine

@@ -40,8 +40,9 @@ World::World(WorldServices services) : contentRoot_(std::move(services.contentRo
 }
 
 World::~World() {
-  for (auto& o : objects_)
-    if (o && o->alive() && !o->transform.parent()) DestroyObjectNow(*o);
+  // Index loop: an OnDestroy may create objects, and those go too.
+  for (std::size_t i = 0; i < objects_.size(); ++i)
+    if (auto& o = objects_[i]; o && o->alive() && !o->transform.parent()) DestroyObjectNow(*o);
   for (auto& e : routines_)
     if (e.coroutine) e.coroutine.destroy();
   routines_.clear();
@@ -215,7 +216,9 @@ void World::DestroyImmediate(Object* target) {
 }
 
 void World::DestroyComponentNow(Component& c) {
-  if (!c.alive()) return;
+  // An OnDestroy may ask again for the destruction that is running it.
+  if (!c.alive() || c.destroying_ || c.gameObject_->destroying_) return;
+  c.destroying_ = true;
   if (c.gameObject_->activeInHierarchy_ && !c.gameObject_->isTemplate_) Disable(c);
   if (c.runningRoutines_ > 0) StopRoutinesOf(c);
   if (c.awoken_) {
@@ -237,7 +240,9 @@ void World::DestroyComponentNow(Component& c) {
 }
 
 void World::DestroyObjectNow(GameObject& o) {
-  if (!o.alive()) return;
+  // An OnDestroy may ask again for the destruction that is running it, or for an ancestor's.
+  if (!o.alive() || o.destroying_) return;
+  o.destroying_ = true;
   bool wasActive = o.activeInHierarchy_ && !o.isTemplate_;
   for (auto& c : o.components_) {
     if (!c->alive()) continue;
@@ -245,7 +250,8 @@ void World::DestroyObjectNow(GameObject& o) {
     if (c->runningRoutines_ > 0) StopRoutinesOf(*c);
   }
   for (auto& c : o.components_) {
-    if (!c->alive() || !c->awoken_) continue;
+    // A component whose own destruction led here has had its OnDestroy.
+    if (!c->alive() || !c->awoken_ || c->destroying_) continue;
     try {
       c->OnDestroy();
     } catch (const std::exception& e) {
@@ -359,7 +365,8 @@ void World::EndFrame() {
   if (compactComponents_) {
     std::erase_if(frameComponents_, [](Component* c) { return !c->alive(); });
     std::erase_if(pendingStart_, [](Component* c) { return !c->alive(); });
-    if (batchDepth_ == 0) batch_.clear();
+    // A batch may stay open across frames; its destroyed members are freed below.
+    std::erase_if(batch_, [](Component* c) { return !c->alive(); });
     compactComponents_ = false;
   }
   if (compactObjects_) {
@@ -387,14 +394,14 @@ RoutineId World::StartRoutine(Component& owner, Routine routine) {
 }
 
 bool World::Resume(RoutineEntry& entry) {
-  // The vector may grow while the routine runs; find the entry again by id afterwards.
-  const RoutineId id = entry.id;
+  // The vector may grow while the routine runs, but an entry keeps its index until RunRoutines
+  // compacts the list, which is never during a step; a search by id would cost a frame O(n^2).
+  const std::size_t index = static_cast<std::size_t>(&entry - routines_.data());
   Routine::HandleType h = entry.coroutine;
   h.promise().wait = Routine::promise_type::Kind::None;
   entry.executing = true;
   h.resume();
-  auto it = std::find_if(routines_.begin(), routines_.end(), [id](const RoutineEntry& e) { return e.id == id; });
-  RoutineEntry& e = *it;
+  RoutineEntry& e = routines_[index];
   e.executing = false;
   if (e.cancelled || h.done()) {
     if (h.done() && h.promise().error) {
@@ -421,12 +428,17 @@ void World::Schedule(RoutineEntry& e) {
 
 void World::KillRoutine(RoutineEntry& e) {
   if (!e.coroutine) return;
-  e.cancelled = true;
+  if (!e.cancelled) {
+    e.cancelled = true;
+    // Counted off now, not when freed: a routine stopped inside its own step is freed after it
+    // suspends, by which time its owner may have started new ones.
+    if (Resolve(e.ownerId, e.ownerGeneration) == e.owner && e.owner->runningRoutines_ > 0)
+      --e.owner->runningRoutines_;
+  }
   // A routine that is running right now is freed once it suspends.
   if (e.executing) return;
   e.coroutine.destroy();
   e.coroutine = {};
-  if (Resolve(e.ownerId, e.ownerGeneration) == e.owner && e.owner->runningRoutines_ > 0) --e.owner->runningRoutines_;
 }
 
 void World::StopRoutine(RoutineId id) {

@@ -85,6 +85,10 @@ class World {
   void RunFrame(double unscaledDelta);
   void EndFrame();
 
+  // Runs Start of every component waiting for it. A front end calls this once a scene has loaded,
+  // so the scene is ready, main menu selected, before its first frame.
+  void StartNewComponents() { RunStarts(); }
+
   // Called each frame after the physics steps, for pointer delivery.
   void SetPointerPhase(std::function<void()> phase) { pointerPhase_ = std::move(phase); }
   // Called each frame after routines and before LateUpdate, for tweens and the like.

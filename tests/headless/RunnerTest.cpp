@@ -23,7 +23,7 @@ struct RunResult {
   std::vector<Json> lines;
 };
 
-RunResult Run(const std::string& script, headless::RunOptions options = {}) {
+RunResult RunGame(const std::string& script, headless::RunOptions options = {}) {
   // Each run is a fresh game: forget the shared states of the previous one.
   Vandrel::Core::States::ResetSharedStates();
   if (options.assetsDir.empty()) options.assetsDir = MM_ASSETS_DIR;
@@ -67,7 +67,7 @@ class TempDir {
 }  // namespace
 
 TEST(Runner, FirstFrameShowsTheMainMenu) {
-  auto r = Run("boot SampleScene\nframes 1\ndump\n");
+  auto r = RunGame("boot SampleScene\nframes 1\ndump\n");
   ASSERT_EQ(r.status, headless::kOk) << r.trace << r.diagnostics;
   auto snaps = OfKind(r, "snapshot");
   ASSERT_EQ(snaps.size(), 1u);
@@ -82,7 +82,7 @@ TEST(Runner, FirstFrameShowsTheMainMenu) {
 }
 
 TEST(Runner, StartUpReportsBothSdks) {
-  auto r = Run("boot SampleScene\n");
+  auto r = RunGame("boot SampleScene\n");
   ASSERT_EQ(r.status, headless::kOk) << r.trace;
   auto events = OfKind(r, "analytics");
   ASSERT_EQ(events.size(), 2u);
@@ -92,8 +92,8 @@ TEST(Runner, StartUpReportsBothSdks) {
 
 TEST(Runner, SameScriptGivesTheSameTraceByteForByte) {
   const std::string script = "pref levelnum 4\nboot SampleScene\nframes 3\ndump\nseconds 1.25\ndump\n";
-  auto a = Run(script);
-  auto b = Run(script);
+  auto a = RunGame(script);
+  auto b = RunGame(script);
   ASSERT_EQ(a.status, headless::kOk) << a.trace;
   EXPECT_FALSE(a.trace.empty());
   EXPECT_EQ(a.trace, b.trace);
@@ -109,20 +109,20 @@ TEST(Runner, SecondsRunsWholeFramesCoveringTheTime) {
     SCOPED_TRACE(c.seconds);
     headless::RunOptions o;
     o.dt = c.dt;
-    auto r = Run(std::string("boot SampleScene\nseconds ") + c.seconds + "\ndump\n", o);
+    auto r = RunGame(std::string("boot SampleScene\nseconds ") + c.seconds + "\ndump\n", o);
     ASSERT_EQ(r.status, headless::kOk) << r.trace;
     EXPECT_EQ(OfKind(r, "snapshot").at(0)["frame"], c.frames);
   }
 }
 
 TEST(Runner, PrefsWrittenBeforeBootAreSeenByTheGame) {
-  auto r = Run("pref levelindex 0\npref levelnum 0\nboot SampleScene\nexpect level.number == 0\n"
+  auto r = RunGame("pref levelindex 0\npref levelnum 0\nboot SampleScene\nexpect level.number == 0\n"
                "pref levelnum delete\nexpect level.number == 1\nexpect prefs.levelindex == 0\n");
   EXPECT_EQ(r.status, headless::kOk) << r.trace;
 }
 
 TEST(Runner, FailedExpectEndsTheRunWithItsLine) {
-  auto r = Run("boot SampleScene\nframes 1\nexpect state == Pause\ndump\n");
+  auto r = RunGame("boot SampleScene\nframes 1\nexpect state == Pause\ndump\n");
   EXPECT_EQ(r.status, headless::kExpectFailed);
   auto errors = OfKind(r, "error");
   ASSERT_EQ(errors.size(), 1u);
@@ -132,28 +132,28 @@ TEST(Runner, FailedExpectEndsTheRunWithItsLine) {
 }
 
 TEST(Runner, MalformedScriptRunsNothing) {
-  auto r = Run("pref money 5\nboot SampleScene\nframes 1\nfly\n");
+  auto r = RunGame("pref money 5\nboot SampleScene\nframes 1\nfly\n");
   EXPECT_EQ(r.status, headless::kBadScript);
   EXPECT_TRUE(r.trace.empty()) << r.trace;
   EXPECT_NE(r.diagnostics.find("line 4"), std::string::npos) << r.diagnostics;
 }
 
 TEST(Runner, ContentErrorNamesTheFileAndField) {
-  auto r = Run("content \"UI Settings.json\" /TutorialKind 1\nboot SampleScene\n");
+  auto r = RunGame("content \"Scenes/SampleScene.json\" /objects/0/components/0/stateCount 3\nboot SampleScene\n");
   EXPECT_EQ(r.status, headless::kCrashed);
   auto errors = OfKind(r, "error");
   ASSERT_FALSE(errors.empty());
   std::string message = errors.back()["message"];
-  EXPECT_NE(message.find("UI Settings.json"), std::string::npos) << message;
-  EXPECT_NE(message.find("TutorialKind"), std::string::npos) << message;
+  EXPECT_NE(message.find("Scenes/SampleScene.json"), std::string::npos) << message;
+  EXPECT_NE(message.find("stateCount"), std::string::npos) << message;
 }
 
 TEST(Runner, StoredSettingsOutliveTheRun) {
   TempDir dir;
   headless::RunOptions o;
   o.dataDir = dir.path().string();
-  ASSERT_EQ(Run("pref levelnum 7\n", o).status, headless::kOk);
-  auto r = Run("boot SampleScene\nexpect level.number == 7\n", o);
+  ASSERT_EQ(RunGame("pref levelnum 7\n", o).status, headless::kOk);
+  auto r = RunGame("boot SampleScene\nexpect level.number == 7\n", o);
   EXPECT_EQ(r.status, headless::kOk) << r.trace;
 }
 
@@ -166,7 +166,7 @@ TEST(Runner, DamagedSettingsAreSetAsideAndTheGameStartsWithDefaults) {
   }
   headless::RunOptions o;
   o.dataDir = dir.path().string();
-  auto r = Run("boot SampleScene\nframes 1\nexpect level.number == 1\nexpect state == MainMenu\n", o);
+  auto r = RunGame("boot SampleScene\nframes 1\nexpect level.number == 1\nexpect state == MainMenu\n", o);
   EXPECT_EQ(r.status, headless::kOk) << r.trace;
   auto errors = OfKind(r, "error");
   ASSERT_EQ(errors.size(), 1u) << r.trace;

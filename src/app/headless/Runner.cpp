@@ -115,6 +115,7 @@ void Runner::Boot(const std::string& scene) {
   world_ = std::make_unique<engine::World>(services);
   for (const Command* c : contentOverrides_) world_->assets().SetOverride(c->args[0], c->args[1], c->args[2]);
   world_->assets().LoadScene(scene);
+  world_->StartNewComponents();
   scene_ = scene;
 }
 

@@ -9,10 +9,6 @@
 
 #include "app/headless/Runner.h"
 
-#ifndef MM_ASSETS_DIR
-#define MM_ASSETS_DIR "assets"
-#endif
-
 int main(int argc, char** argv) {
   CLI::App app{"Plays Merge March from a script and writes a trace (JSON Lines)."};
   headless::RunOptions options;

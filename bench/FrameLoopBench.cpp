@@ -1,0 +1,161 @@
+// The cost of one frame of a populated world, and its heap allocations in steady play (goal: none).
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+#include "platform/Log.h"
+#include "platform/World.h"
+
+// Every heap allocation of the process goes through these, so a frame's count is exact.
+namespace {
+std::atomic<std::uint64_t> g_allocations{0};
+
+void* CountedAlloc(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+
+void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  const auto a = static_cast<std::size_t>(align);
+  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+  return CountedAlloc(size);
+}
+void* operator new[](std::size_t size) {
+  return CountedAlloc(size);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+  return CountedAlignedAlloc(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+  return CountedAlignedAlloc(size, align);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+constexpr int kWarmUpFrames = 120;
+
+class QuietLog final : public engine::LogSink {
+ public:
+  void Write(engine::LogLevel, std::string_view) override {}
+};
+
+engine::WorldServices Quiet(QuietLog& log) {
+  engine::WorldServices services;
+  services.log = &log;
+  return services;
+}
+
+// Falls under gravity and wraps around: a little work in each frame callback.
+class Faller : public engine::Component {
+ public:
+  void FixedUpdate() override { velocity_.y -= 9.81f * static_cast<float>(engine::Time::deltaTime()); }
+  void Update() override {
+    transform().localPosition += velocity_ * static_cast<float>(engine::Time::deltaTime());
+  }
+  void LateUpdate() override {
+    if (transform().localPosition.y < -10) {
+      transform().localPosition.y = 10;
+      velocity_ = {};
+    }
+  }
+
+ private:
+  engine::Vec3 velocity_{};
+};
+
+// Pulses its object every 0.1 s, as the game's idle animations do.
+engine::Routine Pulse(engine::Transform& t) {
+  for (;;) {
+    co_await engine::Wait{0.1};
+    t.localScale.x = t.localScale.x > 1 ? 1.0f : 1.05f;
+  }
+}
+
+// Steps the world once per iteration and reports the allocations of the measured frames.
+void MeasureFrames(benchmark::State& state, engine::World& world, std::uint64_t allocationsBeforeSetup) {
+  if (g_allocations.load(std::memory_order_relaxed) == allocationsBeforeSetup) {
+    state.SkipWithError("the counting operator new is not in use");
+    return;
+  }
+  for (int i = 0; i < kWarmUpFrames; ++i) world.Step(kFrame);
+  const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
+  for (auto _ : state) world.Step(kFrame);
+  const std::uint64_t allocations = g_allocations.load(std::memory_order_relaxed) - before;
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  state.counters["objects"] = static_cast<double>(state.range(0));
+}
+
+void BM_FrameWithComponents(benchmark::State& state) {
+  const std::uint64_t atSetup = g_allocations.load(std::memory_order_relaxed);
+  QuietLog log;
+  engine::World world(Quiet(log));
+  float sum = 0;
+  world.AddLateSystem([&sum] { sum += 1; });
+  for (int i = 0; i < state.range(0); ++i) {
+    engine::GameObject* o = world.CreateObject("unit");
+    o->transform.localPosition = {static_cast<float>(i % 32), static_cast<float>(i % 20) - 10, 0};
+    o->AddComponent<Faller>();
+  }
+  MeasureFrames(state, world, atSetup);
+  benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_FrameWithComponents)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWithRoutines(benchmark::State& state) {
+  const std::uint64_t atSetup = g_allocations.load(std::memory_order_relaxed);
+  QuietLog log;
+  engine::World world(Quiet(log));
+  const int n = static_cast<int>(state.range(0));
+  std::vector<engine::Component*> owners;
+  owners.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) owners.push_back(world.CreateObject("pulser")->AddComponent<Faller>());
+  // Started over six frames, so that a sixth of them wakes in each frame, as in play.
+  for (int frame = 0; frame < 6; ++frame) {
+    for (int i = frame; i < n; i += 6)
+      owners[static_cast<std::size_t>(i)]->StartRoutine(
+          Pulse(owners[static_cast<std::size_t>(i)]->transform()));
+    world.Step(kFrame);
+  }
+  MeasureFrames(state, world, atSetup);
+  state.counters["routines"] = static_cast<double>(world.runningRoutineCount());
+}
+BENCHMARK(BM_FrameWithRoutines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

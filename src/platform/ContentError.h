@@ -1,0 +1,31 @@
+#pragma once
+// Bad content. The message says where: the file (relative to the content root), the place in it as
+// a JSON pointer, and what was wrong, so that whoever edits the file can go straight to it.
+
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+class ContentError : public std::runtime_error {
+ public:
+  ContentError(std::string file, std::string pointer, const std::string& what)
+      : std::runtime_error(Compose(file, pointer, what)),
+        file_(std::move(file)),
+        pointer_(std::move(pointer)) {}
+
+  const std::string& file() const { return file_; }
+  const std::string& pointer() const { return pointer_; }
+
+ private:
+  static std::string Compose(const std::string& file, const std::string& pointer, const std::string& what) {
+    std::string message;
+    for (const std::string* part : {&file, &pointer})
+      if (!part->empty()) message += *part + ": ";
+    return message + what;
+  }
+  std::string file_;
+  std::string pointer_;
+};
+
+}  // namespace engine

@@ -1,0 +1,303 @@
+#include "platform/JsonFieldReader.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "platform/ContentError.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+// Enough of a value to recognise it in a message without flooding it.
+std::string DescribeJson(const json& j) {
+  std::string text = j.dump();
+  if (text.size() > 40) text = text.substr(0, 37) + "...";
+  return std::string(j.type_name()) + " " + text;
+}
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::string EscapePointerToken(std::string_view key) {
+  std::string out;
+  for (char c : key) {
+    if (c == '~')
+      out += "~0";
+    else if (c == '/')
+      out += "~1";
+    else
+      out += c;
+  }
+  return out;
+}
+
+JsonFieldReader::JsonFieldReader(std::string file, RefResolver& refs) : file_(std::move(file)), refs_(refs) {}
+
+JsonFieldReader::~JsonFieldReader() = default;
+
+void JsonFieldReader::Fail(const std::string& pointer, const std::string& what) const {
+  throw ContentError(file_, pointer, what);
+}
+
+void JsonFieldReader::Read(const json& object, const std::string& pointer, const std::string& owner,
+                           std::initializer_list<std::string_view> reserved,
+                           const std::function<void(FieldVisitor&)>& fields) {
+  if (!object.is_object()) Fail(pointer, "expected an object, got " + DescribeJson(object));
+  // A throw leaves the reader as it was, so the caller may go on using it.
+  const std::size_t depth = frames_.size();
+  try {
+    PushRecord(object, pointer, owner);
+    frames_.back().named.assign(reserved.begin(), reserved.end());
+    fields(*this);
+    CloseRecord();
+  } catch (...) {
+    frames_.resize(depth);
+    throw;
+  }
+}
+
+void JsonFieldReader::PushRecord(const json& object, std::string pointer, std::string owner) {
+  frames_.push_back(Frame{&object, std::move(pointer), std::move(owner), false, 0, {}});
+}
+
+void JsonFieldReader::CloseRecord() {
+  const Frame& f = frames_.back();
+  for (const auto& [key, value] : f.node->items())
+    if (std::find(f.named.begin(), f.named.end(), key) == f.named.end())
+      Fail(f.pointer + "/" + EscapePointerToken(key), "unknown field \"" + key + "\" of " + f.owner);
+  frames_.pop_back();
+}
+
+const json* JsonFieldReader::Take(const char* name, std::string& pointer) {
+  Frame& f = frames_.back();
+  if (f.list != (name == nullptr))
+    throw std::logic_error("a list element has no name and a record field has one");
+  if (!name) {
+    pointer = f.pointer + "/" + std::to_string(f.element);
+    return &(*f.node)[f.element];
+  }
+  f.named.emplace_back(name);
+  pointer = f.pointer + "/" + EscapePointerToken(name);
+  auto it = f.node->find(name);
+  return it == f.node->end() ? nullptr : &*it;
+}
+
+std::int32_t JsonFieldReader::IntAt(const json& j, const std::string& at) const {
+  if (!j.is_number_integer()) Fail(at, "expected an integer, got " + DescribeJson(j));
+  constexpr auto lo = std::numeric_limits<std::int32_t>::min();
+  constexpr auto hi = std::numeric_limits<std::int32_t>::max();
+  bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi)
+                                     : j.get<std::int64_t>() >= lo && j.get<std::int64_t>() <= hi;
+  if (!fits) Fail(at, "integer " + j.dump() + " is out of the 32-bit range");
+  return static_cast<std::int32_t>(j.get<std::int64_t>());
+}
+
+void JsonFieldReader::Int(const char* name, std::int32_t& v) {
+  std::string at;
+  if (const json* j = Take(name, at)) v = IntAt(*j, at);
+}
+
+namespace {
+
+bool ReadNumber(const json& j, float& out) {
+  if (!j.is_number()) return false;
+  double d = j.get<double>();
+  if (std::fabs(d) > FLT_MAX) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+// Fills `out` from an array of exactly `n` numbers.
+bool ReadNumbers(const json& j, std::size_t n, float* out) {
+  if (!j.is_array() || j.size() != n) return false;
+  for (std::size_t i = 0; i < n; ++i)
+    if (!ReadNumber(j[i], out[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+void JsonFieldReader::Float(const char* name, float& v) {
+  std::string at;
+  const json* j = Take(name, at);
+  if (!j) return;
+  if (!ReadNumber(*j, v)) Fail(at, "expected a number that fits a float, got " + DescribeJson(*j));
+}
+
+void JsonFieldReader::Bool(const char* name, bool& v) {
+  std::string at;
+  const json* j = Take(name, at);
+  if (!j) return;
+  if (!j->is_boolean()) Fail(at, "expected true or false, got " + DescribeJson(*j));
+  v = j->get<bool>();
+}
+
+void JsonFieldReader::String(const char* name, std::string& v) {
+  std::string at;
+  const json* j = Take(name, at);
+  if (!j) return;
+  if (!j->is_string()) Fail(at, "expected a string, got " + DescribeJson(*j));
+  v = j->get<std::string>();
+}
+
+void JsonFieldReader::Vector2(const char* name, Vec2& v) {
+  std::string at;
+  const json* j = Take(name, at);
+  if (!j) return;
+  float xy[2];
+  if (!ReadNumbers(*j, 2, xy)) Fail(at, "expected [x, y], got " + DescribeJson(*j));
+  v = {xy[0], xy[1]};
+}
+
+void JsonFieldReader::Vector3(const char* name, Vec3& v) {
+  std::string at;
+  const json* j = Take(name, at);
+  if (!j) return;
+  float xyz[3];
+  if (!ReadNumbers(*j, 3, xyz)) Fail(at, "expected [x, y, z], got " + DescribeJson(*j));
+  v = {xyz[0], xyz[1], xyz[2]};
+}
+
+void JsonFieldReader::Rotation(const char* name, Quat& v) {
+  std::string at;
+  const json* j = Take(name, at);
+  if (!j) return;
+  float e[3];
+  if (!ReadNumbers(*j, 3, e)) Fail(at, "expected Euler angles in degrees [x, y, z], got " + DescribeJson(*j));
+  v = Quat::Euler(e[0], e[1], e[2]);
+}
+
+void JsonFieldReader::Colour(const char* name, Color& v) {
+  std::string at;
+  const json* j = Take(name, at);
+  if (!j) return;
+  float c[4] = {1, 1, 1, 1};
+  bool ok = false;
+  if (j->is_array() && (j->size() == 3 || j->size() == 4)) {
+    ok = ReadNumbers(*j, j->size(), c) && std::all_of(c, c + 4, [](float x) { return x >= 0 && x <= 1; });
+  } else if (j->is_string()) {
+    const std::string& s = j->get_ref<const std::string&>();
+    if (s.size() == 7 || s.size() == 9) {
+      ok = s[0] == '#';
+      for (std::size_t i = 1; ok && i < s.size(); i += 2) {
+        int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
+        ok = hi >= 0 && lo >= 0;
+        c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+      }
+    }
+  }
+  if (!ok)
+    Fail(at,
+         "expected a colour [r, g, b], [r, g, b, a] (0 to 1) or \"#RRGGBB[AA]\", got " + DescribeJson(*j));
+  v = {c[0], c[1], c[2], c[3]};
+}
+
+void JsonFieldReader::Enum(const char* name, std::int32_t& v, std::span<const EnumMember> members) {
+  std::string at;
+  const json* j = Take(name, at);
+  if (!j) return;
+  std::string known;
+  for (const EnumMember& m : members) known += (known.empty() ? "" : ", ") + std::string(m.name);
+  if (j->is_string()) {
+    const std::string& s = j->get_ref<const std::string&>();
+    for (const EnumMember& m : members)
+      if (s == m.name) {
+        v = m.value;
+        return;
+      }
+    if (members.empty()) Fail(at, "this enumeration has no member names; give its value as an integer");
+    Fail(at, "unknown member \"" + s + "\"; expected one of " + known);
+  }
+  if (!j->is_number_integer()) Fail(at, "expected a member name or an integer, got " + DescribeJson(*j));
+  std::int32_t raw = IntAt(*j, at);
+  // Without names any value goes; with names, a number must still be one of them.
+  bool member = members.empty() || std::any_of(members.begin(), members.end(),
+                                               [raw](const EnumMember& m) { return m.value == raw; });
+  if (!member) Fail(at, std::to_string(raw) + " is not the value of any member; expected one of " + known);
+  v = raw;
+}
+
+void JsonFieldReader::Ref(const char* name, HandleBase& h, const RefKind& kind) {
+  std::string at;
+  const json* j = Take(name, at);
+  if (!j) return;
+  if (j->is_null()) {
+    h.Reset();
+    return;
+  }
+  Object* named = nullptr;
+  std::string what;
+  if (j->is_string()) {
+    what = "\"" + j->get<std::string>() + "\"";
+    named = refs_.FindObject(j->get_ref<const std::string&>());
+    if (!named) Fail(at, "reference " + what + " names no object of this file");
+  } else if (j->is_object() && j->size() == 1 && j->contains("asset") && (*j)["asset"].is_string()) {
+    const std::string& content = (*j)["asset"].get_ref<const std::string&>();
+    what = "{\"asset\": \"" + content + "\"}";
+    try {
+      named = refs_.FindContent(content);
+    } catch (const ContentError& e) {
+      Fail(at, "while loading \"" + content + "\": " + e.what());
+    }
+    if (!named) Fail(at, "reference " + what + " names no content file");
+  } else {
+    Fail(at, "expected null, an object path or {\"asset\": name}, got " + DescribeJson(*j));
+  }
+  Object* target = kind.fit(named);
+  if (!target)
+    Fail(at, "reference " + what + " does not fit the field (" + kind.typeName + " of the field's class)");
+  h = HandleBase(target);
+}
+
+bool JsonFieldReader::BeginRecord(const char* name) {
+  std::string at;
+  const json* j = Take(name, at);
+  if (!j) return false;
+  if (!j->is_object()) Fail(at, "expected an object, got " + DescribeJson(*j));
+  const Frame& parent = frames_.back();
+  std::string owner =
+      name ? parent.owner + "." + name : parent.owner + "[" + std::to_string(parent.element) + "]";
+  PushRecord(*j, std::move(at), std::move(owner));
+  return true;
+}
+
+void JsonFieldReader::EndRecord() {
+  CloseRecord();
+}
+
+bool JsonFieldReader::BeginList(const char* name, std::size_t& count) {
+  std::string at;
+  const json* j = Take(name, at);
+  if (!j) return false;
+  if (!j->is_array()) Fail(at, "expected an array, got " + DescribeJson(*j));
+  const Frame& parent = frames_.back();
+  std::string owner =
+      name ? parent.owner + "." + name : parent.owner + "[" + std::to_string(parent.element) + "]";
+  count = j->size();
+  frames_.push_back(Frame{j, std::move(at), std::move(owner), true, 0, {}});
+  return true;
+}
+
+void JsonFieldReader::Element(std::size_t index) {
+  frames_.back().element = index;
+}
+
+void JsonFieldReader::EndList() {
+  frames_.pop_back();
+}
+
+}  // namespace engine

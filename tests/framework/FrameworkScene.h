@@ -1,0 +1,252 @@
+#pragma once
+// What the framework tests share: recording sinks, a component whose callbacks a test fills in, a
+// journal of every state notification, and a fixture that builds the managers' scene in code.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "framework/core/GameBrain.h"
+#include "framework/core/PrefsBrain.h"
+#include "framework/core/level/LevelBrain.h"
+#include "framework/core/states/CutSceneState.h"
+#include "framework/core/states/GamePlayState.h"
+#include "framework/core/states/LevelFailedState.h"
+#include "framework/core/states/LevelSuccessState.h"
+#include "framework/core/states/MainMenuState.h"
+#include "framework/core/states/PauseState.h"
+#include "framework/core/states/StateBrain.h"
+#include "framework/services/PoolBrain.h"
+#include "framework/services/SoundBrain.h"
+#include "platform/Events.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/World.h"
+
+namespace fwtest {
+
+namespace St = Vandrel::Core::States;
+using Vandrel::Core::GameBrain;
+using Vandrel::Core::PrefsBrain;
+
+struct LogLine {
+  engine::LogLevel level;
+  std::string message;
+};
+
+class RecordingLog final : public engine::LogSink {
+ public:
+  void Write(engine::LogLevel level, std::string_view message) override {
+    lines.push_back({level, std::string(message)});
+  }
+  std::vector<std::string> Messages(engine::LogLevel level) const {
+    std::vector<std::string> out;
+    for (const auto& l : lines)
+      if (l.level == level) out.push_back(l.message);
+    return out;
+  }
+  std::vector<LogLine> lines;
+};
+
+class RecordingEvents final : public engine::EventSink {
+ public:
+  void SdkInitialized(std::string_view sdk) override { lines.push_back("sdk " + std::string(sdk)); }
+  void Progression(engine::ProgressionStatus status, std::string_view name) override {
+    // Runs before the event is recorded, so a test can look at the game as the event leaves.
+    if (onProgression) onProgression();
+    lines.push_back(std::string(engine::ToString(status)) + " " + std::string(name));
+  }
+  std::vector<std::string> lines;
+  std::function<void()> onProgression;
+};
+
+// A component whose frame callbacks a test fills in; its place in creation order decides whether it
+// runs before or after the game brain within a phase.
+class Hook final : public engine::Component {
+ public:
+  std::function<void()> onStart, onFixedUpdate, onUpdate, onLateUpdate;
+  void Start() override {
+    if (onStart) onStart();
+  }
+  void FixedUpdate() override {
+    if (onFixedUpdate) onFixedUpdate();
+  }
+  void Update() override {
+    if (onUpdate) onUpdate();
+  }
+  void LateUpdate() override {
+    if (onLateUpdate) onLateUpdate();
+  }
+};
+
+// The notification fields of each state, named here rather than taken from the state classes, so
+// that a state wired to the wrong field shows up.
+template <class S>
+struct StateFields;
+#define FWTEST_STATE_FIELDS(Class, Prefix)                                             \
+  template <>                                                                          \
+  struct StateFields<St::Class> {                                                      \
+    static constexpr const char* prefix = #Prefix;                                     \
+    static constexpr Vandrel::Core::EventBrain::StateHandler St::Class::*fields[6] = { \
+        &St::Class::Prefix##OnBeforeEntered, &St::Class::Prefix##OnEntered,            \
+        &St::Class::Prefix##OnExited,        &St::Class::Prefix##OnFixedExecuted,      \
+        &St::Class::Prefix##OnExecuted,      &St::Class::Prefix##OnLateExecuted};      \
+  };
+FWTEST_STATE_FIELDS(MainMenuState, MainMenu_)
+FWTEST_STATE_FIELDS(GamePlayState, Gameplay_)
+FWTEST_STATE_FIELDS(PauseState, Pause_)
+FWTEST_STATE_FIELDS(CutSceneState, CutScene_)
+FWTEST_STATE_FIELDS(LevelSuccessState, LevelSuccess_)
+FWTEST_STATE_FIELDS(LevelFailedState, LevelFailed_)
+#undef FWTEST_STATE_FIELDS
+
+inline constexpr const char* kEventNames[6] = {"OnBeforeEntered", "OnEntered",  "OnExited",
+                                               "OnFixedExecuted", "OnExecuted", "OnLateExecuted"};
+
+// Every notification raised, with the frame it was raised in (0 before the first frame; between
+// frames N and N+1 it reads N) and the time scale at that moment.
+class Journal {
+ public:
+  struct Entry {
+    std::uint64_t frame;
+    std::string what;
+    double timeScale;
+  };
+  struct Change {
+    St::State* previous;
+    St::State* current;
+  };
+
+  void WatchAll(St::StateBrain& machine) {
+    machine_ = &machine;
+    machine.OnStateChanged.Subscribe(this, &Journal::StateChanged);
+    Watch<St::MainMenuState>();
+    Watch<St::GamePlayState>();
+    Watch<St::PauseState>();
+    Watch<St::CutSceneState>();
+    Watch<St::LevelSuccessState>();
+    Watch<St::LevelFailedState>();
+  }
+
+  std::vector<std::string> At(std::uint64_t frame) const {
+    std::vector<std::string> out;
+    for (const auto& e : entries)
+      if (e.frame == frame) out.push_back(e.what);
+    return out;
+  }
+  std::vector<std::string> All() const { return Since(0); }
+  std::vector<std::string> Since(std::size_t mark) const {
+    std::vector<std::string> out;
+    for (std::size_t i = mark; i < entries.size(); ++i) out.push_back(entries[i].what);
+    return out;
+  }
+  std::size_t Count(std::string_view what) const {
+    return static_cast<std::size_t>(
+        std::count_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.what == what; }));
+  }
+  const Entry* Find(std::string_view what) const {
+    for (const auto& e : entries)
+      if (e.what == what) return &e;
+    return nullptr;
+  }
+  std::size_t mark() const { return entries.size(); }
+
+  std::vector<Entry> entries;
+  std::vector<Change> changes;
+
+ private:
+  template <class S>
+  void Watch() {
+    WatchEach<S>(std::make_index_sequence<6>{});
+  }
+  template <class S, std::size_t... K>
+  void WatchEach(std::index_sequence<K...>) {
+    ((S::Instance.get()->*StateFields<S>::fields[K]).Subscribe(this, &Journal::Note<S, K>), ...);
+  }
+  template <class S, std::size_t K>
+  void Note() {
+    Add(std::string(StateFields<S>::prefix) + kEventNames[K]);
+  }
+  void StateChanged() {
+    changes.push_back({machine_->_previousState, machine_->_currentState});
+    Add("OnStateChanged");
+  }
+  void Add(std::string what) {
+    engine::World& w = engine::World::Current();
+    entries.push_back({w.frameCount(), std::move(what), w.timeScale()});
+  }
+
+  St::StateBrain* machine_ = nullptr;
+};
+
+// The six shared states, in the state machine's order.
+inline std::array<St::State*, 6> SharedStates() {
+  return {St::MainMenuState::Instance.get(),     St::GamePlayState::Instance.get(),
+          St::PauseState::Instance.get(),        St::CutSceneState::Instance.get(),
+          St::LevelSuccessState::Instance.get(), St::LevelFailedState::Instance.get()};
+}
+
+// A world with recording services. The states' shared Instances are process-wide, so each test
+// starts from none and leaves none behind.
+class WorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    St::ResetSharedStates();
+    world = std::make_unique<engine::World>(engine::WorldServices{&prefs, &log, &events, contentRoot});
+  }
+  void TearDown() override {
+    world.reset();
+    St::ResetSharedStates();
+  }
+
+  template <class T>
+  T* Add(const char* objectName) {
+    return world->CreateObject(objectName)->AddComponent<T>();
+  }
+
+  std::string contentRoot;
+  RecordingLog log;
+  RecordingEvents events;
+  engine::MemoryPrefs prefs;
+  std::unique_ptr<engine::World> world;
+};
+
+// The managers the game brain starts, each on an object of its own, with a hook before and one after
+// the game brain in creation order.
+class SceneTest : public WorldTest {
+ protected:
+  void BuildScene() {
+    world->BeginBatch();
+    Add<Vandrel::Core::Sounds::SoundBrain>("SoundBrain");
+    Add<Vandrel::Core::Pool::PoolBrain>("PoolBrain");
+    Add<Vandrel::Core::Level::LevelBrain>("LevelBrain");
+    Add<PrefsBrain>("PrefsBrain");
+    early = Add<Hook>("Early");
+    brain = Add<GameBrain>("GameBrain");
+    late = Add<Hook>("Late");
+    world->EndBatch();
+    journal.WatchAll(brain->stateBrain());
+  }
+  St::StateBrain& machine() const { return brain->stateBrain(); }
+  // Runs frames up to and including `frame`, each of the same duration.
+  void StepTo(std::uint64_t frame, double dt) {
+    while (world->frameCount() < frame) world->Step(dt);
+  }
+
+  Journal journal;
+  Hook* early = nullptr;
+  GameBrain* brain = nullptr;
+  Hook* late = nullptr;
+};
+
+using Lines = std::vector<std::string>;
+
+}  // namespace fwtest

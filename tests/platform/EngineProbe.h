@@ -1,0 +1,115 @@
+#pragma once
+// Helpers for the engine core tests: a journal of what happened, a component that writes every
+// callback it gets into the journal, a log sink that keeps its lines, and a fixture holding a world.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/World.h"
+
+namespace enginetest {
+
+struct Journal {
+  std::vector<std::string> lines;
+  // Off while the fixture tears the world down: hooks may capture locals of a finished test.
+  bool hooksOn = true;
+
+  void Add(std::string line) { lines.push_back(std::move(line)); }
+  std::vector<std::string> Take() { return std::exchange(lines, {}); }
+  std::size_t Count(std::string_view line) const {
+    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
+  }
+};
+
+class RecordingLog final : public engine::LogSink {
+ public:
+  void Write(engine::LogLevel level, std::string_view message) override {
+    lines.push_back((level == engine::LogLevel::Error ? "error: " : "info: ") + std::string(message));
+  }
+  bool Contains(std::string_view part) const {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
+  }
+  std::vector<std::string> lines;
+};
+
+// Writes "<label>.<Callback>" for each callback, then runs the hook of that callback if any.
+class Probe : public engine::Component {
+ public:
+  using Hook = std::function<void(Probe&)>;
+  Probe(Journal& journal, std::string label) : journal_(&journal), label_(std::move(label)) {}
+
+  Hook onAwake, onEnable, onDisable, onStart, onFixedUpdate, onUpdate, onLateUpdate, onDestroy;
+
+  const std::string& label() const { return label_; }
+  Journal& journal() const { return *journal_; }
+
+  void Awake() override { Record("Awake", onAwake); }
+  void OnEnable() override { Record("OnEnable", onEnable); }
+  void OnDisable() override { Record("OnDisable", onDisable); }
+  void Start() override { Record("Start", onStart); }
+  void FixedUpdate() override { Record("FixedUpdate", onFixedUpdate); }
+  void Update() override { Record("Update", onUpdate); }
+  void LateUpdate() override { Record("LateUpdate", onLateUpdate); }
+  void OnDestroy() override { Record("OnDestroy", onDestroy); }
+
+ private:
+  void Record(const char* callback, const Hook& hook) {
+    journal_->Add(label_ + "." + callback);
+    if (hook && journal_->hooksOn) hook(*this);
+  }
+  Journal* journal_;
+  std::string label_;
+};
+
+// `configure` runs before the probe is attached, so its hooks already see Awake.
+inline Probe* AddProbe(engine::GameObject& owner, Journal& journal, std::string label,
+                       const std::function<void(Probe&)>& configure = {}) {
+  auto probe = std::make_unique<Probe>(journal, std::move(label));
+  if (configure) configure(*probe);
+  return static_cast<Probe*>(owner.AddComponent(std::move(probe)));
+}
+
+// The lines of `lines` that start with one of the given prefixes, in order.
+inline std::vector<std::string> Filter(const std::vector<std::string>& lines,
+                                       std::initializer_list<std::string_view> prefixes) {
+  std::vector<std::string> out;
+  for (const auto& l : lines)
+    for (auto p : prefixes)
+      if (l.starts_with(p)) {
+        out.push_back(l);
+        break;
+      }
+  return out;
+}
+
+inline engine::WorldServices WithLog(engine::LogSink& log) {
+  engine::WorldServices services;
+  services.log = &log;
+  return services;
+}
+
+class EngineTest : public testing::Test {
+ protected:
+  ~EngineTest() override { journal.hooksOn = false; }
+
+  void Steps(int frames, double dt = 1.0 / 60) {
+    for (int i = 0; i < frames; ++i) world.Step(dt);
+  }
+
+  // Declared before the world, so they outlive everything the world calls while it shuts down.
+  Journal journal;
+  RecordingLog log;
+  engine::World world{WithLog(log)};
+};
+
+}  // namespace enginetest
