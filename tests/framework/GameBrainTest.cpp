@@ -20,7 +20,6 @@ using Vandrel::Core::Sounds::SoundBrain;
 // start-up stops at the first missing manager, so the name reported shows the order of the steps.
 struct StartUpCase {
   const char* label;
-  // Failures name the case, not its bytes.
   friend void PrintTo(const StartUpCase& c, std::ostream* os) { *os << c.label; }
   bool sound, pool, level;
   bool brainFirst;  // the game brain created before the managers it starts
@@ -83,7 +82,6 @@ TEST_F(SceneTest, SetStateForwardsToTheStateMachine) {
 // that must be sent.
 struct ReportCase {
   const char* label;
-  // Failures name the case, not its bytes.
   friend void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.label; }
   bool success;
   std::optional<std::int32_t> stored;

@@ -68,7 +68,6 @@ TEST_F(HandlerTest, ADuplicatePairIsCalledEachTime) {
 // operations "A" and "B".
 struct UnsubscribeCase {
   const char* label;
-  // Failures name the case, not its bytes.
   friend void PrintTo(const UnsubscribeCase& c, std::ostream* os) { *os << c.label; }
   std::vector<std::pair<char, char>> subscribe;
   std::pair<char, char> unsubscribe;

@@ -13,7 +13,6 @@ namespace {
 // The stored values before the read (none when the key is absent) and what the two properties read.
 struct ReadCase {
   const char* label;
-  // Failures name the case, not its bytes.
   friend void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.label; }
   std::optional<std::int32_t> storedIndex, storedNumber;
   std::int32_t index, number;

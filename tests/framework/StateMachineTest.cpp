@@ -32,7 +32,6 @@ TEST_F(StateMachine, NothingIsRaisedBeforeTheFirstFrame) {
 
 struct FirstFrameCase {
   const char* label;
-  // Failures name the case, not its bytes.
   friend void PrintTo(const FirstFrameCase& c, std::ostream* os) { *os << c.label; }
   double dt;
   int physicsSteps;  // steps of 0.02 s that fit into dt
@@ -152,7 +151,6 @@ TEST_F(StateMachine, AStateExitedFromItsOwnExitNotificationLeavesTheNestedChoice
 // or after the game brain, that is before or after the brain's frame tick.
 struct SwitchCase {
   const char* label;
-  // Failures name the case, not its bytes.
   friend void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.label; }
   bool afterTheBrain;
   Lines frame2;
