@@ -10,12 +10,16 @@
 #include "framework/core/settings/UISettings.h"
 #include "framework/services/PoolBrain.h"
 #include "framework/services/SoundBrain.h"
+#include "framework/core/ui/UIBrain.h"
+#include "framework/core/ui/UITemplate.h"
+#include "platform/EngineTypes.h"
 #include "platform/NavMeshData.h"
 #include "platform/TypeRegistry.h"
 
 namespace Vandrel::Core {
 
 void RegisterFrameworkTypes() {
+  engine::RegisterEngineTypes();
   auto& r = engine::TypeRegistry::Global();
   r.AddComponent<EventBrain>("EventBrain");
   r.AddComponent<GameBrain>("GameBrain");
@@ -23,12 +27,20 @@ void RegisterFrameworkTypes() {
   r.AddComponent<Level::LevelBrain>("LevelBrain");
   r.AddComponent<Sounds::SoundBrain>("SoundBrain");
   r.AddComponent<Pool::PoolBrain>("PoolBrain");
+  r.AddComponent<UI::UIBrain>("UIBrain");
+
+  r.AddComponent<UI::UITemplate>("UITemplate");
+  r.AddMethod<UI::UITemplate>("PauseButton", &UI::UITemplate::PauseButton);
+  r.AddMethod<UI::UITemplate>("ResumeButton", &UI::UITemplate::ResumeButton);
+  r.AddMethod<UI::UITemplate>("StartLevelButton", &UI::UITemplate::StartLevelButton);
+  r.AddMethod<UI::UITemplate>("NextLevelButton", &UI::UITemplate::NextLevelButton);
+  r.AddMethod<UI::UITemplate>("RestartButton", &UI::UITemplate::RestartButton);
+  r.AddMethod<UI::UITemplate>("ToggleAudio", &UI::UITemplate::ToggleAudio);
 
   r.AddAsset<GlobalSettings>("GlobalSettings");
   r.AddAsset<UISettings>("UISettings");
   r.AddAsset<LevelSettings>("LevelSettings");
   r.AddAsset<Level::LevelData>("LevelData");
-  r.AddAsset<engine::NavMeshData>("NavMeshData");
 }
 
 }  // namespace Vandrel::Core

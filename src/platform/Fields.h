@@ -4,7 +4,7 @@
 //   void Fields(FieldVisitor& f) override { f("moneyValue", moneyValue); f("levelTexts", levelTexts); }
 //
 // and every visitor walks them: the content reader fills them from JSON, Instantiate remaps the
-// references inside a copied hierarchy, the runner's snapshot reads them.
+// references inside a copied hierarchy (event targets too), the runner's snapshot reads them.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/Asset.h"
+#include "platform/Event.h"
 #include "platform/GameObject.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
@@ -54,6 +55,8 @@ class FieldVisitor {
   virtual void Colour(const char* name, Color& v) = 0;
   virtual void Enum(const char* name, std::int32_t& v, std::span<const EnumMember> members) = 0;
   virtual void Ref(const char* name, HandleBase& h, const RefKind& kind) = 0;
+  // An event's wired calls (the listeners code adds are no field).
+  virtual void EventField(const char* name, Event& e) = 0;
   // A nested record; false when the visitor has nothing for it.
   virtual bool BeginRecord(const char* name) = 0;
   virtual void EndRecord() = 0;
@@ -125,6 +128,8 @@ void Visit(FieldVisitor& v, const char* name, T& value) {
     std::int32_t raw = static_cast<std::int32_t>(value);
     v.Enum(name, raw, EnumNames<T>::members);
     value = static_cast<T>(raw);
+  } else if constexpr (std::is_same_v<T, Event>) {
+    v.EventField(name, value);
   } else if constexpr (IsHandle<T>::value) {
     using Target = typename T::Target;
     static const RefKind kind{TypeName<Target>(), &Fit<Target>};

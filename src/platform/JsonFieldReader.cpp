@@ -7,8 +7,11 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <typeindex>
 
 #include "platform/ContentError.h"
+#include "platform/GameObject.h"
+#include "platform/TypeRegistry.h"
 
 namespace engine {
 
@@ -261,6 +264,60 @@ void JsonFieldReader::Ref(const char* name, HandleBase& h, const RefKind& kind) 
   if (!target)
     Fail(at, "reference " + what + " does not fit the field (" + kind.typeName + " of the field's class)");
   h = HandleBase(target);
+}
+
+void JsonFieldReader::EventField(const char* name, Event& e) {
+  std::string at;
+  const json* j = Take(name, at);
+  if (!j) return;
+  if (!j->is_array()) Fail(at, "expected an array of calls, got " + DescribeJson(*j));
+  std::vector<PersistentCall> calls;
+  for (std::size_t i = 0; i < j->size(); ++i) {
+    const json& node = (*j)[i];
+    const std::string here = at + "/" + std::to_string(i);
+    if (!node.is_object())
+      Fail(here, "expected a call {\"target\", \"component\", \"method\"}, got " + DescribeJson(node));
+    for (const auto& [key, value] : node.items())
+      if (key != "target" && key != "component" && key != "method" && key != "argument")
+        Fail(here + "/" + EscapePointerToken(key), "unknown key \"" + key + "\" of a call");
+    auto text = [&](const char* key) -> const std::string& {
+      auto it = node.find(key);
+      if (it == node.end()) Fail(here, std::string("a call needs a \"") + key + "\"");
+      if (!it->is_string()) Fail(here + "/" + key, "expected a string, got " + DescribeJson(*it));
+      return it->get_ref<const std::string&>();
+    };
+    const std::string& path = text("target");
+    const std::string& className = text("component");
+    const std::string& methodName = text("method");
+
+    auto* target = dynamic_cast<GameObject*>(refs_.FindObject(path));
+    if (!target) Fail(here + "/target", "\"" + path + "\" names no object of this file");
+    const ComponentType* type = TypeRegistry::Global().FindComponent(className);
+    if (!type) Fail(here + "/component", "unknown component type \"" + className + "\"");
+    Component* component = nullptr;
+    for (const auto& c : target->components())
+      if (c->alive() && std::type_index(typeid(*c)) == type->type) {
+        component = c.get();
+        break;
+      }
+    if (!component) Fail(here + "/component", "object \"" + path + "\" has no " + className + " component");
+    const MethodInfo* method = TypeRegistry::Global().FindMethod(type->type, methodName);
+    if (!method) Fail(here + "/method", className + " has no registered operation \"" + methodName + "\"");
+
+    const std::string call = className + "." + methodName;
+    std::int32_t argument = 0;
+    auto arg = node.find("argument");
+    if (method->takesArgument && arg == node.end())
+      Fail(here, call + " takes an argument; give one as \"argument\"");
+    if (!method->takesArgument && arg != node.end()) Fail(here + "/argument", call + " takes no argument");
+    if (arg != node.end()) {
+      argument = IntAt(*arg, here + "/argument");
+      if (method->argumentIsBool && argument != 0 && argument != 1)
+        Fail(here + "/argument", call + " takes a bool, given as 0 or 1, not " + std::to_string(argument));
+    }
+    calls.push_back(PersistentCall{Handle<Component>(component), method->name, argument, method});
+  }
+  e.persistentCalls = std::move(calls);
 }
 
 bool JsonFieldReader::BeginRecord(const char* name) {

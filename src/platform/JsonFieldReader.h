@@ -50,6 +50,9 @@ class JsonFieldReader final : public FieldVisitor {
   void Colour(const char* name, Color& v) override;
   void Enum(const char* name, std::int32_t& v, std::span<const EnumMember> members) override;
   void Ref(const char* name, HandleBase& h, const RefKind& kind) override;
+  // [{"target": object path, "component": registered class, "method": registered operation,
+  //   "argument": integer, exactly when the operation takes one}, ...]
+  void EventField(const char* name, Event& e) override;
   bool BeginRecord(const char* name) override;
   void EndRecord() override;
   bool BeginList(const char* name, std::size_t& count) override;

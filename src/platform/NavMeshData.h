@@ -1,6 +1,7 @@
 #pragma once
 // Baked navigation data of a level, and the service that holds what is installed. Nothing
-// navigates: the service only records which data sets were removed and added.
+// navigates: the service only records which data sets were removed and added. Each world has one
+// (World::navMesh()); the NavMesh functions reach the current world's.
 
 #include <string>
 #include <vector>
@@ -29,5 +30,10 @@ class NavMeshService {
   std::vector<Handle<NavMeshData>> installed_;
   std::vector<std::string> history_;
 };
+
+namespace NavMesh {
+void RemoveAllNavMeshData();
+void AddNavMeshData(NavMeshData* data);
+}  // namespace NavMesh
 
 }  // namespace engine

@@ -28,6 +28,21 @@ void TypeRegistry::AddAssetType(AssetType t) {
   assets_.emplace(t.name, std::move(t));
 }
 
+void TypeRegistry::AddMethodInfo(MethodInfo m) {
+  auto& byName = methods_[m.owner];
+  // The first stays: events already wired point at it.
+  if (byName.contains(m.name)) return;
+  std::string key = m.name;
+  byName.emplace(std::move(key), std::move(m));
+}
+
+const MethodInfo* TypeRegistry::FindMethod(std::type_index owner, std::string_view name) const {
+  auto forClass = methods_.find(owner);
+  if (forClass == methods_.end()) return nullptr;
+  auto it = forClass->second.find(name);
+  return it == forClass->second.end() ? nullptr : &it->second;
+}
+
 const ComponentType* TypeRegistry::FindComponent(std::string_view name) const {
   auto it = components_.find(name);
   return it == components_.end() ? nullptr : &it->second;

@@ -2,6 +2,7 @@
 // The component and asset classes that content files may name. Each layer registers its own
 // classes once, explicitly, before content is loaded.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,6 +29,16 @@ struct AssetType {
   std::function<std::unique_ptr<Asset>()> create;
 };
 
+// A named operation of a component class that content can wire to an event. `call` passes the
+// content's integer argument, ignored by an operation that takes none.
+struct MethodInfo {
+  std::string name;
+  std::type_index owner;
+  bool takesArgument;
+  std::function<void(Component&, std::int32_t)> call;
+  bool argumentIsBool = false;  // content gives it as 0 or 1
+};
+
 class TypeRegistry {
  public:
   static TypeRegistry& Global();
@@ -43,16 +54,49 @@ class TypeRegistry {
     AddAssetType(AssetType{std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); }});
   }
 
+  // Operations content may wire to events: `void()`, `void(std::int32_t)` or `void(bool)` members.
+  // Registering a name again for the same class keeps the first.
+  template <class T>
+  void AddMethod(std::string name, void (T::*member)()) {
+    AddMethodInfo(MakeMethod<T>(std::move(name), false, false,
+                                [member](T& t, std::int32_t) { (t.*member)(); }));
+  }
+  template <class T>
+  void AddMethod(std::string name, void (T::*member)(std::int32_t)) {
+    AddMethodInfo(MakeMethod<T>(std::move(name), true, false,
+                                [member](T& t, std::int32_t a) { (t.*member)(a); }));
+  }
+  template <class T>
+  void AddMethod(std::string name, void (T::*member)(bool)) {
+    AddMethodInfo(MakeMethod<T>(std::move(name), true, true,
+                                [member](T& t, std::int32_t a) { (t.*member)(a != 0); }));
+  }
+
+  // The operation registered under that name for exactly that class, or none.
+  const MethodInfo* FindMethod(std::type_index owner, std::string_view name) const;
+
   const ComponentType* FindComponent(std::string_view name) const;
   const ComponentType* FindComponent(std::type_index type) const;
   const AssetType* FindAsset(std::string_view name) const;
 
  private:
+  template <class T, class F>
+  static MethodInfo MakeMethod(std::string name, bool takesArgument, bool isBool, F f) {
+    return MethodInfo{std::move(name), std::type_index(typeid(T)), takesArgument,
+                      [f](Component& c, std::int32_t a) {
+                        // Checked, since a call built by hand may name a class the target is not.
+                        if (auto* t = dynamic_cast<T*>(&c)) f(*t, a);
+                      },
+                      isBool};
+  }
   void AddComponentType(ComponentType t);
   void AddAssetType(AssetType t);
+  void AddMethodInfo(MethodInfo m);
   std::map<std::string, ComponentType, std::less<>> components_;
   std::map<std::type_index, std::string> componentNames_;
   std::map<std::string, AssetType, std::less<>> assets_;
+  // A map's nodes stay put, so wired events may keep pointers to these.
+  std::map<std::type_index, std::map<std::string, MethodInfo, std::less<>>> methods_;
 };
 
 }  // namespace engine

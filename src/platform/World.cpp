@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <string>
 
 #include "platform/AssetStore.h"
 #include "platform/Events.h"
@@ -471,6 +472,21 @@ void World::RunRoutines() {
     Resume(e);
   }
   std::erase_if(routines_, [](const RoutineEntry& e) { return !e.coroutine; });
+}
+
+// ---- screen ------------------------------------------------------------------------------------
+
+void World::SetScreen(const ScreenState& screen) {
+  if (screen.width <= 0 || screen.height <= 0)
+    throw std::invalid_argument("a screen of " + std::to_string(screen.width) + " x " +
+                                std::to_string(screen.height) + " pixels has no area");
+  screen_ = screen;
+  // A front end that only knows its size leaves the default safe area, which may be larger.
+  ScreenRect& s = screen_.safeArea;
+  const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+  const float x0 = std::clamp(s.x, 0.0f, w), y0 = std::clamp(s.y, 0.0f, h);
+  const float x1 = std::clamp(s.x + s.width, x0, w), y1 = std::clamp(s.y + s.height, y0, h);
+  s = {x0, y0, x1 - x0, y1 - y0};
 }
 
 void World::ReportException(std::string_view where, const std::exception& e) {

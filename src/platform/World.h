@@ -15,7 +15,10 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Handle.h"
+#include "platform/Math.h"
+#include "platform/NavMeshData.h"
 #include "platform/Routine.h"
+#include "platform/Screen.h"
 
 namespace engine {
 
@@ -47,6 +50,16 @@ class World {
   // A template object: kept for copying, never part of a frame.
   GameObject* CreateTemplate(std::string name = "GameObject", GameObject* parent = nullptr);
   void AttachComponent(GameObject& owner, std::unique_ptr<Component> component);
+
+  // A live copy of `original`'s whole hierarchy (see Instantiate.h), under `parent` with the
+  // original's local values, or with the given world position and rotation after parenting.
+  GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+  GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                          Transform* parent = nullptr);
+  // The same for a component's object; returns the copy of that component.
+  Component* Instantiate(const Component& original, Transform* parent = nullptr);
+  Component* Instantiate(const Component& original, const Vec3& position, const Quat& rotation,
+                         Transform* parent = nullptr);
 
   // Destroy at the end of this frame (delay 0) or once `delay` seconds of game time have passed.
   void Destroy(Object* target, double delay = 0);
@@ -116,6 +129,16 @@ class World {
   EventSink& events() const { return *events_; }
   AssetStore& assets() const { return *assets_; }
   const std::string& contentRoot() const { return contentRoot_; }
+  NavMeshService& navMesh() { return navMesh_; }
+  const NavMeshService& navMesh() const { return navMesh_; }
+
+  // ---- screen and display --------------------------------------------------------------------
+  // What the front end reports; a safe area reaching past the screen is cut to it.
+  const ScreenState& screen() const { return screen_; }
+  void SetScreen(const ScreenState& screen);
+  // What the game asked of the front end.
+  DisplaySettings& displaySettings() { return display_; }
+  const DisplaySettings& displaySettings() const { return display_; }
 
   // Reports an error thrown out of a callback or routine; the frame goes on.
   void ReportException(std::string_view where, const std::exception& e);
@@ -160,6 +183,10 @@ class World {
   void DestroyObjectNow(GameObject& o);
   void DestroyComponentNow(Component& c);
   void FlushGraveyard();
+  struct CopyMap;
+  GameObject* Copy(const GameObject& original, Transform* parent, const Vec3* position, const Quat* rotation,
+                   const Component* wanted, Component** wantedCopy);
+  GameObject* CopyObject(const GameObject& original, GameObject* parent, CopyMap& map);
 
   std::unique_ptr<PrefsStore> ownedPrefs_;
   std::unique_ptr<LogSink> ownedLog_;
@@ -169,6 +196,9 @@ class World {
   EventSink* events_;
   std::string contentRoot_;
   std::unique_ptr<AssetStore> assets_;
+  NavMeshService navMesh_;
+  ScreenState screen_;
+  DisplaySettings display_;
 
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;

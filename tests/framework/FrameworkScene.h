@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/FrameworkTypes.h"
 #include "framework/core/GameBrain.h"
 #include "framework/core/PrefsBrain.h"
 #include "framework/core/level/LevelBrain.h"
@@ -200,6 +201,7 @@ class WorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
     St::ResetSharedStates();
+    Vandrel::Core::RegisterFrameworkTypes();
     world = std::make_unique<engine::World>(engine::WorldServices{&prefs, &log, &events, contentRoot});
   }
   void TearDown() override {
@@ -212,7 +214,8 @@ class WorldTest : public ::testing::Test {
     return world->CreateObject(objectName)->AddComponent<T>();
   }
 
-  std::string contentRoot;
+  // A level list of three, since the game brain's start-up loads the saved level.
+  std::string contentRoot = MM_TEST_FIXTURES "/levels";
   RecordingLog log;
   RecordingEvents events;
   engine::MemoryPrefs prefs;

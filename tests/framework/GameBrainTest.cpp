@@ -31,6 +31,7 @@ class StartUp : public WorldTest, public ::testing::WithParamInterface<StartUpCa
 TEST_P(StartUp, RunsTheManagersThenSocialThenAnalyticsAndStopsAtAMissingManager) {
   const StartUpCase& c = GetParam();
   world->BeginBatch();
+  Add<PrefsBrain>("PrefsBrain");  // the level manager reads the saved level through it
   if (c.brainFirst) Add<GameBrain>("GameBrain");
   if (c.sound) Add<SoundBrain>("SoundBrain");
   if (c.pool) Add<PoolBrain>("PoolBrain");
@@ -170,11 +171,16 @@ TEST_F(SceneTest, AReportWithoutPrefsBrainSwitchesButSendsNothing) {
   Add<SoundBrain>("SoundBrain");
   Add<PoolBrain>("PoolBrain");
   Add<LevelBrain>("LevelBrain");
+  // Present for the start-up, which loads the saved level, and gone by the time of the report.
+  auto* prefsBrain = Add<PrefsBrain>("PrefsBrain");
   brain = Add<GameBrain>("GameBrain");
   late = Add<Hook>("Late");
   world->EndBatch();
   late->onUpdate = [&] {
-    if (world->frameCount() == 2) brain->FailLevel();
+    if (world->frameCount() == 2) {
+      engine::DestroyImmediate(&prefsBrain->gameObject());
+      brain->FailLevel();
+    }
   };
   StepTo(2, kFrame);
   EXPECT_EQ(machine()._currentState, St::LevelFailedState::Instance.get());

@@ -6,10 +6,12 @@
 #include "app/headless/Snapshot.h"
 #include "framework/FrameworkTypes.h"
 #include "game/GameTypes.h"
+#include "game/presentation/SpriteButton.h"
 #include "platform/AssetStore.h"
 #include "platform/Prefs.h"
 #include "platform/SqlitePrefs.h"
 #include "platform/World.h"
+#include "platform/ui/Button.h"
 
 namespace headless {
 
@@ -79,15 +81,18 @@ int Runner::Execute(const Command& cmd) {
     case CommandKind::Content:
       contentOverrides_.push_back(&cmd);
       return kOk;
+    case CommandKind::Click:
+      return Click(cmd);
     case CommandKind::Dump:
-      trace_.Line("snapshot", TakeSnapshot({scene_}));
+      trace_.Line("snapshot", TakeSnapshot({scene_, &trace_.progressions()}));
       return kOk;
     case CommandKind::Expect: {
-      Json snapshot = TakeSnapshot({scene_});
+      Json snapshot = TakeSnapshot({scene_, &trace_.progressions()});
       Json scratch;
       const Json* actual = FindPath(snapshot, cmd.args[0], scratch);
-      Json expected = Json::parse(cmd.args[2], nullptr, false);
-      if (expected.is_discarded()) expected = cmd.args[2];  // a bare word is a string
+      // A quoted value is a string ("310" is a label's text); otherwise JSON, or a bare word.
+      Json expected = cmd.quoted[2] ? Json() : Json::parse(cmd.args[2], nullptr, false);
+      if (cmd.quoted[2] || expected.is_discarded()) expected = cmd.args[2];
       bool ok = false;
       std::string why;
       if (!actual) {
@@ -117,6 +122,34 @@ void Runner::Boot(const std::string& scene) {
   world_->assets().LoadScene(scene);
   world_->StartNewComponents();
   scene_ = scene;
+}
+
+int Runner::Click(const Command& cmd) {
+  const std::string& name = cmd.args[0];
+  // What a finger can press: the first active button or tap target of that name.
+  engine::Button* button = nullptr;
+  SpriteButton* sprite = nullptr;
+  world_->ForEachObject([&](engine::GameObject& o) {
+    if (button || sprite || o.name != name || !o.activeInHierarchy()) return;
+    if (auto* b = o.GetComponent<engine::Button>(); b && b->isActiveAndEnabled())
+      button = b;
+    else if (auto* s = o.GetComponent<SpriteButton>(); s && s->isActiveAndEnabled())
+      sprite = s;
+  });
+  if (!button && !sprite) {
+    trace_.Error("click: no button or tap target named \"" + name + "\" is on screen", cmd.line);
+    return kExpectFailed;
+  }
+  // An error inside the click abandons what the click was doing; the game goes on.
+  try {
+    if (button)
+      button->Click();
+    else
+      sprite->onClick.Invoke();
+  } catch (const std::exception& e) {
+    trace_.Error(e.what(), cmd.line);
+  }
+  return kOk;
 }
 
 void Runner::StepFrames(long long n) {

@@ -43,6 +43,7 @@ class Runner {
   int Execute(const Command& cmd);
   void Boot(const std::string& scene);
   void StepFrames(long long n);
+  int Click(const Command& cmd);
 
   RunOptions options_;
   Trace trace_;

@@ -6,7 +6,7 @@
 
 namespace headless {
 
-std::vector<std::string> Tokenize(std::string_view line, std::size_t lineNumber) {
+std::vector<std::string> Tokenize(std::string_view line, std::size_t lineNumber, std::vector<bool>* quoted) {
   std::vector<std::string> tokens;
   std::size_t i = 0;
   while (i < line.size()) {
@@ -17,6 +17,7 @@ std::vector<std::string> Tokenize(std::string_view line, std::size_t lineNumber)
     }
     if (c == '#') break;
     std::string token;
+    if (quoted) quoted->push_back(c == '"');
     if (c == '"') {
       ++i;
       bool closed = false;
@@ -85,7 +86,8 @@ std::vector<Command> ParseScript(std::string_view text) {
     std::string_view line = text.substr(start, end - start);
     ++lineNumber;
     start = end + 1;
-    auto tokens = Tokenize(line, lineNumber);
+    std::vector<bool> quoted;
+    auto tokens = Tokenize(line, lineNumber, &quoted);
     if (tokens.empty()) {
       if (end == text.size()) break;
       continue;
@@ -94,6 +96,7 @@ std::vector<Command> ParseScript(std::string_view text) {
     cmd.line = lineNumber;
     const std::string word = tokens.front();
     cmd.args.assign(tokens.begin() + 1, tokens.end());
+    cmd.quoted.assign(quoted.begin() + 1, quoted.end());
     const auto& a = cmd.args;
     if (word == "boot") {
       cmd.kind = CommandKind::Boot;
@@ -123,6 +126,9 @@ std::vector<Command> ParseScript(std::string_view text) {
     } else if (word == "dump") {
       cmd.kind = CommandKind::Dump;
       Arity(a, 0, 0, lineNumber, "dump");
+    } else if (word == "click") {
+      cmd.kind = CommandKind::Click;
+      Arity(a, 1, 1, lineNumber, "click NAME");
     } else if (word == "expect") {
       cmd.kind = CommandKind::Expect;
       Arity(a, 3, 3, lineNumber, "expect PATH OP VALUE");
@@ -133,7 +139,8 @@ std::vector<Command> ParseScript(std::string_view text) {
     if (cmd.kind == CommandKind::Boot) {
       if (booted) throw ScriptError(lineNumber, "the game boots once per run");
       booted = true;
-    } else if (!booted && (cmd.kind == CommandKind::Frames || cmd.kind == CommandKind::Seconds)) {
+    } else if (!booted && (cmd.kind == CommandKind::Frames || cmd.kind == CommandKind::Seconds ||
+                           cmd.kind == CommandKind::Click)) {
       throw ScriptError(lineNumber, "\"" + word + "\" needs a booted game: put \"boot\" first");
     } else if (booted && cmd.kind == CommandKind::Content) {
       throw ScriptError(lineNumber, "\"content\" changes files before they load: put it before \"boot\"");

@@ -10,12 +10,13 @@
 
 namespace headless {
 
-enum class CommandKind { Boot, Frames, Seconds, Pref, Content, Dump, Expect };
+enum class CommandKind { Boot, Frames, Seconds, Pref, Content, Dump, Expect, Click };
 
 struct Command {
   CommandKind kind;
   std::size_t line;
   std::vector<std::string> args;  // the tokens after the command word
+  std::vector<bool> quoted;       // whether each of those was written in double quotes
   long long count = 0;            // frames
   double seconds = 0;             // seconds
 };
@@ -31,7 +32,7 @@ class ScriptError : public std::runtime_error {
 };
 
 // Splits one line into tokens; quotes group, `\"` and `\\` escape inside quotes.
-std::vector<std::string> Tokenize(std::string_view line, std::size_t lineNumber);
+std::vector<std::string> Tokenize(std::string_view line, std::size_t lineNumber, std::vector<bool>* quoted = nullptr);
 
 std::vector<Command> ParseScript(std::string_view text);
 

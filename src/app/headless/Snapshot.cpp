@@ -4,6 +4,11 @@
 
 #include "framework/core/GameBrain.h"
 #include "framework/core/PrefsBrain.h"
+#include "framework/core/level/LevelBrain.h"
+#include "framework/core/ui/UITemplate.h"
+#include "game/battle/GameManager.h"
+#include "game/battle/Holder.h"
+#include "game/battle/HolderLevelButtons.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
 
@@ -27,12 +32,61 @@ nlohmann::ordered_json TakeSnapshot(const SnapshotContext& context) {
     for (const auto& [key, value] : world->prefs().All()) prefs[key] = value;
   s["prefs"] = prefs;
 
+  GameManager* match = world ? GameManager::Instance() : nullptr;
+  s["money"] = match ? Json(match->moneyValue) : Json();
+  s["isFinish"] = match ? Json(match->isFinish) : Json();
+
+  UI::UITemplate* ui = world ? world->FindFirstObjectOfType<UI::UITemplate>() : nullptr;
+
   Json level = Json::object();
   if (PrefsBrain* p = world ? PrefsBrain::Instance() : nullptr) {
     level["index"] = p->LevelIndex();
     level["number"] = p->LevelNumber();
   }
+  if (Level::LevelBrain* levels = world ? Level::LevelBrain::Instance() : nullptr) {
+    Level::LevelData* current = levels->currentLevel.Get();
+    level["name"] = current ? Json(current->levelName) : Json();
+    level["started"] = levels->isLevelStarted;
+  }
+  if (ui) {
+    Json titles = Json::array();
+    for (const auto& label : ui->levelLabels()) titles.push_back(label ? Json(label->text) : Json());
+    level["title"] = titles.empty() ? Json() : titles[0];
+    level["titles"] = titles;
+  }
   s["level"] = level;
+
+  Json panels = Json::object();
+  if (ui) {
+    auto shown = [](engine::GameObject* o) { return o && o->activeInHierarchy(); };
+    auto p = ui->panels();
+    panels["mainMenu"] = shown(p.mainMenu);
+    panels["gameplay"] = shown(p.gameplay);
+    panels["pause"] = shown(p.pause);
+    panels["success"] = shown(p.success);
+    panels["fail"] = shown(p.fail);
+    panels["hud"] = shown(p.always);
+  }
+  s["panels"] = panels;
+
+  Json hud = Json::object();
+  if (Holder* h = world ? Holder::Instance() : nullptr) {
+    auto label = [](const engine::Handle<engine::Text>& t) { return t ? Json(t->text) : Json(); };
+    auto shown = [](const engine::Handle<engine::GameObject>& o) { return o && o->activeInHierarchy(); };
+    hud["money"] = label(h->moneyText);
+    hud["prize"] = label(h->roundMoney);
+    hud["prizeLose"] = label(h->roundMoneyLoseTxt);
+    hud["tempMoney"] = h->tempMoney;
+    hud["levelDisplay"] = shown(h->defaultLevel);
+    hud["moneyDisplay"] = shown(h->defaultMoney);
+  }
+  if (HolderLevelButtons* b = world ? HolderLevelButtons::Instance() : nullptr) {
+    auto shown = [](const engine::Handle<engine::GameObject>& o) { return o && o->activeInHierarchy(); };
+    hud["upgradeButton"] = shown(b->upgradeButton);
+    hud["exitButton"] = shown(b->exitButton);
+  }
+  s["hud"] = hud;
+  s["analytics"] = context.progressions ? *context.progressions : Json::array();
   return s;
 }
 

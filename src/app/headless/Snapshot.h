@@ -9,7 +9,8 @@
 namespace headless {
 
 struct SnapshotContext {
-  std::string scene;  // empty before boot
+  std::string scene;                                          // empty before boot
+  const nlohmann::ordered_json* progressions = nullptr;      // analytics events so far
 };
 
 nlohmann::ordered_json TakeSnapshot(const SnapshotContext& context);

@@ -34,6 +34,7 @@ void Trace::Progression(engine::ProgressionStatus status, std::string_view name)
   j["event"] = "progression";
   j["status"] = engine::ToString(status);
   j["name"] = name;
+  progressions_.push_back({{"status", j["status"]}, {"name", j["name"]}});
   out_ << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
 

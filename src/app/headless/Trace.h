@@ -28,8 +28,11 @@ class Trace final : public engine::LogSink, public engine::EventSink {
   void Line(std::string_view kind, const nlohmann::ordered_json& body);
 
   std::size_t errorCount() const { return errors_; }
+  // Every progression event so far, as {status, name}, for the snapshot.
+  const nlohmann::ordered_json& progressions() const { return progressions_; }
 
  private:
+  nlohmann::ordered_json progressions_ = nlohmann::ordered_json::array();
   std::ostream& out_;
   std::size_t errors_ = 0;
 };

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "framework/core/enums/Enum_Tutorials.h"
+#include "platform/Fields.h"
+#include "platform/GameObject.h"
+#include "platform/Handle.h"
+
+namespace Vandrel::Core::UI {
+
+// A tutorial hint the UI template can show.
+struct TutorialReference {
+  Enum::Enum_Tutorials tutorialType = Enum::Enum_Tutorials::TapToPlay;
+  engine::Handle<engine::GameObject> tutorialObject;
+
+  void Fields(engine::FieldVisitor& f) {
+    f("tutorialType", tutorialType);
+    f("tutorialObject", tutorialObject);
+  }
+};
+
+}  // namespace Vandrel::Core::UI

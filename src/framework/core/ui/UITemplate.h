@@ -1,0 +1,71 @@
+#pragma once
+// The framework's ready-made screen set: one panel per game state, shown as the state is entered,
+// an always-on panel, the level titles and a tutorial hint; and the operations the screen's
+// buttons are wired to.
+
+#include <vector>
+
+#include "framework/core/ui/TutorialReference.h"
+#include "platform/Component.h"
+#include "platform/Fields.h"
+#include "platform/GameObject.h"
+#include "platform/Handle.h"
+#include "platform/ui/Text.h"
+
+namespace Vandrel::Core::Level {
+class LevelBrain;
+}
+
+namespace Vandrel::Core::UI {
+
+class UITemplate : public engine::Component {
+ public:
+  void PauseButton();
+  void ResumeButton();
+  void StartLevelButton();
+  void NextLevelButton();
+  void RestartButton(bool useUI);
+  void ToggleAudio(bool isEnable);
+
+  void Awake() override;
+  void OnDestroy() override;
+  void Fields(engine::FieldVisitor& f) override;
+
+  // For the runner's snapshot and the front ends.
+  struct Panels {
+    engine::GameObject* mainMenu;
+    engine::GameObject* gameplay;
+    engine::GameObject* pause;
+    engine::GameObject* success;
+    engine::GameObject* fail;
+    engine::GameObject* always;
+  };
+  Panels panels() const {
+    return {mainMenuParent.Get(), gameplayParent.Get(), pauseParent.Get(),
+            successParent.Get(),  failParent.Get(),     defaultParent.Get()};
+  }
+  const std::vector<engine::Handle<engine::Text>>& levelLabels() const { return levelTexts; }
+  engine::GameObject* lastLoadedUI() const { return _lastLoadedUI.Get(); }
+
+ private:
+  void OnMainMenu();
+  void OnGameplay();
+  void OnPause();
+  void OnSuccess();
+  void OnFail();
+  void ChangeUI(engine::GameObject* newUI);
+  void SetLevelTexts();
+  Level::LevelBrain* LevelBrain() const;
+
+  engine::Handle<engine::GameObject> mainMenuParent;
+  engine::Handle<engine::GameObject> gameplayParent;
+  engine::Handle<engine::GameObject> failParent;
+  engine::Handle<engine::GameObject> successParent;
+  engine::Handle<engine::GameObject> pauseParent;
+  engine::Handle<engine::GameObject> defaultParent;
+  std::vector<engine::Handle<engine::Text>> levelTexts;
+  std::vector<TutorialReference> tutorialReferences;
+  engine::Handle<engine::GameObject> _lastLoadedUI;
+};
+
+}  // namespace Vandrel::Core::UI

@@ -1,0 +1,38 @@
+#pragma once
+// The match manager: the money balance and its stored copy, the units on the roads of each side,
+// the money pop-up template and whether the match is over. It is part of each level's world, so
+// every match starts with a new one: not finished, no units, money read again.
+
+#include <cstdint>
+#include <vector>
+
+#include "framework/core/Singleton.h"
+#include "framework/core/ui/MatchHooks.h"
+#include "platform/Fields.h"
+#include "platform/GameObject.h"
+#include "platform/Handle.h"
+#include "platform/ui/Text.h"
+
+class GameManager : public Vandrel::Core::Singleton<GameManager>, public Vandrel::Core::UI::IMoneyReceiver {
+ public:
+  static constexpr const char* KEY_MONEY = "money";
+
+  std::int32_t startMoneey = 310;
+  std::int32_t moneyValue = 0;
+  std::vector<engine::Handle<engine::GameObject>> zorbitList;
+  std::vector<engine::Handle<engine::GameObject>> enemyZorbitList;
+  engine::Handle<engine::Text> moneyText;
+  engine::Handle<engine::GameObject> moneyTemplate;
+  bool isFinish = false;
+
+  // Adds to the balance (stopping at the ends of the 32-bit range), stores it, shows it.
+  void changeMoney(std::int32_t value) override;
+  void MoneyUpdate();
+
+  void Awake() override;
+  void Start() override;
+  void Fields(engine::FieldVisitor& f) override;
+
+ private:
+  void ShowMoney();
+};

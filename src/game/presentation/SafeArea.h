@@ -1,0 +1,10 @@
+#pragma once
+// Fits a UI panel to the part of the screen that notches and rounded corners leave free, once,
+// when the panel is created.
+
+#include "platform/Component.h"
+
+class SafeArea : public engine::Component {
+ public:
+  void Awake() override;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// The listeners of a tappable object in the 3D scene; the buy manager invokes them when a press
+// hits the object.
+
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/Fields.h"
+
+class SpriteButton : public engine::Component {
+ public:
+  engine::Event onClick;
+
+  void Fields(engine::FieldVisitor& f) override { f("onClick", onClick); }
+};

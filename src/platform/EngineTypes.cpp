@@ -1,0 +1,27 @@
+#include "platform/EngineTypes.h"
+
+#include "platform/Animator.h"
+#include "platform/NavMeshData.h"
+#include "platform/TypeRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace engine {
+
+void RegisterEngineTypes() {
+  auto& r = TypeRegistry::Global();
+  r.AddComponent<RectTransform>("RectTransform");
+  r.AddComponent<Canvas>("Canvas");
+  r.AddComponent<Text>("Text");
+  r.AddComponent<Image>("Image");
+  r.AddComponent<Slider>("Slider");
+  r.AddComponent<Button>("Button");
+  r.AddComponent<Animator>("Animator");
+  r.AddAsset<NavMeshData>("NavMeshData");
+}
+
+}  // namespace engine

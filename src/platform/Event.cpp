@@ -1,0 +1,53 @@
+#include "platform/Event.h"
+
+#include <exception>
+#include <typeindex>
+
+#include "platform/Log.h"
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+
+namespace engine {
+
+namespace {
+
+// The frame goes on past a failing listener, as it does past a failing callback.
+template <class F>
+void Guarded(F&& f) {
+  World* world = World::CurrentOrNull();
+  if (!world) {
+    f();
+    return;
+  }
+  try {
+    f();
+  } catch (const std::exception& e) {
+    world->ReportException("event listener", e);
+  }
+}
+
+}  // namespace
+
+void Event::Invoke() const {
+  if (persistentCalls.empty() && listeners_.empty()) return;
+  // Copies: a listener may change this event's lists, or destroy its owner, while they run.
+  const std::vector<PersistentCall> calls = persistentCalls;
+  const std::vector<std::function<void()>> listeners = listeners_;
+  for (const PersistentCall& call : calls) {
+    Component* target = call.target.Get();
+    if (!target) continue;
+    const MethodInfo* method =
+        call.resolved ? call.resolved
+                      : TypeRegistry::Global().FindMethod(std::type_index(typeid(*target)), call.method);
+    if (!method) {
+      if (World* world = World::CurrentOrNull())
+        world->log().Write(LogLevel::Error, "event: no registered operation \"" + call.method +
+                                                "\" on the class of \"" + target->gameObject().name + "\"");
+      continue;
+    }
+    Guarded([&] { method->call(*target, call.argument); });
+  }
+  for (const auto& listener : listeners) Guarded(listener);
+}
+
+}  // namespace engine

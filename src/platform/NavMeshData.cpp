@@ -1,0 +1,11 @@
+#include "platform/NavMeshData.h"
+
+#include "platform/World.h"
+
+namespace engine::NavMesh {
+
+void RemoveAllNavMeshData() { World::Current().navMesh().RemoveAllNavMeshData(); }
+
+void AddNavMeshData(NavMeshData* data) { World::Current().navMesh().AddNavMeshData(data); }
+
+}  // namespace engine::NavMesh
