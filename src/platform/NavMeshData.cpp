@@ -4,8 +4,12 @@
 
 namespace engine::NavMesh {
 
-void RemoveAllNavMeshData() { World::Current().navMesh().RemoveAllNavMeshData(); }
+void RemoveAllNavMeshData() {
+  World::Current().navMesh().RemoveAllNavMeshData();
+}
 
-void AddNavMeshData(NavMeshData* data) { World::Current().navMesh().AddNavMeshData(data); }
+void AddNavMeshData(NavMeshData* data) {
+  World::Current().navMesh().AddNavMeshData(data);
+}
 
 }  // namespace engine::NavMesh

@@ -58,18 +58,18 @@ class TypeRegistry {
   // Registering a name again for the same class keeps the first.
   template <class T>
   void AddMethod(std::string name, void (T::*member)()) {
-    AddMethodInfo(MakeMethod<T>(std::move(name), false, false,
-                                [member](T& t, std::int32_t) { (t.*member)(); }));
+    AddMethodInfo(
+        MakeMethod<T>(std::move(name), false, false, [member](T& t, std::int32_t) { (t.*member)(); }));
   }
   template <class T>
   void AddMethod(std::string name, void (T::*member)(std::int32_t)) {
-    AddMethodInfo(MakeMethod<T>(std::move(name), true, false,
-                                [member](T& t, std::int32_t a) { (t.*member)(a); }));
+    AddMethodInfo(
+        MakeMethod<T>(std::move(name), true, false, [member](T& t, std::int32_t a) { (t.*member)(a); }));
   }
   template <class T>
   void AddMethod(std::string name, void (T::*member)(bool)) {
-    AddMethodInfo(MakeMethod<T>(std::move(name), true, true,
-                                [member](T& t, std::int32_t a) { (t.*member)(a != 0); }));
+    AddMethodInfo(
+        MakeMethod<T>(std::move(name), true, true, [member](T& t, std::int32_t a) { (t.*member)(a != 0); }));
   }
 
   // The operation registered under that name for exactly that class, or none.

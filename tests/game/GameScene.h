@@ -21,8 +21,10 @@ namespace gametest {
 class RecordingLog final : public engine::LogSink {
  public:
   void Write(engine::LogLevel level, std::string_view message) override {
-    if (level == engine::LogLevel::Error) errors.emplace_back(message);
-    else infos.emplace_back(message);
+    if (level == engine::LogLevel::Error)
+      errors.emplace_back(message);
+    else
+      infos.emplace_back(message);
   }
   std::vector<std::string> errors;
   std::vector<std::string> infos;
@@ -42,12 +44,13 @@ class ActivationNote final : public engine::Component {
   }
 };
 
-inline testing::AssertionResult Near(const engine::Vec3& got, const engine::Vec3& want, float tolerance = 1e-4f) {
+inline testing::AssertionResult Near(const engine::Vec3& got, const engine::Vec3& want,
+                                     float tolerance = 1e-4f) {
   if (std::fabs(got.x - want.x) <= tolerance && std::fabs(got.y - want.y) <= tolerance &&
       std::fabs(got.z - want.z) <= tolerance)
     return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "got (" << got.x << ", " << got.y << ", " << got.z << "), want (" << want.x
-                                     << ", " << want.y << ", " << want.z << ")";
+  return testing::AssertionFailure() << "got (" << got.x << ", " << got.y << ", " << got.z << "), want ("
+                                     << want.x << ", " << want.y << ", " << want.z << ")";
 }
 
 // The angle between two rotations, within a tolerance in degrees.
@@ -68,7 +71,10 @@ class GameTest : public ::testing::Test {
 
   void SetUp() override {
     Vandrel::Core::States::ResetSharedStates();
-    world = std::make_unique<engine::World>(engine::WorldServices{&prefs, &log});
+    engine::WorldServices services;
+    services.prefs = &prefs;
+    services.log = &log;
+    world = std::make_unique<engine::World>(services);
   }
   void TearDown() override {
     world.reset();

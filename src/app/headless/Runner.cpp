@@ -118,6 +118,8 @@ void Runner::Boot(const std::string& scene) {
   services.events = &trace_;
   services.contentRoot = options_.assetsDir;
   world_ = std::make_unique<engine::World>(services);
+  const float w = static_cast<float>(options_.screenWidth), h = static_cast<float>(options_.screenHeight);
+  world_->SetScreen({options_.screenWidth, options_.screenHeight, {0, 0, w, h}});
   for (const Command* c : contentOverrides_) world_->assets().SetOverride(c->args[0], c->args[1], c->args[2]);
   world_->assets().LoadScene(scene);
   world_->StartNewComponents();

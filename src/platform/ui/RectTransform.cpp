@@ -37,7 +37,9 @@ ScreenRect RectOf(const GameObject& o) {
 
 }  // namespace
 
-ScreenRect RectTransform::ScreenRectangle() const { return RectOf(gameObject()); }
+ScreenRect RectTransform::ScreenRectangle() const {
+  return RectOf(gameObject());
+}
 
 Vec2 RectTransform::ScreenCenter() const {
   const ScreenRect r = ScreenRectangle();

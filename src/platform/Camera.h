@@ -1,0 +1,34 @@
+#pragma once
+// A perspective camera. The main camera is the first active, enabled camera tagged "MainCamera".
+// Screen points are pixels with the origin at the bottom left and y up; their z is the depth in
+// world units in front of the camera.
+
+#include "platform/Component.h"
+#include "platform/Fields.h"
+#include "platform/Math.h"
+#include "platform/Physics.h"
+
+namespace engine {
+
+class Camera final : public Component {
+ public:
+  float fieldOfView = 60;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000;
+  Color backgroundColor{0.42f, 0.68f, 0.9f, 1};
+
+  static Camera* main();
+
+  Vec3 WorldToScreenPoint(const Vec3& world) const;
+  Vec3 ScreenToWorldPoint(const Vec3& screen) const;
+  Ray ScreenPointToRay(const Vec3& screen) const;
+
+  void Fields(FieldVisitor& f) override {
+    f("fieldOfView", fieldOfView);
+    f("nearClipPlane", nearClipPlane);
+    f("farClipPlane", farClipPlane);
+    f("backgroundColor", backgroundColor);
+  }
+};
+
+}  // namespace engine
