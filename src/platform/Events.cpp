@@ -17,14 +17,18 @@ std::string_view ToString(ProgressionStatus status) {
 }
 
 namespace Analytics {
-void Initialize() { World::Current().events().SdkInitialized("analytics"); }
+void Initialize() {
+  World::Current().events().SdkInitialized("analytics");
+}
 void NewProgressionEvent(ProgressionStatus status, std::string_view progressionName) {
   World::Current().events().Progression(status, progressionName);
 }
 }  // namespace Analytics
 
 namespace Social {
-void Initialize() { World::Current().events().SdkInitialized("social"); }
+void Initialize() {
+  World::Current().events().SdkInitialized("social");
+}
 }  // namespace Social
 
 }  // namespace engine

@@ -72,7 +72,9 @@ class FieldVisitor {
 namespace fields_detail {
 
 template <class T>
-concept Record = requires(T& t, FieldVisitor& v) { t.Fields(v); };
+concept Record = requires(T& t, FieldVisitor& v) {
+  t.Fields(v);
+};
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -97,9 +99,12 @@ Object* Fit(Object* candidate) {
 
 template <class T>
 const char* TypeName() {
-  if constexpr (std::is_same_v<T, GameObject>) return "scene object";
-  else if constexpr (std::is_base_of_v<Component, T>) return "component";
-  else return "asset";
+  if constexpr (std::is_same_v<T, GameObject>)
+    return "scene object";
+  else if constexpr (std::is_base_of_v<Component, T>)
+    return "component";
+  else
+    return "asset";
 }
 
 }  // namespace fields_detail

@@ -11,8 +11,12 @@ void StderrLogSink::Write(LogLevel level, std::string_view message) {
 }
 
 namespace Debug {
-void Log(std::string_view message) { World::Current().log().Write(LogLevel::Info, message); }
-void LogError(std::string_view message) { World::Current().log().Write(LogLevel::Error, message); }
+void Log(std::string_view message) {
+  World::Current().log().Write(LogLevel::Info, message);
+}
+void LogError(std::string_view message) {
+  World::Current().log().Write(LogLevel::Error, message);
+}
 }  // namespace Debug
 
 }  // namespace engine

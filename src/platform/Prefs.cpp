@@ -4,11 +4,17 @@
 
 namespace engine::Prefs {
 
-bool HasKey(std::string_view key) { return World::Current().prefs().HasKey(key); }
+bool HasKey(std::string_view key) {
+  return World::Current().prefs().HasKey(key);
+}
 std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) {
   return World::Current().prefs().GetInt(key, defaultValue);
 }
-void SetInt(std::string_view key, std::int32_t value) { World::Current().prefs().SetInt(key, value); }
-void DeleteKey(std::string_view key) { World::Current().prefs().DeleteKey(key); }
+void SetInt(std::string_view key, std::int32_t value) {
+  World::Current().prefs().SetInt(key, value);
+}
+void DeleteKey(std::string_view key) {
+  World::Current().prefs().DeleteKey(key);
+}
 
 }  // namespace engine::Prefs

@@ -24,6 +24,8 @@ std::vector<T*> LoadAll(std::string_view folder) {
   return out;
 }
 
-inline GameObject* LoadTemplate(std::string_view name) { return World::Current().assets().LoadTemplate(name); }
+inline GameObject* LoadTemplate(std::string_view name) {
+  return World::Current().assets().LoadTemplate(name);
+}
 
 }  // namespace engine::Resources

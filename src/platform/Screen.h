@@ -33,7 +33,9 @@ namespace Application {
 void SetTargetFrameRate(int fps);
 int targetFrameRate();
 // Whether the game runs inside an authoring editor: never, here.
-inline bool isEditor() { return false; }
+inline bool isEditor() {
+  return false;
+}
 }  // namespace Application
 
 namespace QualitySettings {

@@ -45,13 +45,14 @@ class TypeRegistry {
 
   template <class T>
   void AddComponent(std::string name) {
-    AddComponentType(ComponentType{
-        std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); },
-        [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); }});
+    AddComponentType(
+        ComponentType{std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); },
+                      [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); }});
   }
   template <class T>
   void AddAsset(std::string name) {
-    AddAssetType(AssetType{std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); }});
+    AddAssetType(
+        AssetType{std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); }});
   }
 
   // Operations content may wire to events: `void()`, `void(std::int32_t)` or `void(bool)` members.

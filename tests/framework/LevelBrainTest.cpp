@@ -29,7 +29,9 @@ class LevelJournal {
   Lines lines;
 
  private:
-  void Note(const char* what) { lines.push_back(std::string(what) + (levels_->currentLevelObject ? " +world" : "")); }
+  void Note(const char* what) {
+    lines.push_back(std::string(what) + (levels_->currentLevelObject ? " +world" : ""));
+  }
   void BeforeDestroy() { Note("BeforeDestroy"); }
   void Destroyed() { Note("Destroyed"); }
   void BeforeInitialize() { Note("BeforeInitialize"); }
@@ -132,13 +134,13 @@ TEST_P(NextLevel, AdvancesTheIndexWrapsAndCountsOnlyIdLevels) {
   EXPECT_TRUE(Progressions().empty()) << "the next level is loaded, not started";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NextLevel,
-    ::testing::Values(NextCase{"FromId", 0, 1, "\"Name\"", 1, 2, "Treasure Cove"},
-                      NextCase{"FromBonus", 1, 2, "\"Name\"", 2, 2, "Beach"},
-                      NextCase{"FromNameWraps", 2, 5, "\"Name\"", 0, 5, "Alpha"},
-                      NextCase{"FromIdWrapsAndStillCounts", 2, 5, "\"Id\"", 0, 6, "Alpha"}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, NextLevel,
+                         ::testing::Values(NextCase{"FromId", 0, 1, "\"Name\"", 1, 2, "Treasure Cove"},
+                                           NextCase{"FromBonus", 1, 2, "\"Name\"", 2, 2, "Beach"},
+                                           NextCase{"FromNameWraps", 2, 5, "\"Name\"", 0, 5, "Alpha"},
+                                           NextCase{"FromIdWrapsAndStillCounts", 2, 5, "\"Id\"", 0, 6,
+                                                    "Alpha"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(LevelBrainTest, WithASingleLevelNextReloadsItAndStillCounts) {
   Override("Level Settings.json", "/Levels", R"([{"asset": "Levels/Level A"}])");

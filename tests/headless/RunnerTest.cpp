@@ -116,8 +116,9 @@ TEST(Runner, SecondsRunsWholeFramesCoveringTheTime) {
 }
 
 TEST(Runner, PrefsWrittenBeforeBootAreSeenByTheGame) {
-  auto r = RunGame("pref levelindex 0\npref levelnum 0\nboot SampleScene\nexpect level.number == 0\n"
-               "pref levelnum delete\nexpect level.number == 1\nexpect prefs.levelindex == 0\n");
+  auto r = RunGame(
+      "pref levelindex 0\npref levelnum 0\nboot SampleScene\nexpect level.number == 0\n"
+      "pref levelnum delete\nexpect level.number == 1\nexpect prefs.levelindex == 0\n");
   EXPECT_EQ(r.status, headless::kOk) << r.trace;
 }
 
@@ -139,7 +140,8 @@ TEST(Runner, MalformedScriptRunsNothing) {
 }
 
 TEST(Runner, ContentErrorNamesTheFileAndField) {
-  auto r = RunGame("content \"Scenes/SampleScene.json\" /objects/0/components/0/stateCount 3\nboot SampleScene\n");
+  auto r =
+      RunGame("content \"Scenes/SampleScene.json\" /objects/0/components/0/stateCount 3\nboot SampleScene\n");
   EXPECT_EQ(r.status, headless::kCrashed);
   auto errors = OfKind(r, "error");
   ASSERT_FALSE(errors.empty());

@@ -13,7 +13,10 @@ TEST(SnapshotPath, WalksObjectsArraysAndLength) {
     const char* path;
     Json expected;
   } cases[] = {
-      {"level.index", 2}, {"areas.0.piece.level", 3}, {"areas.length", 2}, {"areas.1.piece", nullptr},
+      {"level.index", 2},
+      {"areas.0.piece.level", 3},
+      {"areas.length", 2},
+      {"areas.1.piece", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -33,10 +36,17 @@ TEST(SnapshotCompare, NumbersOrderOtherValuesOnlyEqual) {
     bool comparable;
     bool result;
   } cases[] = {
-      {310, "==", 310, true, true},   {310, "==", 310.0, true, true},      {2, "<", 3, true, true},
-      {3, "<=", 3, true, true},       {3, ">", 3, true, false},            {0.5, ">=", 0.25, true, true},
-      {"MainMenu", "==", "MainMenu", true, true}, {"MainMenu", "!=", "Pause", true, true},
-      {true, "==", true, true, true}, {nullptr, "==", nullptr, true, true}, {"a", "<", "b", false, false},
+      {310, "==", 310, true, true},
+      {310, "==", 310.0, true, true},
+      {2, "<", 3, true, true},
+      {3, "<=", 3, true, true},
+      {3, ">", 3, true, false},
+      {0.5, ">=", 0.25, true, true},
+      {"MainMenu", "==", "MainMenu", true, true},
+      {"MainMenu", "!=", "Pause", true, true},
+      {true, "==", true, true, true},
+      {nullptr, "==", nullptr, true, true},
+      {"a", "<", "b", false, false},
       {1, "==", "1", true, false},
   };
   for (const auto& c : cases) {

@@ -39,7 +39,8 @@ int Runner::RunScript(const std::string& scriptText, std::ostream& diagnostics) 
     } else {
       std::string dir = options_.dataDir.empty() ? engine::SqlitePrefs::DefaultDataDir() : options_.dataDir;
       auto warn = [this](std::string_view message) { trace_.Error(message); };
-      prefs_ = std::make_unique<engine::SqlitePrefs>((std::filesystem::path(dir) / "prefs.db").string(), warn);
+      prefs_ =
+          std::make_unique<engine::SqlitePrefs>((std::filesystem::path(dir) / "prefs.db").string(), warn);
     }
   } catch (const std::exception& e) {
     trace_.Error(e.what());
@@ -100,7 +101,8 @@ int Runner::Execute(const Command& cmd) {
       } else if (Compare(*actual, cmd.args[1], expected, ok, why) && ok) {
         return kOk;
       } else if (why.empty()) {
-        why = "expected " + cmd.args[0] + " " + cmd.args[1] + " " + expected.dump() + ", found " + actual->dump();
+        why = "expected " + cmd.args[0] + " " + cmd.args[1] + " " + expected.dump() + ", found " +
+              actual->dump();
       }
       trace_.Error("expect failed: " + why, cmd.line);
       return kExpectFailed;

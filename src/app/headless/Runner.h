@@ -19,11 +19,11 @@ class PrefsStore;
 namespace headless {
 
 struct RunOptions {
-  std::string assetsDir;       // content root
-  std::string dataDir;         // stored settings folder; empty: the player's data folder
-  bool memory = false;         // keep stored settings in memory only
+  std::string assetsDir;  // content root
+  std::string dataDir;    // stored settings folder; empty: the player's data folder
+  bool memory = false;    // keep stored settings in memory only
   std::uint64_t seed = 1;
-  double dt = 1.0 / 60.0;      // frame duration
+  double dt = 1.0 / 60.0;  // frame duration
   int screenWidth = 1080;
   int screenHeight = 2340;
 };

@@ -116,7 +116,8 @@ std::vector<Command> ParseScript(std::string_view text) {
         long long v = 0;
         auto [p, ec] = std::from_chars(a[1].data(), a[1].data() + a[1].size(), v);
         if (ec != std::errc() || p != a[1].data() + a[1].size() || v < INT32_MIN || v > INT32_MAX)
-          throw ScriptError(lineNumber, "a stored value is a 32-bit integer or \"delete\", not \"" + a[1] + "\"");
+          throw ScriptError(lineNumber,
+                            "a stored value is a 32-bit integer or \"delete\", not \"" + a[1] + "\"");
         cmd.count = v;
       }
     } else if (word == "content") {

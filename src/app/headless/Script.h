@@ -32,7 +32,8 @@ class ScriptError : public std::runtime_error {
 };
 
 // Splits one line into tokens; quotes group, `\"` and `\\` escape inside quotes.
-std::vector<std::string> Tokenize(std::string_view line, std::size_t lineNumber, std::vector<bool>* quoted = nullptr);
+std::vector<std::string> Tokenize(std::string_view line, std::size_t lineNumber,
+                                  std::vector<bool>* quoted = nullptr);
 
 std::vector<Command> ParseScript(std::string_view text);
 

@@ -118,16 +118,22 @@ const nlohmann::ordered_json* FindPath(const nlohmann::ordered_json& root, std::
   return at;
 }
 
-bool Compare(const nlohmann::ordered_json& actual, std::string_view op, const nlohmann::ordered_json& expected,
-             bool& result, std::string& why) {
+bool Compare(const nlohmann::ordered_json& actual, std::string_view op,
+             const nlohmann::ordered_json& expected, bool& result, std::string& why) {
   if (actual.is_number() && expected.is_number()) {
     double a = actual.get<double>(), b = expected.get<double>();
-    if (op == "==") result = a == b;
-    else if (op == "!=") result = a != b;
-    else if (op == "<") result = a < b;
-    else if (op == "<=") result = a <= b;
-    else if (op == ">") result = a > b;
-    else result = a >= b;
+    if (op == "==")
+      result = a == b;
+    else if (op == "!=")
+      result = a != b;
+    else if (op == "<")
+      result = a < b;
+    else if (op == "<=")
+      result = a <= b;
+    else if (op == ">")
+      result = a > b;
+    else
+      result = a >= b;
     return true;
   }
   if (op == "==" || op == "!=") {

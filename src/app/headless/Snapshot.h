@@ -9,8 +9,8 @@
 namespace headless {
 
 struct SnapshotContext {
-  std::string scene;                                          // empty before boot
-  const nlohmann::ordered_json* progressions = nullptr;      // analytics events so far
+  std::string scene;                                     // empty before boot
+  const nlohmann::ordered_json* progressions = nullptr;  // analytics events so far
 };
 
 nlohmann::ordered_json TakeSnapshot(const SnapshotContext& context);
@@ -22,7 +22,7 @@ const nlohmann::ordered_json* FindPath(const nlohmann::ordered_json& root, std::
 
 // Compares with ==, !=, <, <=, >, >=. Numbers compare as numbers; other values only by equality.
 // Returns false with `why` set when the comparison cannot be made.
-bool Compare(const nlohmann::ordered_json& actual, std::string_view op, const nlohmann::ordered_json& expected,
-             bool& result, std::string& why);
+bool Compare(const nlohmann::ordered_json& actual, std::string_view op,
+             const nlohmann::ordered_json& expected, bool& result, std::string& why);
 
 }  // namespace headless

@@ -28,7 +28,9 @@ GameBrain::GameBrain(const GameBrain& other)
     : Singleton<GameBrain>(other), _stateBrain(std::make_unique<States::StateBrain>()) {}
 GameBrain::~GameBrain() = default;
 
-void GameBrain::SetState(States::State* newState) { _stateBrain->SetState(newState); }
+void GameBrain::SetState(States::State* newState) {
+  _stateBrain->SetState(newState);
+}
 
 void GameBrain::Awake() {
   Required(Sounds::SoundBrain::Instance(), "SoundBrain").InitializeBrain();
@@ -38,7 +40,9 @@ void GameBrain::Awake() {
   engine::Analytics::Initialize();
 }
 
-void GameBrain::Start() { _stateBrain->SetState(States::MainMenuState::Instance.get()); }
+void GameBrain::Start() {
+  _stateBrain->SetState(States::MainMenuState::Instance.get());
+}
 
 void GameBrain::Update() {
   if (auto* state = _stateBrain->_currentState) state->Execute();

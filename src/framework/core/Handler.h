@@ -62,7 +62,9 @@ class Handler {
     OperationBytes operation;
     void (*invoke)(void* target, const OperationBytes& operation);
 
-    bool Same(const Entry& o) const { return target == o.target && invoke == o.invoke && operation == o.operation; }
+    bool Same(const Entry& o) const {
+      return target == o.target && invoke == o.invoke && operation == o.operation;
+    }
     void Call() const {
       if (watched && !watch.GetObject()) return;
       invoke(target, operation);

@@ -12,5 +12,6 @@ void Slider_LookAt::Start() {
 
 void Slider_LookAt::Update() {
   // A bar whose unit is gone stays where it was until it is destroyed too.
-  if (auto* target = targetTrans.Get()) transform().SetPosition(target->transform.position() + engine::Vec3{0, 3.5f, 0});
+  if (auto* target = targetTrans.Get())
+    transform().SetPosition(target->transform.position() + engine::Vec3{0, 3.5f, 0});
 }

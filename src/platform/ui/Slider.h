@@ -30,7 +30,9 @@ class Slider final : public Component {
     value_ = maxValue_ >= minValue_ ? std::clamp(v, minValue_, maxValue_) : minValue_;
     if (Image* fill = fillImage.Get()) fill->SetFillAmount(normalizedValue());
   }
-  float normalizedValue() const { return maxValue_ > minValue_ ? (value_ - minValue_) / (maxValue_ - minValue_) : 0; }
+  float normalizedValue() const {
+    return maxValue_ > minValue_ ? (value_ - minValue_) / (maxValue_ - minValue_) : 0;
+  }
 
   void Fields(FieldVisitor& f) override {
     f("fillImage", fillImage);

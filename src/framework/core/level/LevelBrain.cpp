@@ -16,7 +16,9 @@
 namespace Vandrel::Core::Level {
 
 namespace {
-PrefsBrain& Prefs() { return Required(PrefsBrain::Instance(), "PrefsBrain"); }
+PrefsBrain& Prefs() {
+  return Required(PrefsBrain::Instance(), "PrefsBrain");
+}
 }  // namespace
 
 Core::LevelSettings* LevelBrain::_LevelSettings() const {
@@ -26,7 +28,9 @@ Core::LevelSettings* LevelBrain::_LevelSettings() const {
   return settings;
 }
 
-void LevelBrain::InitializeBrain() { SpawnAwakeLevel(Prefs().LevelIndex()); }
+void LevelBrain::InitializeBrain() {
+  SpawnAwakeLevel(Prefs().LevelIndex());
+}
 
 void LevelBrain::SpawnAwakeLevel(std::int32_t levelId) {
   auto& levels = _LevelSettings()->Levels;
@@ -65,7 +69,8 @@ void LevelBrain::InitializeLevel() {
   if (!level) throw std::runtime_error("[LevelBrain] No level is selected");
   OnLevelBeforeInitialize.Raise();
   engine::GameObject* world = level->templateObject.Get();
-  if (!world) throw std::runtime_error("[LevelBrain] Level has no world to copy. Level : " + level->levelName);
+  if (!world)
+    throw std::runtime_error("[LevelBrain] Level has no world to copy. Level : " + level->levelName);
   currentLevelObject = engine::Instantiate(*world, engine::Vec3{}, engine::Quat::Identity());
   if (level->useNavmesh) {
     if (!level->levelNavmesh)

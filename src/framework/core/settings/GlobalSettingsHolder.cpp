@@ -12,8 +12,14 @@ T* Cached(engine::Handle<T>& cache, const char* name) {
 }
 }  // namespace
 
-Core::GlobalSettings* GlobalSettingsHolder::GlobalSettings() { return Cached(_globalSettings, "Global Settings"); }
-Core::UISettings* GlobalSettingsHolder::UISettings() { return Cached(_uiSettings, "UI Settings"); }
-Core::LevelSettings* GlobalSettingsHolder::LevelSettings() { return Cached(_levelSettings, "Level Settings"); }
+Core::GlobalSettings* GlobalSettingsHolder::GlobalSettings() {
+  return Cached(_globalSettings, "Global Settings");
+}
+Core::UISettings* GlobalSettingsHolder::UISettings() {
+  return Cached(_uiSettings, "UI Settings");
+}
+Core::LevelSettings* GlobalSettingsHolder::LevelSettings() {
+  return Cached(_levelSettings, "Level Settings");
+}
 
 }  // namespace Vandrel::Core

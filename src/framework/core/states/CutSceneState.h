@@ -16,8 +16,9 @@ class CutSceneState final : public BasicState<CutSceneState> {
   const char* Name() const override { return "CutScene"; }
 
   static constexpr StateNotifications<CutSceneState> kNotifications{
-      &CutSceneState::CutScene_OnBeforeEntered, &CutSceneState::CutScene_OnEntered,    &CutSceneState::CutScene_OnExited,
-      &CutSceneState::CutScene_OnFixedExecuted, &CutSceneState::CutScene_OnExecuted, &CutSceneState::CutScene_OnLateExecuted};
+      &CutSceneState::CutScene_OnBeforeEntered, &CutSceneState::CutScene_OnEntered,
+      &CutSceneState::CutScene_OnExited,        &CutSceneState::CutScene_OnFixedExecuted,
+      &CutSceneState::CutScene_OnExecuted,      &CutSceneState::CutScene_OnLateExecuted};
 };
 
 }  // namespace Vandrel::Core::States

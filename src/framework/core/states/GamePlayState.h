@@ -16,8 +16,9 @@ class GamePlayState final : public BasicState<GamePlayState> {
   const char* Name() const override { return "Gameplay"; }
 
   static constexpr StateNotifications<GamePlayState> kNotifications{
-      &GamePlayState::Gameplay_OnBeforeEntered, &GamePlayState::Gameplay_OnEntered,    &GamePlayState::Gameplay_OnExited,
-      &GamePlayState::Gameplay_OnFixedExecuted, &GamePlayState::Gameplay_OnExecuted, &GamePlayState::Gameplay_OnLateExecuted};
+      &GamePlayState::Gameplay_OnBeforeEntered, &GamePlayState::Gameplay_OnEntered,
+      &GamePlayState::Gameplay_OnExited,        &GamePlayState::Gameplay_OnFixedExecuted,
+      &GamePlayState::Gameplay_OnExecuted,      &GamePlayState::Gameplay_OnLateExecuted};
 };
 
 }  // namespace Vandrel::Core::States

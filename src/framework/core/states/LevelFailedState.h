@@ -16,8 +16,9 @@ class LevelFailedState final : public BasicState<LevelFailedState> {
   const char* Name() const override { return "LevelFailed"; }
 
   static constexpr StateNotifications<LevelFailedState> kNotifications{
-      &LevelFailedState::LevelFailed_OnBeforeEntered, &LevelFailedState::LevelFailed_OnEntered,    &LevelFailedState::LevelFailed_OnExited,
-      &LevelFailedState::LevelFailed_OnFixedExecuted, &LevelFailedState::LevelFailed_OnExecuted, &LevelFailedState::LevelFailed_OnLateExecuted};
+      &LevelFailedState::LevelFailed_OnBeforeEntered, &LevelFailedState::LevelFailed_OnEntered,
+      &LevelFailedState::LevelFailed_OnExited,        &LevelFailedState::LevelFailed_OnFixedExecuted,
+      &LevelFailedState::LevelFailed_OnExecuted,      &LevelFailedState::LevelFailed_OnLateExecuted};
 };
 
 }  // namespace Vandrel::Core::States

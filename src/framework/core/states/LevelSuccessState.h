@@ -16,8 +16,9 @@ class LevelSuccessState final : public BasicState<LevelSuccessState> {
   const char* Name() const override { return "LevelSuccess"; }
 
   static constexpr StateNotifications<LevelSuccessState> kNotifications{
-      &LevelSuccessState::LevelSuccess_OnBeforeEntered, &LevelSuccessState::LevelSuccess_OnEntered,    &LevelSuccessState::LevelSuccess_OnExited,
-      &LevelSuccessState::LevelSuccess_OnFixedExecuted, &LevelSuccessState::LevelSuccess_OnExecuted, &LevelSuccessState::LevelSuccess_OnLateExecuted};
+      &LevelSuccessState::LevelSuccess_OnBeforeEntered, &LevelSuccessState::LevelSuccess_OnEntered,
+      &LevelSuccessState::LevelSuccess_OnExited,        &LevelSuccessState::LevelSuccess_OnFixedExecuted,
+      &LevelSuccessState::LevelSuccess_OnExecuted,      &LevelSuccessState::LevelSuccess_OnLateExecuted};
 };
 
 }  // namespace Vandrel::Core::States

@@ -16,8 +16,9 @@ class MainMenuState final : public BasicState<MainMenuState> {
   const char* Name() const override { return "MainMenu"; }
 
   static constexpr StateNotifications<MainMenuState> kNotifications{
-      &MainMenuState::MainMenu_OnBeforeEntered, &MainMenuState::MainMenu_OnEntered,    &MainMenuState::MainMenu_OnExited,
-      &MainMenuState::MainMenu_OnFixedExecuted, &MainMenuState::MainMenu_OnExecuted, &MainMenuState::MainMenu_OnLateExecuted};
+      &MainMenuState::MainMenu_OnBeforeEntered, &MainMenuState::MainMenu_OnEntered,
+      &MainMenuState::MainMenu_OnExited,        &MainMenuState::MainMenu_OnFixedExecuted,
+      &MainMenuState::MainMenu_OnExecuted,      &MainMenuState::MainMenu_OnLateExecuted};
 };
 
 }  // namespace Vandrel::Core::States

@@ -20,7 +20,7 @@ class PauseState final : public BasicState<PauseState> {
   const char* Name() const override { return "Pause"; }
 
   static constexpr StateNotifications<PauseState> kNotifications{
-      &PauseState::Pause_OnBeforeEntered, &PauseState::Pause_OnEntered,    &PauseState::Pause_OnExited,
+      &PauseState::Pause_OnBeforeEntered, &PauseState::Pause_OnEntered,  &PauseState::Pause_OnExited,
       &PauseState::Pause_OnFixedExecuted, &PauseState::Pause_OnExecuted, &PauseState::Pause_OnLateExecuted};
 };
 

@@ -21,14 +21,20 @@ namespace Vandrel::Core::UI {
 using namespace States;
 
 namespace {
-GameBrain& Brain() { return Required(GameBrain::Instance(), "GameBrain"); }
+GameBrain& Brain() {
+  return Required(GameBrain::Instance(), "GameBrain");
+}
 IMoneyReceiver& Money() {
   return Required(engine::FindFirstObjectOfType<IMoneyReceiver>(), "GameManager");
 }
-IMatchPrizeHolder& Prize() { return Required(engine::FindFirstObjectOfType<IMatchPrizeHolder>(), "Holder"); }
+IMatchPrizeHolder& Prize() {
+  return Required(engine::FindFirstObjectOfType<IMatchPrizeHolder>(), "Holder");
+}
 }  // namespace
 
-Level::LevelBrain* UITemplate::LevelBrain() const { return Level::LevelBrain::Instance(); }
+Level::LevelBrain* UITemplate::LevelBrain() const {
+  return Level::LevelBrain::Instance();
+}
 
 void UITemplate::Fields(engine::FieldVisitor& f) {
   f("mainMenuParent", mainMenuParent);
@@ -63,8 +69,10 @@ void UITemplate::Awake() {
 void UITemplate::OnDestroy() {
   // The managers may already be gone when the whole scene is torn down.
   if (auto* levels = LevelBrain()) levels->OnLevelInitialized.Unsubscribe(this, &UITemplate::SetLevelTexts);
-  if (MainMenuState::Instance) MainMenuState::Instance->MainMenu_OnEntered.Unsubscribe(this, &UITemplate::OnMainMenu);
-  if (GamePlayState::Instance) GamePlayState::Instance->Gameplay_OnEntered.Unsubscribe(this, &UITemplate::OnGameplay);
+  if (MainMenuState::Instance)
+    MainMenuState::Instance->MainMenu_OnEntered.Unsubscribe(this, &UITemplate::OnMainMenu);
+  if (GamePlayState::Instance)
+    GamePlayState::Instance->Gameplay_OnEntered.Unsubscribe(this, &UITemplate::OnGameplay);
   if (PauseState::Instance) PauseState::Instance->Pause_OnEntered.Unsubscribe(this, &UITemplate::OnPause);
   if (LevelSuccessState::Instance)
     LevelSuccessState::Instance->LevelSuccess_OnEntered.Unsubscribe(this, &UITemplate::OnSuccess);
@@ -72,11 +80,21 @@ void UITemplate::OnDestroy() {
     LevelFailedState::Instance->LevelFailed_OnEntered.Unsubscribe(this, &UITemplate::OnFail);
 }
 
-void UITemplate::OnMainMenu() { ChangeUI(mainMenuParent.Get()); }
-void UITemplate::OnGameplay() { ChangeUI(gameplayParent.Get()); }
-void UITemplate::OnPause() { ChangeUI(pauseParent.Get()); }
-void UITemplate::OnSuccess() { ChangeUI(successParent.Get()); }
-void UITemplate::OnFail() { ChangeUI(failParent.Get()); }
+void UITemplate::OnMainMenu() {
+  ChangeUI(mainMenuParent.Get());
+}
+void UITemplate::OnGameplay() {
+  ChangeUI(gameplayParent.Get());
+}
+void UITemplate::OnPause() {
+  ChangeUI(pauseParent.Get());
+}
+void UITemplate::OnSuccess() {
+  ChangeUI(successParent.Get());
+}
+void UITemplate::OnFail() {
+  ChangeUI(failParent.Get());
+}
 
 void UITemplate::ChangeUI(engine::GameObject* newUI) {
   if (auto* last = _lastLoadedUI.Get()) last->SetActive(false);
@@ -102,21 +120,26 @@ void UITemplate::SetLevelTexts() {
       title = "Level " + std::to_string(Required(PrefsBrain::Instance(), "PrefsBrain").LevelNumber());
       break;
     default:
-      throw std::out_of_range("[UITemplate] Level type " + std::to_string(static_cast<int>(level->levelNameType)) +
+      throw std::out_of_range("[UITemplate] Level type " +
+                              std::to_string(static_cast<int>(level->levelNameType)) +
                               " is not a level type. Level : " + level->levelName);
   }
   for (const auto& label : levelTexts)
     if (auto* text = label.Get()) text->text = title;
 }
 
-void UITemplate::PauseButton() { Brain().SetState(PauseState::Instance.get()); }
+void UITemplate::PauseButton() {
+  Brain().SetState(PauseState::Instance.get());
+}
 
 void UITemplate::ResumeButton() {
   Brain().SetState(GamePlayState::Instance.get());
   ChangeUI(gameplayParent.Get());
 }
 
-void UITemplate::StartLevelButton() { Required(LevelBrain(), "LevelBrain").StartLevel(); }
+void UITemplate::StartLevelButton() {
+  Required(LevelBrain(), "LevelBrain").StartLevel();
+}
 
 void UITemplate::NextLevelButton() {
   Required(LevelBrain(), "LevelBrain").LoadNextLevel();
