@@ -1,6 +1,18 @@
 #include "game/GameTypes.h"
 
+#include "game/battle/FightList.h"
 #include "game/battle/GameManager.h"
+#include "game/battle/LineCastTrack.h"
+#include "game/board/BuyAreaHolder.h"
+#include "game/board/BuyState.h"
+#include "game/board/DragAndDrop.h"
+#include "game/board/EconomyData.h"
+#include "game/board/MergeManager.h"
+#include "game/board/MergeState.h"
+#include "game/board/SetLevelMoney.h"
+#include "game/board/ZorbitData.h"
+#include "game/board/Zorbits.h"
+#include "game/tutorial/TutorialFinger.h"
 #include "game/battle/HoldText.h"
 #include "game/battle/Holder.h"
 #include "game/battle/HolderLevelButtons.h"
@@ -20,4 +32,24 @@ void RegisterGameTypes() {
   r.AddComponent<Slider_LookAt>("Slider_LookAt");
   r.AddComponent<IconScript>("IconScript");
   r.AddComponent<SpriteButton>("SpriteButton");
+
+  r.AddAsset<ZorbitData>("ZorbitData");
+  r.AddAsset<EconomyData>("EconomyData");
+  r.AddComponent<MergeManager>("MergeManager");
+  r.AddComponent<Zorbits>("Zorbits");
+  r.AddComponent<MergeState>("MergeState");
+  r.AddComponent<BuyAreaHolder>("BuyAreaHolder");
+  r.AddComponent<SetLevelMoney>("SetLevelMoney");
+  r.AddComponent<DragAndDrop>("DragAndDrop");
+  r.AddComponent<FightList>("FightList");
+  r.AddComponent<LineCastTrack>("LineCastTrack");
+  r.AddComponent<TutorialFinger>("TutorialFinger");
+
+  r.AddComponent<BuyState>("BuyState");
+  r.AddMethod<BuyState>("buyButton", &BuyState::buyButton);
+  r.AddMethod<BuyState>("buyUIBUtton", &BuyState::buyUIBUtton);
+  r.AddMethod<BuyState>("SetBuyLevel", &BuyState::SetBuyLevel);
+  r.AddMethod<BuyState>("OpenButton", &BuyState::OpenButton);
+  r.AddMethod<BuyState>("CloseButton", &BuyState::CloseButton);
+  r.AddMethod<BuyState>("disableButton", &BuyState::disableButton);
 }

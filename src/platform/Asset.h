@@ -11,6 +11,8 @@ class Asset : public Object {
  public:
   // The fields a content file may set, by name; see Fields.h.
   virtual void Fields(FieldVisitor&) {}
+  // Called once its fields are filled from its file.
+  virtual void OnLoaded() {}
 };
 
 }  // namespace engine

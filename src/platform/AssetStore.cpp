@@ -226,6 +226,7 @@ struct AssetStore::Impl {
       refs.content = Lookup();
       JsonFieldReader reader(file, refs);
       reader.Read(*doc, "", type, {"type"}, [asset](FieldVisitor& v) { asset->Fields(v); });
+      asset->OnLoaded();
     } catch (...) {
       cache.erase(name);
       throw;

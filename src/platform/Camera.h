@@ -1,7 +1,9 @@
 #pragma once
-// A perspective camera. The main camera is the first active, enabled camera tagged "MainCamera".
+// A perspective camera. The main camera is the first active, enabled camera tagged "MainCamera",
+// in creation order. The camera looks along its transform's forward (+z), with its up (+y) up the
+// screen and its right (+x) to the right of the screen; the aspect is the world's screen size.
 // Screen points are pixels with the origin at the bottom left and y up; their z is the depth in
-// world units in front of the camera.
+// world units along the camera's forward.
 
 #include "platform/Component.h"
 #include "platform/Fields.h"
@@ -21,7 +23,11 @@ class Camera final : public Component {
 
   Vec3 WorldToScreenPoint(const Vec3& world) const;
   Vec3 ScreenToWorldPoint(const Vec3& screen) const;
+  // From the camera's position through the screen point (its z is ignored).
   Ray ScreenPointToRay(const Vec3& screen) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
 
   void Fields(FieldVisitor& f) override {
     f("fieldOfView", fieldOfView);

@@ -1,7 +1,10 @@
 #include "platform/EngineTypes.h"
 
 #include "platform/Animator.h"
+#include "platform/Camera.h"
+#include "platform/MeshRenderer.h"
 #include "platform/NavMeshData.h"
+#include "platform/Physics.h"
 #include "platform/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -21,6 +24,10 @@ void RegisterEngineTypes() {
   r.AddComponent<Slider>("Slider");
   r.AddComponent<Button>("Button");
   r.AddComponent<Animator>("Animator");
+  r.AddComponent<BoxCollider>("BoxCollider");
+  r.AddComponent<SphereCollider>("SphereCollider");
+  r.AddComponent<Camera>("Camera");
+  r.AddComponent<MeshRenderer>("MeshRenderer");
   r.AddAsset<NavMeshData>("NavMeshData");
 }
 

@@ -45,7 +45,7 @@ void Event::Invoke() const {
                                                 "\" on the class of \"" + target->gameObject().name + "\"");
       continue;
     }
-    Guarded([&] { method->call(*target, call.argument); });
+    Guarded([&] { method->call(*target, call.argument, call.objectArgument.GetObject()); });
   }
   for (const auto& listener : listeners) Guarded(listener);
 }

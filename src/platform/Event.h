@@ -22,6 +22,8 @@ struct PersistentCall {
   // Found through the type registry when wired; when none, Invoke looks `method` up on the
   // target's class.
   const MethodInfo* resolved = nullptr;
+  // For an operation that takes an object (a button, say): that object, by handle.
+  HandleBase objectArgument;
 };
 
 class Event {

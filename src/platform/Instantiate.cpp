@@ -70,7 +70,10 @@ class Remapper final : public FieldVisitor {
   void Enum(const char*, std::int32_t&, std::span<const EnumMember>) override {}
   void Ref(const char*, HandleBase& h, const RefKind&) override { Remap(h); }
   void EventField(const char*, Event& e) override {
-    for (PersistentCall& call : e.persistentCalls) Remap(call.target);
+    for (PersistentCall& call : e.persistentCalls) {
+      Remap(call.target);
+      Remap(call.objectArgument);
+    }
   }
   bool BeginRecord(const char*) override { return true; }
   void EndRecord() override {}

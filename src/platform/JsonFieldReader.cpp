@@ -306,16 +306,24 @@ void JsonFieldReader::EventField(const char* name, Event& e) {
 
     const std::string call = className + "." + methodName;
     std::int32_t argument = 0;
+    HandleBase objectArgument;
     auto arg = node.find("argument");
     if (method->takesArgument && arg == node.end())
       Fail(here, call + " takes an argument; give one as \"argument\"");
     if (!method->takesArgument && arg != node.end()) Fail(here + "/argument", call + " takes no argument");
-    if (arg != node.end()) {
+    if (arg != node.end() && method->objectFit) {
+      // An object argument is named by its path in this file, as references are.
+      if (!arg->is_string()) Fail(here + "/argument", call + " takes an object, named by its path");
+      const std::string& argPath = arg->get_ref<const std::string&>();
+      Object* fitted = method->objectFit(refs_.FindObject(argPath));
+      if (!fitted) Fail(here + "/argument", "\"" + argPath + "\" names nothing that " + call + " takes");
+      objectArgument = HandleBase(fitted);
+    } else if (arg != node.end()) {
       argument = IntAt(*arg, here + "/argument");
       if (method->argumentIsBool && argument != 0 && argument != 1)
         Fail(here + "/argument", call + " takes a bool, given as 0 or 1, not " + std::to_string(argument));
     }
-    calls.push_back(PersistentCall{Handle<Component>(component), method->name, argument, method});
+    calls.push_back(PersistentCall{Handle<Component>(component), method->name, argument, method, objectArgument});
   }
   e.persistentCalls = std::move(calls);
 }

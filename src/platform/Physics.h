@@ -4,6 +4,7 @@
 // start point: a unit's sensor starts inside the unit's own collider and must not see it.
 
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <string_view>
 
@@ -38,7 +39,7 @@ struct Ray {
 class Collider;
 
 struct RaycastHit {
-  Collider* collider = nullptr;  // valid for the frame of the cast only
+  Collider* collider = nullptr;  // a raw pointer: valid until the end of the frame of the cast
   Vec3 point{};
   float distance = 0;
   GameObject& gameObject() const;
@@ -49,6 +50,8 @@ class Collider : public Component {
  public:
   Vec3 center{};  // in the object's local space
 
+  // Where `center` is in the world.
+  Vec3 worldCenter() const;
   // Distance along the ray to the first point of the collider, if within maxDistance.
   virtual bool IntersectRay(const Ray& ray, float maxDistance, float& distance) const = 0;
   virtual bool ContainsPoint(const Vec3& world) const = 0;
@@ -58,7 +61,8 @@ class Collider : public Component {
   void OnDisable() override;
 };
 
-// An oriented box of `size` (local units, scaled by the object's scale) around `center`.
+// A box of `size` around `center`, turned with the object's world rotation; its size is scaled by
+// the object's world (lossy) scale.
 class BoxCollider final : public Collider {
  public:
   Vec3 size{1, 1, 1};
@@ -82,10 +86,14 @@ class SphereCollider final : public Collider {
   }
 };
 
+// Casts see the colliders in creation order and keep the first of equally near hits, so a run
+// never depends on how memory was laid out. They allocate nothing.
 namespace Physics {
 constexpr float Infinity = std::numeric_limits<float>::infinity();
+// A direction of zero length hits nothing.
 bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity,
              std::int32_t layerMask = Layers::DefaultRaycastLayers);
+// Hits only up to `to`, inclusive.
 bool Linecast(const Vec3& from, const Vec3& to, RaycastHit& hit,
               std::int32_t layerMask = Layers::DefaultRaycastLayers);
 }  // namespace Physics

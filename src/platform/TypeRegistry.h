@@ -8,11 +8,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
 #include "platform/Asset.h"
 #include "platform/Component.h"
+#include "platform/GameObject.h"
 
 namespace engine {
 
@@ -35,8 +37,10 @@ struct MethodInfo {
   std::string name;
   std::type_index owner;
   bool takesArgument;
-  std::function<void(Component&, std::int32_t)> call;
+  std::function<void(Component&, std::int32_t, Object*)> call;
   bool argumentIsBool = false;  // content gives it as 0 or 1
+  // For an operation taking an object: what the content's object path must name, made to fit.
+  Object* (*objectFit)(Object* candidate) = nullptr;
 };
 
 class TypeRegistry {
@@ -59,18 +63,30 @@ class TypeRegistry {
   // Registering a name again for the same class keeps the first.
   template <class T>
   void AddMethod(std::string name, void (T::*member)()) {
-    AddMethodInfo(
-        MakeMethod<T>(std::move(name), false, false, [member](T& t, std::int32_t) { (t.*member)(); }));
+    AddMethodInfo(MakeMethod<T>(std::move(name), false, false,
+                                [member](T& t, std::int32_t, Object*) { (t.*member)(); }));
   }
   template <class T>
   void AddMethod(std::string name, void (T::*member)(std::int32_t)) {
-    AddMethodInfo(
-        MakeMethod<T>(std::move(name), true, false, [member](T& t, std::int32_t a) { (t.*member)(a); }));
+    AddMethodInfo(MakeMethod<T>(std::move(name), true, false,
+                                [member](T& t, std::int32_t a, Object*) { (t.*member)(a); }));
   }
   template <class T>
   void AddMethod(std::string name, void (T::*member)(bool)) {
-    AddMethodInfo(
-        MakeMethod<T>(std::move(name), true, true, [member](T& t, std::int32_t a) { (t.*member)(a != 0); }));
+    AddMethodInfo(MakeMethod<T>(std::move(name), true, true,
+                                [member](T& t, std::int32_t a, Object*) { (t.*member)(a != 0); }));
+  }
+  // An operation taking a component of the scene (U: Button, say); content names its object.
+  template <class T, class U>
+    requires std::is_base_of_v<Component, U>
+  void AddMethod(std::string name, void (T::*member)(U*)) {
+    MethodInfo m = MakeMethod<T>(std::move(name), true, false,
+                                 [member](T& t, std::int32_t, Object* o) { (t.*member)(dynamic_cast<U*>(o)); });
+    m.objectFit = [](Object* candidate) -> Object* {
+      if (auto* go = dynamic_cast<GameObject*>(candidate)) return go->GetComponent<U>();
+      return dynamic_cast<U*>(candidate);
+    };
+    AddMethodInfo(std::move(m));
   }
 
   // The operation registered under that name for exactly that class, or none.
@@ -84,9 +100,9 @@ class TypeRegistry {
   template <class T, class F>
   static MethodInfo MakeMethod(std::string name, bool takesArgument, bool isBool, F f) {
     return MethodInfo{std::move(name), std::type_index(typeid(T)), takesArgument,
-                      [f](Component& c, std::int32_t a) {
+                      [f](Component& c, std::int32_t a, Object* o) {
                         // Checked, since a call built by hand may name a class the target is not.
-                        if (auto* t = dynamic_cast<T*>(&c)) f(*t, a);
+                        if (auto* t = dynamic_cast<T*>(&c)) f(*t, a, o);
                       },
                       isBool};
   }

@@ -6,9 +6,12 @@
 #include <string>
 
 #include "platform/AssetStore.h"
+#include "platform/Camera.h"
 #include "platform/Events.h"
 #include "platform/Log.h"
+#include "platform/Physics.h"
 #include "platform/Prefs.h"
+#include "platform/TweenSystem.h"
 
 namespace engine {
 
@@ -20,13 +23,30 @@ std::uint32_t g_nextGeneration = 1;
 // Sums of frame durations carry rounding error; a wait of 0.55 s at 60 frames a second is due
 // on frame 33 even if the sum reads a hair under 0.55.
 constexpr double kTimeEpsilon = 1e-9;
+
+// Kept sorted by generation, which grows with every registration, so the order is creation order
+// however often a member is disabled and enabled again.
+template <class T>
+void AddInCreationOrder(std::vector<T*>& list, T& item) {
+  auto at = std::lower_bound(list.begin(), list.end(), item.generation(),
+                             [](const T* a, std::uint32_t g) { return a->generation() < g; });
+  if (at != list.end() && *at == &item) return;
+  list.insert(at, &item);
+}
+
+template <class T>
+void RemoveFrom(std::vector<T*>& list, T& item) {
+  auto at = std::find(list.begin(), list.end(), &item);
+  if (at != list.end()) list.erase(at);
+}
 }  // namespace
 
 Object* ResolveHandle(std::uint32_t id, std::uint32_t generation) {
   return g_current ? g_current->Resolve(id, generation) : nullptr;
 }
 
-World::World(WorldServices services) : contentRoot_(std::move(services.contentRoot)) {
+World::World(WorldServices services)
+    : contentRoot_(std::move(services.contentRoot)), engineRandom_(services.seed) {
   if (g_current) throw std::logic_error("a world already exists: only one world runs at a time");
   g_current = this;
   if (!services.prefs) ownedPrefs_ = std::make_unique<MemoryPrefs>();
@@ -38,6 +58,9 @@ World::World(WorldServices services) : contentRoot_(std::move(services.contentRo
   assets_ = std::make_unique<AssetStore>(*this, contentRoot_);
   slots_.reserve(1024);
   routines_.reserve(256);
+  colliders_.reserve(256);
+  tweens_ = std::make_unique<TweenSystem>(*this);
+  AddLateSystem([this] { tweens_->Advance(); });
 }
 
 World::~World() {
@@ -327,6 +350,7 @@ void World::RunFrame(double unscaledDelta) {
   unscaledTime_ += unscaledDelta;
   time_ += deltaTime_;
 
+  SamplePointer();
   RunStarts();
 
   fixedAccumulator_ += deltaTime_;
@@ -338,6 +362,7 @@ void World::RunFrame(double unscaledDelta) {
   }
   if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 
+  RoutePointer();
   if (pointerPhase_) pointerPhase_();
 
   RunStarts();
@@ -473,6 +498,13 @@ void World::RunRoutines() {
   }
   std::erase_if(routines_, [](const RoutineEntry& e) { return !e.coroutine; });
 }
+
+// ---- physics and cameras -----------------------------------------------------------------------
+
+void World::AddCollider(Collider& c) { AddInCreationOrder(colliders_, c); }
+void World::RemoveCollider(Collider& c) { RemoveFrom(colliders_, c); }
+void World::AddCamera(Camera& c) { AddInCreationOrder(cameras_, c); }
+void World::RemoveCamera(Camera& c) { RemoveFrom(cameras_, c); }
 
 // ---- screen ------------------------------------------------------------------------------------
 

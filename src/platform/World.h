@@ -1,8 +1,8 @@
 #pragma once
 // The world owns every object of a run and drives the frame:
-//   Start of new components; physics steps due (fixed 0.02 s of scaled time); pointer callbacks;
-//   Start of components made since, then Update; routines due; late systems (tweens); LateUpdate;
-//   then, after the front end has drawn, end-of-frame destruction.
+//   sample the pointer; Start of new components; physics steps due (fixed 0.02 s of scaled time);
+//   pointer callbacks; Start of components made since, then Update; routines due; late systems
+//   (tweens first); LateUpdate; then, after the front end has drawn, end-of-frame destruction.
 // Within a phase components run in creation order, so every run is deterministic.
 
 #include <cstdint>
@@ -17,6 +17,8 @@
 #include "platform/Handle.h"
 #include "platform/Math.h"
 #include "platform/NavMeshData.h"
+#include "platform/Pointer.h"
+#include "platform/Random.h"
 #include "platform/Routine.h"
 #include "platform/Screen.h"
 
@@ -26,12 +28,16 @@ class PrefsStore;
 class LogSink;
 class EventSink;
 class AssetStore;
+class Collider;
+class Camera;
+class TweenSystem;
 
 struct WorldServices {
   PrefsStore* prefs = nullptr;    // memory when none is given
   LogSink* log = nullptr;         // standard error when none is given
   EventSink* events = nullptr;    // dropped when none is given
   std::string contentRoot;        // where data assets, templates and scenes are loaded from
+  std::uint64_t seed = 1;         // of the engine's own random stream (tween shakes)
 };
 
 class World {
@@ -102,7 +108,7 @@ class World {
   // so the scene is ready, main menu selected, before its first frame.
   void StartNewComponents() { RunStarts(); }
 
-  // Called each frame after the physics steps, for pointer delivery.
+  // Called each frame after the physics steps and the world's own pointer routing.
   void SetPointerPhase(std::function<void()> phase) { pointerPhase_ = std::move(phase); }
   // Called each frame after routines and before LateUpdate, for tweens and the like.
   void AddLateSystem(std::function<void()> system) { lateSystems_.push_back(std::move(system)); }
@@ -122,6 +128,31 @@ class World {
   void StopRoutine(RoutineId id);
   void StopRoutinesOf(Component& owner);
   std::size_t runningRoutineCount() const;
+
+  // ---- pointer -------------------------------------------------------------------------------
+  // What the front end reports: the latest call counts. The world samples it when a frame starts;
+  // a press and release both reported between two frames are not seen.
+  void SetPointer(Vec2 screenPosition, bool down) {
+    reportedPointer_ = screenPosition;
+    reportedDown_ = down;
+  }
+  // The state sampled at the start of this frame.
+  const PointerState& pointer() const { return pointer_; }
+
+  // ---- physics and cameras -------------------------------------------------------------------
+  // Enabled colliders and cameras of active scene objects, in creation order. Each one adds itself
+  // when enabled and takes itself off when disabled.
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c);
+  const std::vector<Collider*>& colliders() const { return colliders_; }
+  void AddCamera(Camera& c);
+  void RemoveCamera(Camera& c);
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+
+  // ---- tweens and randomness -----------------------------------------------------------------
+  TweenSystem& tweens() { return *tweens_; }
+  // The engine's own stream, seeded from WorldServices::seed; the game keeps a stream of its own.
+  Random& engineRandom() { return engineRandom_; }
 
   // ---- services ------------------------------------------------------------------------------
   PrefsStore& prefs() const { return *prefs_; }
@@ -174,6 +205,9 @@ class World {
   void Enable(Component& c);
   void Disable(Component& c);
   void RunStarts();
+  void SamplePointer();
+  void RoutePointer();
+  void DeliverPointer(GameObject& target, void (Component::*callback)());
   template <class F>
   void ForEachFrameComponent(F&& f);
   void RunRoutines();
@@ -220,6 +254,17 @@ class World {
 
   std::function<void()> pointerPhase_;
   std::vector<std::function<void()>> lateSystems_;
+
+  Vec2 reportedPointer_{};
+  bool reportedDown_ = false;
+  PointerState pointer_;
+  Handle<GameObject> pointerTarget_;  // the object pressed, until the release
+  std::uint64_t pointerPressFrame_ = 0;
+
+  std::vector<Collider*> colliders_;
+  std::vector<Camera*> cameras_;
+  std::unique_ptr<TweenSystem> tweens_;
+  Random engineRandom_;
 
   double time_ = 0;
   double unscaledTime_ = 0;

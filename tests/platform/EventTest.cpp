@@ -224,9 +224,9 @@ TEST_F(EventTest, ACallBuiltInCodeFindsItsOperationByName) {
   GameObject* o = world.CreateObject("Coded");
   auto* board = o->AddComponent<Switchboard>();
   engine::Event e;
-  e.persistentCalls.push_back({board, "Add", 5, nullptr});
-  e.persistentCalls.push_back({board, "Explode", 0, nullptr});
-  e.persistentCalls.push_back({board, "Flag", 1, nullptr});
+  e.persistentCalls.push_back({board, "Add", 5, nullptr, {}});
+  e.persistentCalls.push_back({board, "Explode", 0, nullptr, {}});
+  e.persistentCalls.push_back({board, "Flag", 1, nullptr, {}});
   e.Invoke();
   EXPECT_EQ(Calls(), (std::vector<std::string>{"Coded Add 5", "Coded Flag on"}));
   EXPECT_TRUE(log.Contains("\"Explode\""));

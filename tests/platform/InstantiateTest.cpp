@@ -96,7 +96,7 @@ class Holder : public engine::Component {
 class Stranger : public engine::Component {};
 
 engine::PersistentCall HitCall(Part* target) {
-  return {target, "Hit", 0, engine::TypeRegistry::Global().FindMethod(typeid(Part), "Hit")};
+  return {target, "Hit", 0, engine::TypeRegistry::Global().FindMethod(typeid(Part), "Hit"), {}};
 }
 
 testing::AssertionResult Near(const Vec3& got, const Vec3& want, float tolerance = 1e-4f) {

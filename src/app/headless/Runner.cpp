@@ -1,12 +1,19 @@
 #include "app/headless/Runner.h"
 
+#include <climits>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "app/headless/Snapshot.h"
 #include "framework/FrameworkTypes.h"
 #include "game/GameTypes.h"
+#include "game/battle/FightList.h"
+#include "game/board/BuyState.h"
+#include "game/board/MergeState.h"
+#include "game/board/Zorbits.h"
 #include "game/presentation/SpriteButton.h"
+#include "platform/Camera.h"
 #include "platform/AssetStore.h"
 #include "platform/Prefs.h"
 #include "platform/SqlitePrefs.h"
@@ -74,16 +81,39 @@ int Runner::Execute(const Command& cmd) {
       return kOk;
     }
     case CommandKind::Pref:
-      if (cmd.args[1] == "delete")
+      if (cmd.args[1] == "delete") {
         prefs_->DeleteKey(cmd.args[0]);
-      else
+      } else if (cmd.args[1].rfind("$(", 0) == 0) {
+        Json v = Json::parse(ExpandContent(cmd.args[1]), nullptr, false);
+        if (!v.is_number_integer() || v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX)
+          throw std::runtime_error(cmd.args[1] + " is not a 32-bit integer");
+        prefs_->SetInt(cmd.args[0], v.get<std::int32_t>());
+      } else {
         prefs_->SetInt(cmd.args[0], static_cast<std::int32_t>(cmd.count));
+      }
       return kOk;
     case CommandKind::Content:
       contentOverrides_.push_back(&cmd);
       return kOk;
     case CommandKind::Click:
       return Click(cmd);
+    case CommandKind::Press:
+      Pointer({cmd.x, cmd.y}, true);
+      return kOk;
+    case CommandKind::Move:
+      Pointer({cmd.x, cmd.y}, true);
+      return kOk;
+    case CommandKind::Release:
+      Pointer({cmd.x, cmd.y}, false);
+      return kOk;
+    case CommandKind::Tap:
+      Pointer({cmd.x, cmd.y}, true);
+      Pointer({cmd.x, cmd.y}, false);
+      return kOk;
+    case CommandKind::TapArea:
+    case CommandKind::DragAreaToArea:
+    case CommandKind::DragAreaToRoad:
+      return Gesture(cmd);
     case CommandKind::Dump:
       trace_.Line("snapshot", TakeSnapshot({scene_, &trace_.progressions()}));
       return kOk;
@@ -91,9 +121,14 @@ int Runner::Execute(const Command& cmd) {
       Json snapshot = TakeSnapshot({scene_, &trace_.progressions()});
       Json scratch;
       const Json* actual = FindPath(snapshot, cmd.args[0], scratch);
+      // A stored setting that is absent reads as null.
+      static const Json kNull;
+      if (!actual && cmd.args[0].rfind("prefs.", 0) == 0 && cmd.args[0].find('.', 6) == std::string::npos)
+        actual = &kNull;
       // A quoted value is a string ("310" is a label's text); otherwise JSON, or a bare word.
-      Json expected = cmd.quoted[2] ? Json() : Json::parse(cmd.args[2], nullptr, false);
-      if (cmd.quoted[2] || expected.is_discarded()) expected = cmd.args[2];
+      const std::string value = ExpandContent(cmd.args[2]);
+      Json expected = cmd.quoted[2] ? Json() : Json::parse(value, nullptr, false);
+      if (cmd.quoted[2] || expected.is_discarded()) expected = value;
       bool ok = false;
       std::string why;
       if (!actual) {
@@ -109,6 +144,65 @@ int Runner::Execute(const Command& cmd) {
     }
   }
   return kOk;
+}
+
+// `$(FILE#POINTER)` stands for a value of a content file, so a script can check prices and the
+// like without repeating them. Strings stand for their text; other values for their JSON.
+std::string Runner::ExpandContent(const std::string& text) const {
+  std::string out;
+  std::size_t at = 0;
+  while (true) {
+    std::size_t start = text.find("$(", at);
+    if (start == std::string::npos) break;
+    std::size_t end = text.find(')', start);
+    if (end == std::string::npos) throw std::runtime_error("an unclosed $( in \"" + text + "\"");
+    out.append(text, at, start - at);
+    const std::string ref = text.substr(start + 2, end - start - 2);
+    const std::size_t hash = ref.find('#');
+    if (hash == std::string::npos) throw std::runtime_error("$(" + ref + ") needs FILE#POINTER");
+    const std::string file = ref.substr(0, hash), pointer = ref.substr(hash + 1);
+    if (file.find("..") != std::string::npos || (!file.empty() && file[0] == '/'))
+      throw std::runtime_error("$(" + ref + ") must name a file inside the content");
+    std::ifstream in(std::filesystem::path(options_.assetsDir) / file);
+    if (!in) throw std::runtime_error("$(" + ref + "): no content file " + file);
+    Json doc = Json::parse(in, nullptr, false);
+    if (doc.is_discarded()) throw std::runtime_error("$(" + ref + "): " + file + " is not JSON");
+    for (const Command* c : contentOverrides_)
+      if (c->args[0] == file) doc[Json::json_pointer(c->args[1])] = Json::parse(c->args[2]);
+    const Json::json_pointer p(pointer);
+    if (!doc.contains(p)) throw std::runtime_error("$(" + ref + "): " + file + " has nothing at " + pointer);
+    const Json& v = doc[p];
+    out += v.is_string() ? v.get<std::string>() : v.dump();
+    at = end + 1;
+  }
+  out.append(text, at, std::string::npos);
+  return Sum(out);
+}
+
+// "1000-20" reads as 980, so a script can say what a price leaves of a balance.
+std::string Runner::Sum(const std::string& text) {
+  if (text.size() < 3 || text.find_first_not_of("0123456789+-") != std::string::npos) return text;
+  if (text.find_first_of("+-", 1) == std::string::npos) return text;
+  long long total = 0, term = 0;
+  int sign = 1;
+  bool digits = false;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    const char c = i < text.size() ? text[i] : '+';
+    if (c >= '0' && c <= '9') {
+      term = term * 10 + (c - '0');
+      digits = true;
+      if (term > INT32_MAX) return text;
+    } else if (i == 0) {
+      sign = c == '-' ? -1 : 1;
+    } else {
+      if (!digits) return text;
+      total += sign * term;
+      term = 0;
+      digits = false;
+      sign = c == '-' ? -1 : 1;
+    }
+  }
+  return std::to_string(total);
 }
 
 void Runner::Boot(const std::string& scene) {
@@ -153,6 +247,72 @@ int Runner::Click(const Command& cmd) {
   } catch (const std::exception& e) {
     trace_.Error(e.what(), cmd.line);
   }
+  return kOk;
+}
+
+// One frame with the pointer at `at`, down or up.
+void Runner::Pointer(engine::Vec2 at, bool down) {
+  world_->SetPointer(at, down);
+  world_->Step(options_.dt);
+}
+
+namespace {
+engine::GameObject* BuyArea(long long i) {
+  BuyState* board = BuyState::Instance();
+  if (!board || i < 0 || static_cast<std::size_t>(i) >= board->buyAreas.size()) return nullptr;
+  return board->buyAreas[static_cast<std::size_t>(i)].Get();
+}
+engine::GameObject* RoadSlot(long long r) {
+  FightList* fights = FightList::Instance();
+  if (!fights || r < 0 || static_cast<std::size_t>(r) >= fights->roadsList.size()) return nullptr;
+  return fights->roadsList[static_cast<std::size_t>(r)].road.Get();
+}
+}  // namespace
+
+// Gestures on the board, aimed at the screen points of the objects they name.
+int Runner::Gesture(const Command& cmd) {
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) {
+    trace_.Error("there is no main camera to aim at the board", cmd.line);
+    return kExpectFailed;
+  }
+  auto screenOf = [&](engine::GameObject& o) {
+    engine::Vec3 p = camera->WorldToScreenPoint(o.transform.position());
+    return engine::Vec2{p.x, p.y};
+  };
+  engine::GameObject* area = BuyArea(cmd.count);
+  if (!area) {
+    trace_.Error("there is no buy area " + std::to_string(cmd.count), cmd.line);
+    return kExpectFailed;
+  }
+  if (cmd.kind == CommandKind::TapArea) {
+    engine::Vec2 at = screenOf(*area);
+    Pointer(at, true);
+    Pointer(at, false);
+    return kOk;
+  }
+  auto* slot = area->GetComponent<MergeState>();
+  Zorbits* piece = slot ? slot->zorbits.Get() : nullptr;
+  if (!piece) {
+    trace_.Error("buy area " + std::to_string(cmd.count) + " holds no piece to drag", cmd.line);
+    return kExpectFailed;
+  }
+  engine::GameObject* target = cmd.kind == CommandKind::DragAreaToArea ? BuyArea(cmd.target) : RoadSlot(cmd.target);
+  if (!target) {
+    trace_.Error(std::string("there is no ") + (cmd.kind == CommandKind::DragAreaToArea ? "buy area " : "road ") +
+                     std::to_string(cmd.target),
+                 cmd.line);
+    return kExpectFailed;
+  }
+  const engine::Vec2 from = screenOf(piece->gameObject());
+  const engine::Vec2 to = screenOf(*target);
+  constexpr int kSteps = 8;
+  Pointer(from, true);
+  for (int i = 1; i <= kSteps; ++i) {
+    const float t = static_cast<float>(i) / kSteps;
+    Pointer({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}, true);
+  }
+  Pointer(to, false);
   return kOk;
 }
 

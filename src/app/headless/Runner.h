@@ -10,6 +10,7 @@
 
 #include "app/headless/Script.h"
 #include "app/headless/Trace.h"
+#include "platform/Math.h"
 
 namespace engine {
 class World;
@@ -44,6 +45,10 @@ class Runner {
   void Boot(const std::string& scene);
   void StepFrames(long long n);
   int Click(const Command& cmd);
+  int Gesture(const Command& cmd);
+  std::string ExpandContent(const std::string& text) const;
+  static std::string Sum(const std::string& text);
+  void Pointer(engine::Vec2 at, bool down);
 
   RunOptions options_;
   Trace trace_;

@@ -54,6 +54,18 @@ long long ParseCount(const std::string& s, std::size_t line, const char* what) {
   return v;
 }
 
+double ParseCoordinate(const std::string& s, std::size_t line) {
+  std::size_t used = 0;
+  double v = 0;
+  try {
+    v = std::stod(s, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != s.size() || !std::isfinite(v)) throw ScriptError(line, "a screen coordinate is a number, not \"" + s + "\"");
+  return v;
+}
+
 double ParseSeconds(const std::string& s, std::size_t line) {
   std::size_t used = 0;
   double v = 0;
@@ -112,7 +124,7 @@ std::vector<Command> ParseScript(std::string_view text) {
     } else if (word == "pref") {
       cmd.kind = CommandKind::Pref;
       Arity(a, 2, 2, lineNumber, "pref KEY VALUE | pref KEY delete");
-      if (a[1] != "delete") {
+      if (a[1] != "delete" && a[1].rfind("$(", 0) != 0) {
         long long v = 0;
         auto [p, ec] = std::from_chars(a[1].data(), a[1].data() + a[1].size(), v);
         if (ec != std::errc() || p != a[1].data() + a[1].size() || v < INT32_MIN || v > INT32_MAX)
@@ -127,6 +139,26 @@ std::vector<Command> ParseScript(std::string_view text) {
     } else if (word == "dump") {
       cmd.kind = CommandKind::Dump;
       Arity(a, 0, 0, lineNumber, "dump");
+    } else if (word == "press" || word == "move" || word == "release" ||
+               (word == "tap" && !(a.size() >= 1 && a[0] == "area"))) {
+      cmd.kind = word == "press" ? CommandKind::Press
+                 : word == "move" ? CommandKind::Move
+                 : word == "release" ? CommandKind::Release
+                                     : CommandKind::Tap;
+      Arity(a, 2, 2, lineNumber, word + " X Y");
+      cmd.x = static_cast<float>(ParseCoordinate(a[0], lineNumber));
+      cmd.y = static_cast<float>(ParseCoordinate(a[1], lineNumber));
+    } else if (word == "tap") {
+      cmd.kind = CommandKind::TapArea;
+      Arity(a, 2, 2, lineNumber, "tap area I");
+      cmd.count = ParseCount(a[1], lineNumber, "an area");
+    } else if (word == "drag") {
+      Arity(a, 4, 4, lineNumber, "drag area I area J | drag area I road R");
+      if (a[0] != "area" || (a[2] != "area" && a[2] != "road"))
+        throw ScriptError(lineNumber, "usage: drag area I area J | drag area I road R");
+      cmd.kind = a[2] == "area" ? CommandKind::DragAreaToArea : CommandKind::DragAreaToRoad;
+      cmd.count = ParseCount(a[1], lineNumber, "an area");
+      cmd.target = ParseCount(a[3], lineNumber, a[2] == "area" ? "an area" : "a road");
     } else if (word == "click") {
       cmd.kind = CommandKind::Click;
       Arity(a, 1, 1, lineNumber, "click NAME");
@@ -140,8 +172,8 @@ std::vector<Command> ParseScript(std::string_view text) {
     if (cmd.kind == CommandKind::Boot) {
       if (booted) throw ScriptError(lineNumber, "the game boots once per run");
       booted = true;
-    } else if (!booted && (cmd.kind == CommandKind::Frames || cmd.kind == CommandKind::Seconds ||
-                           cmd.kind == CommandKind::Click)) {
+    } else if (!booted && cmd.kind != CommandKind::Pref && cmd.kind != CommandKind::Content &&
+               cmd.kind != CommandKind::Dump && cmd.kind != CommandKind::Expect) {
       throw ScriptError(lineNumber, "\"" + word + "\" needs a booted game: put \"boot\" first");
     } else if (booted && cmd.kind == CommandKind::Content) {
       throw ScriptError(lineNumber, "\"content\" changes files before they load: put it before \"boot\"");

@@ -10,7 +10,13 @@
 
 namespace headless {
 
-enum class CommandKind { Boot, Frames, Seconds, Pref, Content, Dump, Expect, Click };
+enum class CommandKind {
+  Boot, Frames, Seconds, Pref, Content, Dump, Expect, Click,
+  Press, Move, Release, Tap,  // at screen pixels (x, y in `point`)
+  TapArea,                    // index in `count`
+  DragAreaToArea,             // from `count` to `target`
+  DragAreaToRoad,             // from `count` to road `target`
+};
 
 struct Command {
   CommandKind kind;
@@ -19,6 +25,8 @@ struct Command {
   std::vector<bool> quoted;       // whether each of those was written in double quotes
   long long count = 0;            // frames
   double seconds = 0;             // seconds
+  float x = 0, y = 0;             // a screen point
+  long long target = 0;           // the area or road a drag ends on
 };
 
 class ScriptError : public std::runtime_error {

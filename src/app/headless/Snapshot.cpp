@@ -6,7 +6,14 @@
 #include "framework/core/PrefsBrain.h"
 #include "framework/core/level/LevelBrain.h"
 #include "framework/core/ui/UITemplate.h"
+#include "game/battle/FightList.h"
 #include "game/battle/GameManager.h"
+#include "game/board/BuyAreaHolder.h"
+#include "game/board/BuyState.h"
+#include "game/board/MergeState.h"
+#include "game/board/SetLevelMoney.h"
+#include "game/board/Zorbits.h"
+#include "platform/MeshRenderer.h"
 #include "game/battle/Holder.h"
 #include "game/battle/HolderLevelButtons.h"
 #include "platform/Prefs.h"
@@ -16,6 +23,76 @@ namespace headless {
 
 using Json = nlohmann::ordered_json;
 using namespace Vandrel::Core;
+
+namespace {
+
+Json Label(const engine::Handle<engine::Text>& label) {
+  if (!label) return Json();
+  return Json{{"text", label->text}, {"shown", label->gameObject().activeInHierarchy()}};
+}
+
+Json Colour(const engine::Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
+
+// The piece as the player sees it, with its height over the slot it sits on.
+Json Piece(const Zorbits* piece, const engine::GameObject* slot) {
+  if (!piece) return Json();
+  const ZorbitDataObject& r = piece->zorbitData;
+  Json p{{"level", r.level},
+         {"group", r.holdScript},
+         {"health", r.health},
+         {"shown", piece->gameObject().activeInHierarchy()}};
+  if (slot) p["height"] = piece->transform().position().y - slot->transform.position().y;
+  return p;
+}
+
+Json Areas(const BuyState& board) {
+  Json areas = Json::array();
+  for (std::size_t i = 0; i < board.buyAreas.size(); ++i) {
+    engine::GameObject* area = board.buyAreas[i].Get();
+    if (!area) {
+      areas.push_back(Json());
+      continue;
+    }
+    auto* holder = area->GetComponent<BuyAreaHolder>();
+    auto* slot = area->GetComponent<MergeState>();
+    engine::Text* buyText = i < board.buyTexts.size() ? board.buyTexts[i].Get() : nullptr;
+    auto* record = buyText ? buyText->GetComponent<SetLevelMoney>() : nullptr;
+    Json a{{"shown", area->activeInHierarchy()},
+           {"owned", holder && holder->isEnable},
+           {"offered", holder && holder->isBuyable},
+           {"level", record ? Json(record->level) : Json()},
+           {"createLevel", slot ? Json(slot->createLevel) : Json()},
+           {"framed", holder && holder->borderHolder && holder->borderHolder->activeInHierarchy()}};
+    a["levelText"] = holder ? Label(holder->levelText) : Json();
+    a["upgradeText"] = holder ? Label(holder->upgradeText) : Json();
+    a["buyText"] = i < board.buyTexts.size() ? Label(board.buyTexts[i]) : Json();
+    a["upgradeLabel"] = i < board.upgradetexts.size() ? Label(board.upgradetexts[i]) : Json();
+    a["piece"] = Piece(slot ? slot->zorbits.Get() : nullptr, area);
+    areas.push_back(a);
+  }
+  return areas;
+}
+
+Json Roads() {
+  Json roads = Json::array();
+  FightList* fights = FightList::Instance();
+  if (!fights) return roads;
+  for (const ::Roads& record : fights->roadsList) {
+    engine::GameObject* slotObject = record.road.Get();
+    auto* slot = slotObject ? slotObject->GetComponent<MergeState>() : nullptr;
+    engine::MeshRenderer* renderer = slot ? slot->meshRenderer.Get() : nullptr;
+    Json r{{"tag", slotObject ? Json(slotObject->tag) : Json()},
+           {"isFightCont", record.isFightCont},
+           {"isSpawnCont", record.isSpawnCont},
+           {"fighters", record.fightersAll.size()}};
+    r["occupant"] = Piece(slot ? slot->zorbits.Get() : nullptr, slotObject);
+    r["border"] = renderer && renderer->materials.size() > 1 ? Colour(renderer->materials[1].color) : Json();
+    roads.push_back(r);
+  }
+  return roads;
+}
+
+}  // namespace
 
 nlohmann::ordered_json TakeSnapshot(const SnapshotContext& context) {
   Json s;
@@ -87,6 +164,11 @@ nlohmann::ordered_json TakeSnapshot(const SnapshotContext& context) {
   }
   s["hud"] = hud;
   s["analytics"] = context.progressions ? *context.progressions : Json::array();
+
+  BuyState* board = world ? BuyState::Instance() : nullptr;
+  s["upgradeMode"] = board ? Json(board->isUpgrading) : Json();
+  s["areas"] = board ? Areas(*board) : Json::array();
+  s["roads"] = world ? Roads() : Json::array();
   return s;
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+// The fight manager: the list of roads, and the main camera used to place money pop-ups.
+
+#include <vector>
+
+#include "framework/core/Singleton.h"
+#include "game/battle/Roads.h"
+#include "platform/Camera.h"
+#include "platform/Fields.h"
+#include "platform/GameObject.h"
+#include "platform/Handle.h"
+#include "platform/Math.h"
+
+class FightList : public Vandrel::Core::Singleton<FightList> {
+ public:
+  // One for the whole class, as the game has one main camera.
+  static inline engine::Handle<engine::Camera> cam;
+
+  engine::Handle<engine::GameObject> floatingDamageTxt;
+  engine::Vec3 randomizeIntens{0.15f, 0, 0};
+  float destroyTime = 1;
+  std::vector<Roads> roadsList;
+
+  void Start() override { cam = engine::Camera::main(); }
+  void Fields(engine::FieldVisitor& f) override {
+    f("floatingDamageTxt", floatingDamageTxt);
+    f("randomizeIntens", randomizeIntens);
+    f("destroyTime", destroyTime);
+    f("roadsList", roadsList);
+  }
+};

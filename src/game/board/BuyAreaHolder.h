@@ -1,0 +1,27 @@
+#pragma once
+// The view state of one buy area: owned, offered for sale or hidden, with its labels and frame.
+
+#include "platform/Component.h"
+#include "platform/Fields.h"
+#include "platform/GameObject.h"
+#include "platform/Handle.h"
+#include "platform/ui/Text.h"
+
+class BuyAreaHolder : public engine::Component {
+ public:
+  engine::Handle<engine::GameObject> Art;
+  engine::Handle<engine::Text> levelText;
+  engine::Handle<engine::Text> upgradeText;
+  engine::Handle<engine::GameObject> borderHolder;
+  bool isEnable = true;
+  bool isBuyable = false;
+
+  void Fields(engine::FieldVisitor& f) override {
+    f("Art", Art);
+    f("levelText", levelText);
+    f("upgradeText", upgradeText);
+    f("borderHolder", borderHolder);
+    f("isEnable", isEnable);
+    f("isBuyable", isBuyable);
+  }
+};

@@ -1,0 +1,225 @@
+#include "game/board/BuyState.h"
+
+#include <string>
+
+#include "framework/core/Required.h"
+#include "game/battle/GameManager.h"
+#include "game/battle/LineCastTrack.h"
+#include "game/board/BuyAreaHolder.h"
+#include "game/board/MergeState.h"
+#include "game/board/SetLevelMoney.h"
+#include "game/board/Tables.h"
+#include "game/board/Zorbits.h"
+#include "game/presentation/SpriteButton.h"
+#include "game/tutorial/TutorialFinger.h"
+#include "platform/Camera.h"
+#include "platform/Instantiate.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Pointer.h"
+#include "platform/Prefs.h"
+#include "platform/Tween.h"
+#include "platform/World.h"
+
+using Vandrel::Core::Required;
+
+namespace {
+constexpr const char* kActiveAreas = "activeAreas";
+constexpr const char* kBuyAreasCount = "buyAreasCount";
+
+GameManager& Match() { return Required(GameManager::Instance(), "GameManager"); }
+TutorialFinger& Tutorial() { return Required(TutorialFinger::Instance(), "TutorialFinger"); }
+
+void Shake(engine::Transform& t) { engine::Tweens::ShakeRotation(t, 0.48f, {5, 5, 5}, 10, 90, true); }
+
+void SetShown(const engine::Handle<engine::Text>& label, bool shown) {
+  if (auto* l = label.Get()) l->gameObject().SetActive(shown);
+}
+}  // namespace
+
+void BuyState::Fields(engine::FieldVisitor& f) {
+  f("buyAreas", buyAreas);
+  f("buyTexts", buyTexts);
+  f("startHeight", startHeight);
+  f("destinationTag", destinationTag);
+  f("layer", layer);
+  f("buyIndexs", buyIndexs);
+  f("upgradeButtons", upgradeButtons);
+  f("isUpgrading", isUpgrading);
+  f("upgradetexts", upgradetexts);
+}
+
+engine::GameObject* BuyState::Area(std::int32_t index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= buyAreas.size()) return nullptr;
+  return buyAreas[static_cast<std::size_t>(index)].Get();
+}
+
+void BuyState::Start() {
+  activeAreas = engine::Prefs::GetInt(kActiveAreas, 2);
+  buyAreasCount = engine::Prefs::GetInt(kBuyAreasCount, 0);
+  for (const auto& label : upgradetexts) {
+    engine::Text* text = label.Get();
+    if (!text) continue;
+    text->color = {0.34f, 1, 0.22f, 1};
+    text->transform().localScale = {0.146f, 0.146f, 0.146f};
+    text->transform().localPosition = {0, -0.162f, -0.02f};
+  }
+  for (std::int32_t i = 0; i < activeAreas; ++i) {
+    engine::GameObject* area = Area(i);
+    if (!area) continue;
+    area->SetActive(true);
+    if (auto* holder = area->GetComponent<BuyAreaHolder>()) {
+      holder->isEnable = true;
+      holder->isBuyable = false;
+    }
+  }
+  if (activeAreas > 7) {
+    Tutorial().CheckStartCondition();
+    return;
+  }
+  engine::Debug::Log(std::to_string(activeAreas));
+  Offer(activeAreas);
+  Tutorial().CheckStartCondition();
+}
+
+void BuyState::Offer(std::int32_t index) {
+  engine::GameObject* area = Area(index);
+  if (!area) return;
+  area->SetActive(true);
+  auto* holder = area->GetComponent<BuyAreaHolder>();
+  if (engine::GameObject* frame = Tutorial().templateForBorder.Get()) {
+    engine::GameObject* copy = engine::Instantiate(*frame, &area->transform);
+    copy->transform.localPosition += copy->transform.localRotation * engine::Vec3{0, 0, 0.265f};
+    if (holder) holder->borderHolder = copy;
+  }
+  if (!holder) return;
+  if (auto* art = holder->Art.Get()) art->SetActive(false);
+  if (auto* label = holder->levelText.Get()) label->text = "BUY AREA $" + std::to_string(Tables::AreaPrice(buyAreasCount));
+  holder->isEnable = false;
+  holder->isBuyable = true;
+}
+
+void BuyState::Update() {
+  if (!engine::Input::GetPointerDown()) return;
+  GameManager* match = GameManager::Instance();
+  if (!match || match->isFinish) return;
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) return;
+  const engine::Vec3 pointer = engine::Input::pointerPosition();
+  const float depth = camera->WorldToScreenPoint(transform().position()).z;
+  const engine::Vec3 world = camera->ScreenToWorldPoint({pointer.x, pointer.y, depth});
+  const engine::Vec3 from = camera->transform().position();
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast({from, (world - from).Normalized()}, hit, engine::Physics::Infinity, layer)) return;
+  engine::GameObject& target = hit.gameObject();
+  if (!target.CompareTag(destinationTag)) return;
+  if (auto* tap = target.GetComponent<SpriteButton>()) tap->onClick.Invoke();
+}
+
+void BuyState::Pay(std::int32_t price) { Match().changeMoney(-price); }
+
+void BuyState::buyButton(std::int32_t value) {
+  engine::GameObject* area = Area(value);
+  auto* slot = area ? area->GetComponent<MergeState>() : nullptr;
+  if (!slot || slot->zorbits) return;
+  const std::int32_t price = Tables::EggPrice(slot->createLevel);
+  auto* holder = area->GetComponent<BuyAreaHolder>();
+  if (Match().moneyValue < price || isUpgrading || !holder || !holder->isEnable) return;
+
+  TutorialFinger& tutorial = Tutorial();
+  if (tutorial.tutorialBuyIndex() > 0) tutorial.IncreaseIndex(TutorialNames::tutorialBuyIndexDouble);
+  tutorial.IncreaseIndex(TutorialNames::tutorialBuyIndex);
+
+  engine::GameObject* templ = Tables::Creature(slot->createLevel).zorbitObject.Get();
+  if (!templ) throw std::runtime_error("[MergeManager] no piece template at " + std::to_string(slot->createLevel));
+  engine::GameObject* piece =
+      engine::Instantiate(*templ, area->transform.position() + engine::Vec3{0, -0.1f, 0}, engine::Quat::Identity());
+  auto* zorbits = piece->GetComponent<Zorbits>();
+  slot->zorbits = zorbits;
+  if (zorbits) zorbits->myMergeState = slot;
+  if (static_cast<std::size_t>(value) < buyTexts.size()) SetShown(buyTexts[static_cast<std::size_t>(value)], false);
+  piece->transform.SetParent(&area->transform, true);
+  if (zorbits) zorbits->zorbitData.holdScript = 0;
+  Shake(piece->transform);
+  if (auto* sensor = piece->GetComponent<LineCastTrack>()) sensor->SetEnabled(false);
+  Pay(price);
+}
+
+void BuyState::buyUIBUtton(std::int32_t index) {
+  if (buyAreasCount > 5) return;
+  const std::int32_t price = Tables::AreaPrice(buyAreasCount);
+  engine::GameObject* area = Area(index);
+  auto* holder = area ? area->GetComponent<BuyAreaHolder>() : nullptr;
+  if (Match().moneyValue < price || !holder || !holder->isBuyable || isUpgrading) return;
+
+  holder->isEnable = true;
+  holder->isBuyable = false;
+  if (auto* frame = holder->borderHolder.Get()) frame->SetActive(false);
+  if (auto* art = holder->Art.Get()) art->SetActive(true);
+  if (auto* label = holder->levelText.Get()) label->text = "LEVEL 1 $" + std::to_string(Tables::EggPrice(0));
+  if (auto* label = holder->upgradeText.Get()) label->text = "UPGRADE LEVEL 2 $200";
+  activeAreas += 1;
+  engine::Prefs::SetInt(kActiveAreas, activeAreas);
+  Pay(price);
+  buyAreasCount += 1;
+  engine::Prefs::SetInt(kBuyAreasCount, buyAreasCount);
+  if (activeAreas == 8) return;
+  Offer(activeAreas);
+}
+
+void BuyState::SetBuyLevel(std::int32_t index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= buyTexts.size()) return;
+  engine::Text* label = buyTexts[static_cast<std::size_t>(index)].Get();
+  auto* record = label ? label->GetComponent<SetLevelMoney>() : nullptr;
+  engine::GameObject* area = Area(index);
+  auto* holder = area ? area->GetComponent<BuyAreaHolder>() : nullptr;
+  if (!record || !holder) return;
+  const std::int32_t level = record->level;
+  if (level > 8 || !isUpgrading || !holder->isEnable) return;
+  const std::int32_t price = Tables::UpgradePrice(level - 1);
+  if (Match().moneyValue < price) return;
+  engine::Debug::Log("1");
+  Pay(price);
+  record->SaveLevel();
+}
+
+// Upgrade mode hides the pieces and the offer, swaps every owned area's labels, and stops the clock;
+// leaving it undoes all of that.
+void BuyState::ShowBoard(bool upgrading) {
+  if (activeAreas <= 7)
+    if (engine::GameObject* offered = Area(activeAreas)) offered->SetActive(!upgrading);
+  for (std::int32_t i = 0; i < activeAreas; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    if (k < buyTexts.size()) SetShown(buyTexts[k], !upgrading);
+    if (k < upgradetexts.size()) SetShown(upgradetexts[k], upgrading);
+    engine::GameObject* area = Area(i);
+    auto* slot = area ? area->GetComponent<MergeState>() : nullptr;
+    if (Zorbits* piece = slot ? slot->zorbits.Get() : nullptr) piece->gameObject().SetActive(!upgrading);
+  }
+}
+
+void BuyState::OpenButton(engine::Button* button) {
+  if (button) {
+    button->gameObject().SetActive(true);
+    button->SetEnabled(true);
+  }
+  isUpgrading = true;
+  ShowBoard(true);
+  engine::Time::SetTimeScale(0);
+}
+
+void BuyState::CloseButton(engine::Button* button) {
+  engine::Time::SetTimeScale(1);
+  if (button) {
+    button->gameObject().SetActive(true);
+    button->SetEnabled(true);
+  }
+  isUpgrading = false;
+  ShowBoard(false);
+}
+
+void BuyState::disableButton(engine::Button* button) {
+  if (!button) return;
+  button->gameObject().SetActive(false);
+  button->SetEnabled(false);
+}

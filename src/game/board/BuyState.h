@@ -1,0 +1,46 @@
+#pragma once
+// The board manager: turns taps into the areas' tap events, and carries what those events and the
+// HUD buttons call: buy an egg, buy the offered area, upgrade an area, enter and leave upgrade mode.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/core/Singleton.h"
+#include "platform/Fields.h"
+#include "platform/GameObject.h"
+#include "platform/Handle.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+class BuyState : public Vandrel::Core::Singleton<BuyState> {
+ public:
+  std::vector<engine::Handle<engine::GameObject>> buyAreas;
+  std::vector<engine::Handle<engine::Text>> buyTexts;
+  float startHeight = 0;
+  std::string destinationTag = "DropArea";
+  std::int32_t layer = ~0;
+  std::vector<std::int32_t> buyIndexs;
+  std::vector<engine::Handle<engine::GameObject>> upgradeButtons;
+  bool isUpgrading = false;
+  std::vector<engine::Handle<engine::Text>> upgradetexts;
+  std::int32_t activeAreas = 2;
+  std::int32_t buyAreasCount = 0;
+
+  void buyButton(std::int32_t value);
+  void buyUIBUtton(std::int32_t index);
+  void SetBuyLevel(std::int32_t index);
+  void OpenButton(engine::Button* button);
+  void CloseButton(engine::Button* button);
+  void disableButton(engine::Button* button);
+
+  void Start() override;
+  void Update() override;
+  void Fields(engine::FieldVisitor& f) override;
+
+ private:
+  engine::GameObject* Area(std::int32_t index) const;
+  void Offer(std::int32_t index);
+  void Pay(std::int32_t price);
+  void ShowBoard(bool upgrading);
+};

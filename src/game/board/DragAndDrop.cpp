@@ -1,0 +1,209 @@
+#include "game/board/DragAndDrop.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "game/battle/FightList.h"
+#include "game/battle/GameManager.h"
+#include "game/board/BuyAreaHolder.h"
+#include "game/board/BuyState.h"
+#include "game/board/MergeState.h"
+#include "game/board/Tables.h"
+#include "game/board/Zorbits.h"
+#include "game/tutorial/TutorialFinger.h"
+#include "platform/Camera.h"
+#include "platform/Instantiate.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Physics.h"
+#include "platform/Pointer.h"
+#include "platform/Tween.h"
+#include "platform/World.h"
+
+namespace {
+bool Finished() {
+  GameManager* match = GameManager::Instance();
+  return match && match->isFinish;
+}
+void Shake(engine::Transform& t) { engine::Tweens::ShakeRotation(t, 0.48f, {5, 5, 5}, 10, 90, true); }
+}  // namespace
+
+void DragAndDrop::Fields(engine::FieldVisitor& f) {
+  f("destinationTag", destinationTag);
+  f("mergeDestinationTag", mergeDestinationTag);
+  f("roadTag", roadTag);
+  f("startHeight", startHeight);
+  f("brokenEgg", brokenEgg);
+  f("selfEgg", selfEgg);
+  f("selfMonster", selfMonster);
+  f("isShakeing", isShakeing);
+  f("isPartOfRoad", isPartOfRoad);
+}
+
+engine::Vec3 DragAndDrop::PointerWorld() const {
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) return transform().position();
+  const engine::Vec3 pointer = engine::Input::pointerPosition();
+  const float depth = camera->WorldToScreenPoint(transform().position()).z;
+  return camera->ScreenToWorldPoint({pointer.x, pointer.y, depth});
+}
+
+void DragAndDrop::SetColliderEnabled(bool enabled) {
+  if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(enabled);
+}
+
+void DragAndDrop::OnPointerDown() {
+  if (Finished()) return;
+  offset = transform().position() - PointerWorld();
+  transform().SetPosition(transform().position() + engine::Vec3{0, 0.5f, 0});
+  // The release ray must pass through the piece to find what is under it.
+  SetColliderEnabled(false);
+}
+
+void DragAndDrop::OnPointerDrag() {
+  if (Finished()) return;
+  const engine::Vec3 pointer = PointerWorld();
+  transform().SetPosition({pointer.x + offset.x, transform().position().y, pointer.z + offset.z});
+  checkBorderColour();
+}
+
+void DragAndDrop::OnPointerUp() {
+  checkBorderColour();
+  engine::Camera* camera = engine::Camera::main();
+  engine::RaycastHit hit;
+  bool found = false;
+  if (camera) {
+    const engine::Vec3 from = camera->transform().position();
+    found = engine::Physics::Raycast({from, (PointerWorld() - from).Normalized()}, hit);
+  }
+  if (found && !Finished()) {
+    engine::GameObject& h = hit.gameObject();
+    // Merging and deploying end the release here: the piece is gone, or stays untouchable until
+    // its deployment enables it.
+    if (MoveToArea(h)) {
+    } else if (MergeWithOccupant(h) || Merge(h) || Deploy(h)) {
+      return;
+    } else {
+      Return();
+    }
+  }
+  SetColliderEnabled(true);
+}
+
+bool DragAndDrop::MoveToArea(engine::GameObject& h) {
+  if (!h.CompareTag(destinationTag)) return false;
+  auto* target = h.GetComponent<MergeState>();
+  auto* holder = h.GetComponent<BuyAreaHolder>();
+  if (!target || target->zorbits || !holder || !holder->isEnable) return false;
+  auto* self = GetComponent<Zorbits>();
+  transform().SetPosition(h.transform.position() + engine::Vec3{0, startHeight, 0});
+  MergeState* old = self ? self->myMergeState.Get() : nullptr;
+  ShowAreaLabel(old ? &old->gameObject() : nullptr, true);
+  ShowAreaLabel(&h, false);
+  if (old) old->zorbits = nullptr;
+  if (self) self->myMergeState = target;
+  target->zorbits = self;
+  transform().SetParent(&h.transform, true);
+  Shake(transform());
+  return true;
+}
+
+// A drop on an occupied area, beside its piece rather than on it: for the smallest pieces (up to
+// level 2) this merges with the occupant as a drop on the occupant itself would.
+bool DragAndDrop::MergeWithOccupant(engine::GameObject& h) {
+  if (!h.CompareTag(destinationTag)) return false;
+  auto* slot = h.GetComponent<MergeState>();
+  auto* holder = h.GetComponent<BuyAreaHolder>();
+  auto* self = GetComponent<Zorbits>();
+  Zorbits* occupant = slot ? slot->zorbits.Get() : nullptr;
+  if (!occupant || !holder || !holder->isEnable || !self || self->zorbitData.level > 2) return false;
+  if (occupant == self || self->myMergeState == slot) return false;
+  return Merge(occupant->gameObject());
+}
+
+bool DragAndDrop::Merge(engine::GameObject& h) {
+  if (!h.CompareTag(mergeDestinationTag)) return false;
+  auto* self = GetComponent<Zorbits>();
+  auto* other = h.GetComponent<Zorbits>();
+  if (!self || !other || self->zorbitData.level > 8) return false;
+  if (self->myMergeState == other->myMergeState) return false;
+  if (!h.GetComponent<DragAndDrop>() || other->isMove) return false;
+  if (self->zorbitData.level != other->zorbitData.level) return false;
+  if (self->zorbitData.holdScript != other->zorbitData.holdScript) return false;
+  MergeZorbits(h);
+  return true;
+}
+
+bool DragAndDrop::Deploy(engine::GameObject& h) {
+  if (!h.CompareTag(roadTag)) return false;
+  auto* road = h.GetComponent<MergeState>();
+  TutorialFinger* tutorial = TutorialFinger::Instance();
+  if (!road || road->zorbits || !tutorial || tutorial->tutorialMergeIndex() < 1) return false;
+  auto* self = GetComponent<Zorbits>();
+  tutorial->IncreaseIndex(TutorialNames::tutorialRoadIndex);
+  road->zorbits = self;
+  transform().SetPosition(h.transform.position() + engine::Vec3{0, 0.35f, 0});
+  transform().SetParent(&h.transform, true);
+  checkBorderColour();
+  MergeState* old = self ? self->myMergeState.Get() : nullptr;
+  ShowAreaLabel(old ? &old->gameObject() : nullptr, true);
+  SetColliderEnabled(false);
+  // The hatching and the march start here once the road battle is in.
+  if (old) old->zorbits = nullptr;
+  if (self) self->myMergeState = road;
+  return true;
+}
+
+void DragAndDrop::Return() {
+  auto* self = GetComponent<Zorbits>();
+  MergeState* slot = self ? self->myMergeState.Get() : nullptr;
+  if (!slot) return;
+  transform().SetPosition(slot->transform().position() + engine::Vec3{0, startHeight, 0});
+}
+
+void DragAndDrop::MergeZorbits(engine::GameObject& target) {
+  auto* self = GetComponent<Zorbits>();
+  auto* other = target.GetComponent<Zorbits>();
+  if (!self || !other) return;
+  const ZorbitDataObject& next = Tables::Creature(self->zorbitData.level);
+  engine::GameObject* templ = next.zorbitObject.Get();
+  if (!templ) throw std::runtime_error("[MergeManager] no piece template at " + std::to_string(self->zorbitData.level));
+  engine::GameObject* piece = engine::Instantiate(*templ, target.transform.position(), engine::Quat::Identity());
+  MergeState* mine = self->myMergeState.Get();
+  ShowAreaLabel(mine ? &mine->gameObject() : nullptr, true);
+  auto* made = piece->GetComponent<Zorbits>();
+  if (made) made->zorbitData.holdScript = self->zorbitData.holdScript;
+  MergeState* slot = other->myMergeState.Get();
+  if (slot) slot->zorbits = made;
+  if (made) made->myMergeState = slot;
+  piece->transform.SetParent(target.transform.parent(), true);
+  checkBorderColour();
+  Shake(piece->transform);
+  if (TutorialFinger* tutorial = TutorialFinger::Instance()) tutorial->IncreaseIndex(TutorialNames::tutorialMergeIndex);
+  engine::Destroy(&target);
+  engine::Destroy(&gameObject());
+}
+
+void DragAndDrop::ShowAreaLabel(engine::GameObject* area, bool shown) {
+  BuyState* board = BuyState::Instance();
+  if (!board || !area) return;
+  for (std::size_t i = 0; i < board->buyAreas.size(); ++i) {
+    if (board->buyAreas[i].Get() != area) continue;
+    _tempValue = static_cast<std::int32_t>(i);
+    if (i < board->buyTexts.size())
+      if (auto* label = board->buyTexts[i].Get()) label->gameObject().SetActive(shown);
+    return;
+  }
+}
+
+void DragAndDrop::checkBorderColour() {
+  FightList* fights = FightList::Instance();
+  if (!fights) return;
+  for (const Roads& record : fights->roadsList) {
+    engine::GameObject* slotObject = record.road.Get();
+    auto* slot = slotObject ? slotObject->GetComponent<MergeState>() : nullptr;
+    engine::MeshRenderer* renderer = slot ? slot->meshRenderer.Get() : nullptr;
+    if (!renderer || renderer->materials.size() < 2) continue;
+    const bool occupied = slot->zorbits && slotObject->CompareTag(roadTag);
+    renderer->materials[1].color = occupied ? kOccupied : kFree;
+  }
+}

@@ -1,0 +1,52 @@
+#pragma once
+// On every piece: pick it up, slide it over the board and drop it. Where it lands decides, in this
+// order: an empty owned area (move), an equal piece (merge), a free road slot once the player has
+// merged (deploy), anything else (back to its area).
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Fields.h"
+#include "platform/GameObject.h"
+#include "platform/Handle.h"
+#include "platform/Math.h"
+
+class DragAndDrop : public engine::Component {
+ public:
+  std::string destinationTag = "DropArea";
+  std::string mergeDestinationTag = "Zorbits";
+  std::string roadTag = "RoadArea";
+  float startHeight = 0.25f;
+  engine::Handle<engine::GameObject> brokenEgg;
+  engine::Handle<engine::GameObject> selfEgg;
+  engine::Handle<engine::GameObject> selfMonster;
+  bool isShakeing = false;
+  bool isPartOfRoad = false;
+
+  void MergeZorbits(engine::GameObject& target);
+  void checkBorderColour();
+
+  void Start() override { isShakeing = true; }
+  void OnPointerDown() override;
+  void OnPointerDrag() override;
+  void OnPointerUp() override;
+  void Fields(engine::FieldVisitor& f) override;
+
+  // The colours of a road slot's border: occupied and open, or anything else.
+  static constexpr engine::Color kOccupied{1, 1, 1, 1};
+  static constexpr engine::Color kFree{0.266f, 0.32f, 0.9f, 1};
+
+ private:
+  engine::Vec3 PointerWorld() const;
+  bool MoveToArea(engine::GameObject& hit);
+  bool MergeWithOccupant(engine::GameObject& hit);
+  bool Merge(engine::GameObject& hit);
+  bool Deploy(engine::GameObject& hit);
+  void Return();
+  void ShowAreaLabel(engine::GameObject* area, bool shown);
+  void SetColliderEnabled(bool enabled);
+
+  engine::Vec3 offset{};
+  std::int32_t _tempValue = 0;
+};

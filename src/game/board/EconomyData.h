@@ -1,0 +1,19 @@
+#pragma once
+// A price table: egg prices, area-upgrade prices or area prices.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Asset.h"
+#include "platform/Fields.h"
+
+struct EconomyDataObject {
+  std::int32_t price = 0;
+  void Fields(engine::FieldVisitor& f) { f("price", price); }
+};
+
+class EconomyData : public engine::Asset {
+ public:
+  std::vector<EconomyDataObject> datas;
+  void Fields(engine::FieldVisitor& f) override { f("datas", datas); }
+};

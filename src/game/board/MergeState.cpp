@@ -1,0 +1,14 @@
+#include "game/board/MergeState.h"
+
+#include "game/board/Zorbits.h"
+
+void MergeState::Fields(engine::FieldVisitor& f) {
+  f("createLevel", createLevel);
+  f("zorbits", zorbits);
+  f("meshRenderer", meshRenderer);
+  f("isFightCont", isFightCont);
+  f("roadIndex", roadIndex);
+  f("transformPos", transformPos);
+  f("roadType", roadType);
+  f("spawnDataValues", spawnDataValues);
+}

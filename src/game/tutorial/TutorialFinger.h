@@ -1,0 +1,39 @@
+#pragma once
+// The tutorial manager: the four stored lesson counters, and the finger and caption that guide the
+// player through them. Driven by the board; it has no frame callback of its own.
+
+#include <cstdint>
+
+#include "framework/core/Singleton.h"
+#include "game/tutorial/TutorialNames.h"
+#include "platform/Fields.h"
+#include "platform/GameObject.h"
+#include "platform/Handle.h"
+#include "platform/ui/Text.h"
+
+class TutorialFinger : public Vandrel::Core::Singleton<TutorialFinger> {
+ public:
+  engine::Handle<engine::GameObject> tutorialObject;
+  engine::Handle<engine::Text> tutorialText;
+  engine::Handle<engine::GameObject> templateForBorder;
+
+  // Each reads its stored counter at every access (absent: 0).
+  std::int32_t tutorialBuyIndex() const { return Counter(TutorialNames::tutorialBuyIndex); }
+  std::int32_t tutorialBuyIndexDouble() const { return Counter(TutorialNames::tutorialBuyIndexDouble); }
+  std::int32_t tutorialMergeIndex() const { return Counter(TutorialNames::tutorialMergeIndex); }
+  std::int32_t tutorialRoadIndex() const { return Counter(TutorialNames::tutorialRoadIndex); }
+
+  // Marks the lesson done if it was not, then re-evaluates the tutorial.
+  void IncreaseIndex(TutorialNames tutorialName);
+  // Shows the lesson due and holds the battle back until the road lesson.
+  void CheckStartCondition();
+
+  void Fields(engine::FieldVisitor& f) override {
+    f("tutorialObject", tutorialObject);
+    f("tutorialText", tutorialText);
+    f("templateForBorder", templateForBorder);
+  }
+
+ private:
+  static std::int32_t Counter(TutorialNames name);
+};

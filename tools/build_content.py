@@ -1,0 +1,329 @@
+#!/usr/bin/env python3
+"""Writes the default content under assets/: the gameplay scene, the level list and its worlds, the
+piece, creature and effect templates, and the creature and price tables.
+
+The JSON files are what the game reads; this script is how they are laid out, so that a change of
+layout (an area moved, a road added) is one edit here. Run it from the repository root."""
+
+import json
+import os
+
+ROOT = "assets"
+
+
+def write(name, doc):
+    path = os.path.join(ROOT, name + ".json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=2)
+        f.write("\n")
+
+
+def obj(name, comps=None, children=None, active=True, **kw):
+    o = {"name": name}
+    o.update(kw)
+    if not active:
+        o["active"] = False
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax),
+            "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
+
+
+def text(t, size=48, color=(1, 1, 1, 1)):
+    return {"type": "Text", "text": t, "fontSize": size, "color": list(color)}
+
+
+def image(color, sprite="panel"):
+    return {"type": "Image", "color": list(color), "sprite": sprite}
+
+
+def mesh(shape, size, *colors):
+    return {"type": "MeshRenderer", "shape": shape, "size": list(size),
+            "materials": [{"color": list(c)} for c in colors]}
+
+
+def call(target, component, method, arg=None):
+    c = {"target": target, "component": component, "method": method}
+    if arg is not None:
+        c["argument"] = arg
+    return c
+
+
+FULL = ((0, 0), (1, 1))
+
+# ---- tables -----------------------------------------------------------------------------------------
+
+# Level 1 to 9: a merge doubles a piece's strength and a bit more, so buying up beats buying many.
+HEALTH = [12, 26, 55, 115, 240, 500, 1050, 2200, 4600]
+DAMAGE = [5, 10, 21, 44, 92, 190, 400, 840, 1760]
+REWARD = [20, 32, 60, 110, 210, 420, 830, 1650, 3300]
+EGG_COLOURS = [(0.95, 0.93, 0.85, 1), (0.55, 0.85, 0.45, 1), (0.35, 0.7, 0.95, 1), (0.75, 0.45, 0.9, 1),
+               (0.95, 0.75, 0.25, 1), (0.95, 0.45, 0.25, 1), (0.85, 0.2, 0.35, 1), (0.3, 0.3, 0.35, 1),
+               (1.0, 0.85, 0.1, 1)]
+REWARD_COLOURS = [(1, 0.85, 0.2, 1)] * 9
+EGG_PRICES = [20, 45, 100, 220, 480, 1000, 2100, 4400, 9000]
+# The first upgrade is 200: an area bought during play announces that price before its record is read.
+UPGRADE_PRICES = [200, 450, 900, 1800, 3500, 7000, 14000, 28000]
+AREA_PRICES = [150, 300, 600, 1200, 2500, 5000]
+
+
+def piece_template(level):
+    name = f"Piece {level}"
+    root = name
+    egg_size = 0.5 + 0.05 * level
+    return {"type": "Template", "object": obj(name, [
+        {"type": "Zorbits", "zorbitData": {
+            "slider": f"{root}/Health Bar/Bar", "image": f"{root}/Health Bar/Back"}},
+        {"type": "DragAndDrop", "brokenEgg": {"asset": "Prefabs/Effects/Broken Egg"},
+         "selfEgg": f"{root}/Egg", "selfMonster": {"asset": f"Prefabs/Creatures/Creature {level}"}},
+        {"type": "SphereCollider", "radius": 0.45},
+        {"type": "LineCastTrack"},
+    ], [
+        obj("Egg", [mesh("sphere", (egg_size, egg_size * 1.25, egg_size), EGG_COLOURS[level - 1])]),
+        obj("Health Bar", [{"type": "Slider_LookAt"}], [
+            obj("Back", [image((0.1, 0.1, 0.1, 0.8), "bar")]),
+            obj("Bar", [{"type": "Slider", "fillImage": f"{root}/Health Bar/Bar/Fill", "maxValue": HEALTH[level - 1],
+                         "value": HEALTH[level - 1]}], [
+                obj("Fill", [image((0.3, 0.9, 0.3, 1), "bar")])]),
+        ], position=[0, 1.2, 0], scale=[0.012, 0.012, 0.012]),
+    ], tag="Zorbits", layer=11)}
+
+
+def creature_template(level):
+    s = 0.45 + 0.06 * level
+    return {"type": "Template", "object": obj(f"Creature {level}", [
+        mesh("capsule", (s, s * 1.6, s), EGG_COLOURS[level - 1]),
+        {"type": "Animator", "controller": "creature"}])}
+
+
+def write_tables():
+    rows = []
+    for i in range(9):
+        rows.append({"zorbitObject": {"asset": f"Prefabs/Pieces/Piece {i + 1}"}, "level": i + 1,
+                     "damage": DAMAGE[i], "health": HEALTH[i], "movementSpeed": 1.5, "holdScript": 0,
+                     "col": list(REWARD_COLOURS[i]), "money": REWARD[i], "roadIndex": 0})
+    write("Tables/ZorbitData", {"type": "ZorbitData", "datas": rows})
+    for name, prices in (("BuyData", EGG_PRICES), ("UpgradeData", UPGRADE_PRICES), ("AreaData", AREA_PRICES)):
+        write("Tables/" + name, {"type": "EconomyData", "datas": [{"price": p} for p in prices]})
+    for level in range(1, 10):
+        write(f"Prefabs/Pieces/Piece {level}", piece_template(level))
+        write(f"Prefabs/Creatures/Creature {level}", creature_template(level))
+    write("Prefabs/Effects/Broken Egg", {"type": "Template", "object": obj("Broken Egg", [
+        mesh("sphere", (0.6, 0.3, 0.6), (0.95, 0.93, 0.85, 1))])})
+    write("Prefabs/Area Frame", {"type": "Template", "object": obj("Area Frame", [
+        mesh("box", (1.55, 0.06, 1.55), (1, 0.85, 0.2, 1))], position=[0, 0.12, 0])})
+    write("Prefabs/Money Popup", {"type": "Template", "object": obj("Money Popup", [
+        rect((0.5, 0.5), (0.5, 0.5), (0, 0), (220, 90)), text("$10", 56, (1, 0.85, 0.2, 1)),
+        {"type": "HoldText", "moneyText": "Money Popup"}])})
+
+
+# ---- board ----------------------------------------------------------------------------------------
+
+AREA_X = [-2.4, -0.8, 0.8, 2.4]
+AREA_Z = [-1.0, -2.6]
+
+
+def area_position(i):
+    return [AREA_X[i % 4], 0, AREA_Z[i // 4]]
+
+
+def board():
+    areas = []
+    for i in range(8):
+        a = f"Board/Area {i}"
+        areas.append(obj(f"Area {i}", [
+            mesh("box", (1.4, 0.2, 1.4), (0.42, 0.3, 0.2, 1)),
+            {"type": "BuyAreaHolder", "Art": f"{a}/Art", "levelText": f"{a}/Level Text",
+             "upgradeText": f"{a}/Upgrade Text", "isEnable": True},
+            {"type": "MergeState", "createLevel": 0},
+            {"type": "BoxCollider", "size": [1.4, 0.2, 1.4]},
+            {"type": "SpriteButton", "onClick": [
+                call("Board", "BuyState", "buyButton", i),
+                call("Board", "BuyState", "SetBuyLevel", i),
+                call("Board", "BuyState", "buyUIBUtton", i)]},
+        ], [
+            obj("Art", [mesh("box", (1.3, 0.06, 1.3), (0.45, 0.75, 0.3, 1))], position=[0, 0.12, 0]),
+            obj("Level Text", [text("LEVEL 1 $20", 28), {
+                "type": "SetLevelMoney", "indexOfRank": i, "mergeState": a,
+                "textOfLevel": f"{a}/Level Text", "textOfUpgrade": f"{a}/Upgrade Text"}],
+                position=[0, 0.2, -0.55], rotation=[90, 0, 0], scale=[0.01, 0.01, 0.01]),
+            obj("Upgrade Text", [text("UPGRADE LEVEL 2 $200", 28)], active=False,
+                position=[0, 0.2, -0.55], rotation=[90, 0, 0]),
+        ], active=False, position=area_position(i), tag="DropArea"))
+    return obj("Board", [{
+        "type": "BuyState",
+        "buyAreas": [f"Board/Area {i}" for i in range(8)],
+        "buyTexts": [f"Board/Area {i}/Level Text" for i in range(8)],
+        "upgradetexts": [f"Board/Area {i}/Upgrade Text" for i in range(8)],
+        "destinationTag": "DropArea",
+        "layer": 1,
+    }], areas, position=[0, 0, -1.8])
+
+
+# ---- the UI ---------------------------------------------------------------------------------------
+
+def ui_button(name, target, component, method, pos, size=(420, 140), color=(0.18, 0.62, 0.31, 1), label=None,
+              arg=None, amin=(0.5, 0.5), active=True, extra_calls=()):
+    calls = [call(target, component, method, arg)] + list(extra_calls)
+    return obj(name, [rect(amin, amin, pos, size), image(color, "button"), {"type": "Button", "onClick": calls}],
+               [obj("Label", [rect(*FULL), text(label or name, 44)])], active=active)
+
+
+def template_button(name, method, pos, **kw):
+    return ui_button(name, "UI", "UITemplate", method, pos, **kw)
+
+
+def ui():
+    s = "UI/Safe Area/"
+    hud = s + "HUD/"
+    panels = [
+        obj("Main Menu", [rect(*FULL), image((0.05, 0.08, 0.16, 0.35))], [
+            obj("Level Title", [rect((0.5, 0.5), (0.5, 0.5), (0, 420), (900, 140)), text("Level 1", 96)]),
+            template_button("Start Button", "StartLevelButton", (0, -200), size=(560, 170), label="PLAY"),
+        ], active=False),
+        obj("Gameplay", [rect(*FULL)], [
+            template_button("Pause Button", "PauseButton", (-90, -90), size=(120, 120), color=(0.95, 0.95, 0.95, 1),
+                            label="II", amin=(1, 1)),
+        ], active=False),
+        obj("Pause", [rect(*FULL), image((0, 0, 0, 0.6))], [
+            obj("Caption", [rect((0.5, 0.5), (0.5, 0.5), (0, 400), (900, 140)), text("PAUSED", 96)]),
+            template_button("Resume Button", "ResumeButton", (0, 80), label="RESUME"),
+            template_button("Pause Menu Button", "RestartButton", (0, -120), color=(0.55, 0.55, 0.6, 1),
+                            label="MENU", arg=1),
+        ], active=False),
+        obj("Success", [rect(*FULL), image((0.05, 0.25, 0.1, 0.7))], [
+            obj("Caption", [rect((0.5, 0.5), (0.5, 0.5), (0, 460), (900, 160)), text("LEVEL COMPLETE", 84)]),
+            obj("Round Money", [rect((0.5, 0.5), (0.5, 0.5), (0, 220), (600, 120)), text("50", 80, (1, 0.85, 0.2, 1))]),
+            template_button("Next Level Button", "NextLevelButton", (0, -120), size=(560, 170), label="NEXT LEVEL"),
+        ], active=False),
+        obj("Fail", [rect(*FULL), image((0.3, 0.05, 0.05, 0.7))], [
+            obj("Caption", [rect((0.5, 0.5), (0.5, 0.5), (0, 460), (900, 160)), text("LEVEL FAILED", 84)]),
+            obj("Round Money Lose", [rect((0.5, 0.5), (0.5, 0.5), (0, 220), (600, 120)),
+                                     text("25", 80, (1, 0.85, 0.2, 1))]),
+            template_button("Retry Button", "RestartButton", (0, -80), size=(560, 170), label="RETRY", arg=0),
+            template_button("Fail Menu Button", "RestartButton", (0, -300), color=(0.55, 0.55, 0.6, 1),
+                            label="MENU", arg=1),
+        ], active=False),
+        obj("HUD", [rect(*FULL)], [
+            obj("Level Display", [rect((0.5, 1), (0.5, 1), (0, -110), (420, 110)), image((0, 0, 0, 0.35))], [
+                obj("Level Title", [rect(*FULL), text("Level 1", 56)])]),
+            obj("Money Display", [rect((0, 1), (0, 1), (190, -110), (320, 110)), image((0, 0, 0, 0.35))], [
+                obj("Money Text", [rect(*FULL), text("310", 56, (1, 0.85, 0.2, 1))])]),
+            # The upgrade button enters upgrade mode and shows the done button; done leaves it.
+            ui_button("Upgrade Button", "Board", "BuyState", "OpenButton", (150, 150), size=(220, 140),
+                      color=(0.2, 0.45, 0.85, 1), label="UPGRADE", arg=hud + "Done Button", amin=(0, 0),
+                      extra_calls=[call("Board", "BuyState", "disableButton", hud + "Upgrade Button")]),
+            ui_button("Done Button", "Board", "BuyState", "CloseButton", (150, 150), size=(220, 140),
+                      color=(0.25, 0.7, 0.35, 1), label="DONE", arg=hud + "Upgrade Button", amin=(0, 0), active=False,
+                      extra_calls=[call("Board", "BuyState", "disableButton", hud + "Done Button")]),
+            obj("Exit Button", [rect((1, 0), (1, 0), (-150, 150), (220, 140)), image((0.75, 0.25, 0.2, 1), "button")], [
+                obj("Label", [rect(*FULL), text("EXIT", 36)])]),
+        ], active=False),
+        obj("Tap To Play Hint", [rect((0.5, 0), (0.5, 0), (0, 420), (700, 100)), text("TAP TO PLAY", 52)], active=False),
+        obj("Tutorial Caption", [rect((0.5, 1), (0.5, 1), (0, -330), (960, 120)), text("", 54)], active=False),
+        obj("Tutorial Finger", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (140, 140)), image((1, 1, 1, 1), "finger"),
+                                {"type": "Animator", "controller": "finger"}], active=False),
+    ]
+    return obj("UI", [
+        {"type": "Canvas"}, rect(*FULL),
+        {"type": "UITemplate",
+         "mainMenuParent": s + "Main Menu", "gameplayParent": s + "Gameplay", "failParent": s + "Fail",
+         "successParent": s + "Success", "pauseParent": s + "Pause", "defaultParent": s + "HUD",
+         "levelTexts": [s + "Main Menu/Level Title", hud + "Level Display/Level Title"],
+         "tutorialReferences": [{"tutorialType": "TapToPlay", "tutorialObject": s + "Tap To Play Hint"}]},
+    ], [obj("Safe Area", [rect(*FULL), {"type": "SafeArea"}], panels)])
+
+
+def scene():
+    s = "UI/Safe Area/"
+    managers = [
+        obj("GameBrain", [{"type": "GameBrain"}]),
+        obj("EventBrain", [{"type": "EventBrain"}]),
+        obj("PrefsBrain", [{"type": "PrefsBrain"}]),
+        obj("SoundBrain", [{"type": "SoundBrain"}]),
+        obj("PoolBrain", [{"type": "PoolBrain"}]),
+        obj("LevelBrain", [{"type": "LevelBrain"}]),
+        obj("UIBrain", [{"type": "UIBrain", "mainCanvas": "UI"}]),
+        obj("HUD Holder", [
+            {"type": "Holder", "moneyText": s + "HUD/Money Display/Money Text",
+             "defaultLevel": s + "HUD/Level Display", "defaultMoney": s + "HUD/Money Display",
+             "tutorialFinger": s + "Tutorial Finger",
+             "roundMoney": s + "Success/Round Money", "roundMoneyLoseTxt": s + "Fail/Round Money Lose"},
+            {"type": "HolderLevelButtons", "upgradeButton": s + "HUD/Upgrade Button",
+             "exitButton": s + "HUD/Exit Button"}]),
+        obj("MergeManager", [{"type": "MergeManager",
+                              "finalZorbitdata": {"asset": "Tables/ZorbitData"},
+                              "upgradeData": {"asset": "Tables/UpgradeData"},
+                              "buyData": {"asset": "Tables/BuyData"},
+                              "areaData": {"asset": "Tables/AreaData"}}]),
+        obj("TutorialFinger", [{"type": "TutorialFinger", "tutorialObject": s + "Tutorial Finger",
+                                "tutorialText": s + "Tutorial Caption",
+                                "templateForBorder": {"asset": "Prefabs/Area Frame"}}]),
+        obj("Main Camera", [{"type": "Camera", "fieldOfView": 60}], tag="MainCamera",
+            position=[0, 18, -9.5], rotation=[56, 0, 0]),
+        obj("Ground", [mesh("box", (9, 0.1, 24), (0.36, 0.62, 0.3, 1))], position=[0, -0.15, 6]),
+    ]
+    write("Scenes/SampleScene", {"type": "Scene", "objects": managers + [board(), ui()]})
+
+
+# ---- levels ---------------------------------------------------------------------------------------
+
+ROAD_X = [-2.2, 0, 2.2]
+ROAD_START_Z = 0.8
+ROAD_END_Z = 15.0
+
+
+def level_world(i):
+    root = f"Level {i}"
+    roads, records = [], []
+    for r, x in enumerate(ROAD_X):
+        road = f"{root}/Battle/Road {r}"
+        roads.append(obj(f"Road {r}", [mesh("box", (1.3, 0.05, ROAD_END_Z - ROAD_START_Z + 1), (0.78, 0.7, 0.55, 1))], [
+            obj("Slot", [
+                mesh("box", (1.3, 0.12, 1.3), (0.7, 0.62, 0.48, 1), (0.266, 0.32, 0.9, 1)),
+                {"type": "MergeState", "roadIndex": r, "meshRenderer": f"{road}/Slot"},
+                {"type": "BoxCollider", "size": [1.3, 0.12, 1.3]},
+            ], tag="RoadArea", position=[0, 0.05, ROAD_START_Z - (ROAD_START_Z + ROAD_END_Z) / 2]),
+            obj("Our Flag", [mesh("box", (0.1, 1.4, 0.1), (0.2, 0.45, 0.95, 1)), {"type": "Animator", "controller": "flag"}],
+                position=[0.8, 0.7, ROAD_START_Z - 0.4 - (ROAD_START_Z + ROAD_END_Z) / 2]),
+            obj("Enemy Flag", [mesh("box", (0.1, 1.4, 0.1), (0.9, 0.2, 0.2, 1)), {"type": "Animator", "controller": "flag"}],
+                position=[0.8, 0.7, ROAD_END_Z + 0.4 - (ROAD_START_Z + ROAD_END_Z) / 2]),
+        ], position=[x, 0, (ROAD_START_Z + ROAD_END_Z) / 2]))
+        records.append({"road": f"{road}/Slot", "ourFlag": f"{road}/Our Flag", "enemyFlag": f"{road}/Enemy Flag"})
+    return {"type": "Template", "object": obj(root, None, [
+        obj("Match", [{"type": "GameManager", "startMoneey": 310, "moneyTemplate": {"asset": "Prefabs/Money Popup"}}]),
+        obj("Battle", [{"type": "FightList", "roadsList": records}], roads),
+    ])}
+
+
+LEVELS = [("Id", "Meadow"), ("Id", "Riverside"), ("Id", "Old Mill"), ("Bonus", "Golden Hatchery"),
+          ("Id", "Stony Pass"), ("Name", "Crossroads"), ("Id", "Frost Ridge")]
+
+
+def write_levels():
+    for folder in ("Levels", "Prefabs/Levels"):
+        path = os.path.join(ROOT, folder)
+        if os.path.isdir(path):
+            for f in os.listdir(path):
+                os.remove(os.path.join(path, f))
+    refs = []
+    for i, (kind, name) in enumerate(LEVELS, 1):
+        write(f"Prefabs/Levels/Level {i}", level_world(i))
+        write(f"Levels/Level {i}", {"type": "LevelData", "levelNameType": kind, "levelName": name,
+                                    "templateObject": {"asset": f"Prefabs/Levels/Level {i}"},
+                                    "useNavmesh": False, "levelNavmesh": None})
+        refs.append({"asset": f"Levels/Level {i}"})
+    write("Level Settings", {"type": "LevelSettings", "Levels": refs})
+
+
+if __name__ == "__main__":
+    write_tables()
+    write_levels()
+    scene()
