@@ -46,7 +46,7 @@ Object* ResolveHandle(std::uint32_t id, std::uint32_t generation) {
 }
 
 World::World(WorldServices services)
-    : contentRoot_(std::move(services.contentRoot)), engineRandom_(services.seed) {
+    : contentRoot_(std::move(services.contentRoot)), engineRandom_(services.seed), gameRandom_(services.seed, 1) {
   if (g_current) throw std::logic_error("a world already exists: only one world runs at a time");
   g_current = this;
   if (!services.prefs) ownedPrefs_ = std::make_unique<MemoryPrefs>();

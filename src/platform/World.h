@@ -153,6 +153,9 @@ class World {
   TweenSystem& tweens() { return *tweens_; }
   // The engine's own stream, seeded from WorldServices::seed; the game keeps a stream of its own.
   Random& engineRandom() { return engineRandom_; }
+  // The game's own stream (spawns, random picks), apart from the engine's so that a shake more or
+  // less never changes which enemy comes next.
+  Random& gameRandom() { return gameRandom_; }
 
   // ---- services ------------------------------------------------------------------------------
   PrefsStore& prefs() const { return *prefs_; }
@@ -265,6 +268,7 @@ class World {
   std::vector<Camera*> cameras_;
   std::unique_ptr<TweenSystem> tweens_;
   Random engineRandom_;
+  Random gameRandom_;
 
   double time_ = 0;
   double unscaledTime_ = 0;

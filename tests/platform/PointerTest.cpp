@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineProbe.h"
@@ -78,8 +80,7 @@ using Lines = std::vector<std::string>;
 
 TEST_F(PointerTest, ThePressedObjectGetsTheDragsAndTheReleaseWhateverIsUnderThePointerThen) {
   GameObject* piece = Target("piece", {0, 0, 0}, {"a", "b", "c"});
-  piece->GetComponents<Touchable>();  // see below: the second is disabled
-  piece->components()[2]->SetEnabled(false);
+  piece->components()[2]->SetEnabled(false);  // "b", after the collider and "a"
   GameObject* other = Target("other", {3, 0, 0}, {"other"});
   Steps(1);
 
@@ -102,4 +103,113 @@ TEST_F(PointerTest, ThePressedObjectGetsTheDragsAndTheReleaseWhateverIsUnderTheP
   Frame(ScreenOf(*other), true);
   Frame(ScreenOf(*other), false);
   EXPECT_EQ(Take(), (Lines{"other.Down@8", "other.Up@9"}));
+}
+
+TEST_F(PointerTest, APressOnNothingGoesNowhereEvenWhenThePointerMovesOntoAnObject) {
+  GameObject* piece = Target("piece", {0, 0, 0}, {"a"});
+  Steps(1);
+  Frame({10, 10}, true);
+  Frame(ScreenOf(*piece), true);
+  Frame(ScreenOf(*piece), false);
+  EXPECT_EQ(Take(), Lines{});
+}
+
+TEST_F(PointerTest, WithoutAMainCameraNothingIsRouted) {
+  GameObject* piece = Target("piece", {0, 0, 0}, {"a"});
+  const Vec2 at = ScreenOf(*piece);
+  Steps(1);
+  camera->gameObject().tag = "Untagged";
+  Frame(at, true);
+  Frame(at, false);
+  EXPECT_EQ(Take(), Lines{});
+  camera->gameObject().tag = "MainCamera";
+  camera->SetEnabled(false);
+  Frame(at, true);
+  Frame(at, false);
+  EXPECT_EQ(Take(), Lines{});
+  camera->SetEnabled(true);
+  Frame(at, true);
+  EXPECT_EQ(Take(), Lines{"a.Down@6"});
+}
+
+TEST_F(PointerTest, ThePressRaySkipsIgnoreRaycastAndFindsTheNearestObject) {
+  GameObject* glass = Target("glass", {0, 0, -5}, {"glass"});
+  glass->layer = engine::Layers::IgnoreRaycast;
+  Target("back", {0, 0, 4}, {"back"});
+  Target("front", {0, 0, 1}, {"front"});
+  Steps(1);
+  Frame({540, 1170}, true);
+  EXPECT_EQ(Take(), Lines{"front.Down@2"});
+}
+
+TEST_F(PointerTest, ATargetThatDiesWhileHeldGetsNothingMore) {
+  GameObject* piece = Target("piece", {0, 0, 0}, {"a"});
+  GameObject* other = Target("other", {3, 0, 0}, {"other"});
+  Steps(1);
+  Frame(ScreenOf(*piece), true);
+  world.DestroyImmediate(piece);
+  Frame(ScreenOf(*other), true);
+  Frame(ScreenOf(*other), false);
+  EXPECT_EQ(Take(), Lines{"a.Down@2"});
+
+  // One that is deactivated gets no drags while inactive, and the release once it is back.
+  GameObject* again = Target("again", {0, 0, 0}, {"again"});
+  Frame(ScreenOf(*again), true);
+  again->SetActive(false);
+  Frame(ScreenOf(*again), true);
+  again->SetActive(true);
+  Frame(ScreenOf(*again), false);
+  Frame(ScreenOf(*again), false);
+  EXPECT_EQ(Take(), (Lines{"again.Down@5", "again.Up@7"}));
+}
+
+TEST_F(PointerTest, PointerCallbacksComeBeforeUpdateInTheirFrame) {
+  GameObject* piece = Target("piece", {0, 0, 0}, {"a"});
+  static_cast<Touchable*>(piece->components()[1].get())->recordUpdate = true;
+  Steps(1);
+  Take();
+  Frame(ScreenOf(*piece), true);
+  Frame(ScreenOf(*piece), false);
+  EXPECT_EQ(Take(), (Lines{"a.Down@2", "a.Update@2", "a.Up@3", "a.Update@3"}));
+}
+
+TEST_F(PointerTest, InputReadsTheStateSampledWhenTheFrameStarted) {
+  struct Seen {
+    bool down, held, up;
+    Vec3 position;
+  };
+  std::vector<Seen> seen;
+  bool moveDuringUpdate = false;
+  enginetest::AddProbe(*world.CreateObject("reader"), journal, "reader", [&](enginetest::Probe& p) {
+    p.onUpdate = [&](enginetest::Probe&) {
+      seen.push_back({engine::Input::GetPointerDown(), engine::Input::GetPointer(), engine::Input::GetPointerUp(),
+                      engine::Input::pointerPosition()});
+      // A report in the middle of a frame waits for the next one.
+      if (moveDuringUpdate) world.SetPointer({999, 999}, false);
+    };
+  });
+
+  Frame({1, 2}, false);
+  Frame({3, 4}, true);
+  Frame({5, 6}, true);
+  moveDuringUpdate = true;
+  Frame({7, 8}, true);
+  moveDuringUpdate = false;
+  world.Step(1.0 / 60);  // the report made during the last Update
+  Frame({9, 10}, false);
+
+  struct Want {
+    bool down, held, up;
+    float x, y;
+  };
+  const Want want[] = {{false, false, false, 1, 2}, {true, true, false, 3, 4},       {false, true, false, 5, 6},
+                       {false, true, false, 7, 8},  {false, false, true, 999, 999}, {false, false, false, 9, 10}};
+  ASSERT_EQ(seen.size(), std::size(want));
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE("frame " + std::to_string(i + 1));
+    EXPECT_EQ(seen[i].down, want[i].down);
+    EXPECT_EQ(seen[i].held, want[i].held);
+    EXPECT_EQ(seen[i].up, want[i].up);
+    EXPECT_EQ(seen[i].position, (Vec3{want[i].x, want[i].y, 0}));
+  }
 }
