@@ -84,7 +84,8 @@ def piece_template(level):
         {"type": "DragAndDrop", "brokenEgg": {"asset": "Prefabs/Effects/Broken Egg"},
          "selfEgg": f"{root}/Egg", "selfMonster": {"asset": f"Prefabs/Creatures/Creature {level}"}},
         {"type": "SphereCollider", "radius": 0.45},
-        {"type": "LineCastTrack"},
+        {"type": "LineCastTrack", "layerTrack": (1 << 11) | (1 << 12), "distanceFactor": 1.5},
+        {"type": "PathFollower", "endOfPathInstruction": "Loop", "speed": 5},
     ], [
         obj("Egg", [mesh("sphere", (egg_size, egg_size * 1.25, egg_size), EGG_COLOURS[level - 1])]),
         obj("Health Bar", [{"type": "Slider_LookAt"}], [
@@ -100,7 +101,8 @@ def creature_template(level):
     s = 0.45 + 0.06 * level
     return {"type": "Template", "object": obj(f"Creature {level}", [
         mesh("capsule", (s, s * 1.6, s), EGG_COLOURS[level - 1]),
-        {"type": "Animator", "controller": "creature"}])}
+        {"type": "Animator", "controller": "creature"},
+        {"type": "Outline", "OutlineColor": [1, 1, 1, 0]}])}
 
 
 def write_tables():
@@ -115,8 +117,13 @@ def write_tables():
     for level in range(1, 10):
         write(f"Prefabs/Pieces/Piece {level}", piece_template(level))
         write(f"Prefabs/Creatures/Creature {level}", creature_template(level))
-    write("Prefabs/Effects/Broken Egg", {"type": "Template", "object": obj("Broken Egg", [
-        mesh("sphere", (0.6, 0.3, 0.6), (0.95, 0.93, 0.85, 1))])})
+    # The shell falls apart in pieces, each faded on its own.
+    shell = (0.95, 0.93, 0.85, 1)
+    write("Prefabs/Effects/Broken Egg", {"type": "Template", "object": obj("Broken Egg", None, [
+        obj("Shell Left", [mesh("sphere", (0.35, 0.25, 0.35), shell)], position=[-0.2, 0.05, 0], rotation=[0, 0, 25]),
+        obj("Shell Right", [mesh("sphere", (0.35, 0.25, 0.35), shell)], position=[0.2, 0.05, 0.05], rotation=[0, 0, -25]),
+        obj("Shell Crumb", [mesh("sphere", (0.15, 0.1, 0.15), shell)], position=[0, 0, -0.25]),
+    ])})
     write("Prefabs/Area Frame", {"type": "Template", "object": obj("Area Frame", [
         mesh("box", (1.55, 0.06, 1.55), (1, 0.85, 0.2, 1))], position=[0, 0.12, 0])})
     write("Prefabs/Money Popup", {"type": "Template", "object": obj("Money Popup", [
@@ -280,26 +287,50 @@ ROAD_START_Z = 0.8
 ROAD_END_Z = 15.0
 
 
+PATH_Y = 0.35
+
+
+def spawn_plan(i):
+    """Enemy weights over the creature levels and the delays between spawns: both rise with the level."""
+    weights = {1: [100], 2: [80, 20], 3: [60, 35, 5], 4: [50, 35, 15], 5: [35, 35, 25, 5],
+               6: [25, 30, 30, 15], 7: [15, 25, 30, 20, 10]}[i]
+    timers = {1: (6, 10), 2: (5, 9), 3: (5, 8), 4: (4, 8), 5: (4, 7), 6: (3, 7), 7: (3, 6)}[i]
+    return weights, timers
+
+
 def level_world(i):
     root = f"Level {i}"
-    roads, records = [], []
+    weights, (low, high) = spawn_plan(i)
+    half = (ROAD_END_Z - ROAD_START_Z) / 2
+    mid = (ROAD_START_Z + ROAD_END_Z) / 2
+    roads, records, spawns = [], [], []
     for r, x in enumerate(ROAD_X):
         road = f"{root}/Battle/Road {r}"
-        roads.append(obj(f"Road {r}", [mesh("box", (1.3, 0.05, ROAD_END_Z - ROAD_START_Z + 1), (0.78, 0.7, 0.55, 1))], [
+        bend = 0.5 if r % 2 == 0 else -0.5
+        roads.append(obj(f"Road {r}", [
+            mesh("box", (1.3, 0.05, ROAD_END_Z - ROAD_START_Z + 1), (0.78, 0.7, 0.55, 1)),
+            # From the player's slot to the enemy's flag, with a gentle bend.
+            {"type": "BezierPath", "spacing": 0.05, "points": [
+                [0, PATH_Y, -half], [bend, PATH_Y, -half / 3], [-bend, PATH_Y, half / 3], [0, PATH_Y, half]]},
+            {"type": "StartSpawn", "index": r, "minSpawnTimer": low, "maxSpawnTimer": high},
+        ], [
             obj("Slot", [
                 mesh("box", (1.3, 0.12, 1.3), (0.7, 0.62, 0.48, 1), (0.266, 0.32, 0.9, 1)),
-                {"type": "MergeState", "roadIndex": r, "meshRenderer": f"{road}/Slot"},
+                {"type": "MergeState", "roadIndex": r, "meshRenderer": f"{road}/Slot", "path": road},
                 {"type": "BoxCollider", "size": [1.3, 0.12, 1.3]},
-            ], tag="RoadArea", position=[0, 0.05, ROAD_START_Z - (ROAD_START_Z + ROAD_END_Z) / 2]),
+            ], tag="RoadArea", position=[0, 0.05, -half]),
+            obj("Spawn Point", None, position=[0, 0, half]),
             obj("Our Flag", [mesh("box", (0.1, 1.4, 0.1), (0.2, 0.45, 0.95, 1)), {"type": "Animator", "controller": "flag"}],
-                position=[0.8, 0.7, ROAD_START_Z - 0.4 - (ROAD_START_Z + ROAD_END_Z) / 2]),
+                position=[0.8, 0.7, -half - 0.4]),
             obj("Enemy Flag", [mesh("box", (0.1, 1.4, 0.1), (0.9, 0.2, 0.2, 1)), {"type": "Animator", "controller": "flag"}],
-                position=[0.8, 0.7, ROAD_END_Z + 0.4 - (ROAD_START_Z + ROAD_END_Z) / 2]),
-        ], position=[x, 0, (ROAD_START_Z + ROAD_END_Z) / 2]))
+                position=[0.8, 0.7, half + 0.4]),
+        ], position=[x, 0, mid]))
         records.append({"road": f"{road}/Slot", "ourFlag": f"{road}/Our Flag", "enemyFlag": f"{road}/Enemy Flag"})
+        spawns.append({"enemySpawnAreas": f"{road}/Spawn Point", "path": road, "zorbitSpawnRate": weights})
     return {"type": "Template", "object": obj(root, None, [
         obj("Match", [{"type": "GameManager", "startMoneey": 310, "moneyTemplate": {"asset": "Prefabs/Money Popup"}}]),
         obj("Battle", [{"type": "FightList", "roadsList": records}], roads),
+        obj("Enemies", [{"type": "EnemySpawner", "enemysRoad": spawns, "startHeight": PATH_Y}]),
     ])}
 
 

@@ -1,6 +1,10 @@
 #include "game/GameTypes.h"
 
+#include "game/battle/EnemySpawner.h"
 #include "game/battle/FightList.h"
+#include "game/battle/LineCastEnemy.h"
+#include "game/battle/StartSpawn.h"
+#include "game/board/PathFollower.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/LineCastTrack.h"
 #include "game/board/BuyAreaHolder.h"
@@ -43,6 +47,10 @@ void RegisterGameTypes() {
   r.AddComponent<DragAndDrop>("DragAndDrop");
   r.AddComponent<FightList>("FightList");
   r.AddComponent<LineCastTrack>("LineCastTrack");
+  r.AddComponent<LineCastEnemy>("LineCastEnemy");
+  r.AddComponent<PathFollower>("PathFollower");
+  r.AddComponent<EnemySpawner>("EnemySpawner");
+  r.AddComponent<StartSpawn>("StartSpawn");
   r.AddComponent<TutorialFinger>("TutorialFinger");
 
   r.AddComponent<BuyState>("BuyState");

@@ -286,14 +286,25 @@ void AssetStore::Unload(Asset* asset) {
     }
 }
 
-void AssetStore::LoadScene(std::string_view name) {
+struct PreparedScene {
+  std::string file;
+  json doc;
+};
+
+void AssetStore::LoadScene(std::string_view name) { BuildScene(*ReadScene(name)); }
+
+std::shared_ptr<const PreparedScene> AssetStore::ReadScene(std::string_view name) {
   const std::string scene = "Scenes/" + CheckName(name, false);
   const std::string file = scene + ".json";
   std::optional<json> doc = impl_->Read(scene);
   if (!doc) throw ContentError(file, "", "no such scene");
   std::string type = Impl::TypeOf(*doc, file);
   if (type != "Scene") throw ContentError(file, "/type", "expected \"Scene\", got \"" + type + "\"");
-  LoadSceneObjects(impl_->world, *doc, file, impl_->Lookup());
+  return std::make_shared<const PreparedScene>(PreparedScene{file, std::move(*doc)});
+}
+
+void AssetStore::BuildScene(const PreparedScene& scene) {
+  LoadSceneObjects(impl_->world, scene.doc, scene.file, impl_->Lookup());
 }
 
 void AssetStore::SetOverride(std::string_view file, std::string_view pointer, std::string_view jsonValue) {

@@ -19,6 +19,7 @@ namespace engine {
 
 class World;
 class GameObject;
+struct PreparedScene;
 
 class AssetStore {
  public:
@@ -38,6 +39,10 @@ class AssetStore {
   // Adds the objects of "Scenes/<name>.json" to the world; creation callbacks run once all of them
   // exist, in file order. A failed load leaves nothing of the file behind. See SceneLoader.h.
   void LoadScene(std::string_view name);
+  // The same in two steps, for a load in the background: the file is read and checked now (a
+  // missing or malformed scene throws here) and its objects are built later.
+  std::shared_ptr<const PreparedScene> ReadScene(std::string_view name);
+  void BuildScene(const PreparedScene& scene);
 
   // Before that file is loaded: replace one value of a content file ("Tables/ZorbitData.json"),
   // addressed by a JSON pointer, for this run only. `jsonValue` is JSON text. The leaf may be new;

@@ -23,8 +23,14 @@ View ViewOf(const Camera& camera) {
   const ScreenState& screen = World::Current().screen();
   const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
   const float halfHeight = std::tan(camera.fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
-  return {t.position(), q * Vec3{1, 0, 0}, q * Vec3{0, 1, 0}, q * Vec3{0, 0, 1}, halfHeight, halfHeight * w / h,
-          w, h};
+  return {t.position(),
+          q * Vec3{1, 0, 0},
+          q * Vec3{0, 1, 0},
+          q * Vec3{0, 0, 1},
+          halfHeight,
+          halfHeight * w / h,
+          w,
+          h};
 }
 
 }  // namespace
@@ -38,7 +44,9 @@ Camera* Camera::main() {
   return nullptr;
 }
 
-void Camera::OnEnable() { World::Current().AddCamera(*this); }
+void Camera::OnEnable() {
+  World::Current().AddCamera(*this);
+}
 
 void Camera::OnDisable() {
   if (World* w = World::CurrentOrNull()) w->RemoveCamera(*this);

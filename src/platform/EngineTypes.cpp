@@ -1,6 +1,9 @@
 #include "platform/EngineTypes.h"
 
 #include "platform/Animator.h"
+#include "platform/AudioSource.h"
+#include "platform/BezierPath.h"
+#include "platform/Outline.h"
 #include "platform/Camera.h"
 #include "platform/MeshRenderer.h"
 #include "platform/NavMeshData.h"
@@ -24,6 +27,9 @@ void RegisterEngineTypes() {
   r.AddComponent<Slider>("Slider");
   r.AddComponent<Button>("Button");
   r.AddComponent<Animator>("Animator");
+  r.AddComponent<AudioSource>("AudioSource");
+  r.AddComponent<BezierPath>("BezierPath");
+  r.AddComponent<Outline>("Outline");
   r.AddComponent<BoxCollider>("BoxCollider");
   r.AddComponent<SphereCollider>("SphereCollider");
   r.AddComponent<Camera>("Camera");

@@ -4,7 +4,8 @@
 namespace engine {
 
 // Registers "RectTransform", "Canvas", "Text", "Image", "Slider", "Button", "Animator",
-// "BoxCollider", "SphereCollider", "Camera", "MeshRenderer" and the asset "NavMeshData". Calling it again does nothing more.
+// "BoxCollider", "SphereCollider", "Camera", "MeshRenderer" and the asset "NavMeshData". Calling it
+// again does nothing more.
 void RegisterEngineTypes();
 
 }  // namespace engine

@@ -32,12 +32,20 @@ std::int32_t GetMask(std::initializer_list<std::string_view> names) {
 }
 }  // namespace Layers
 
-GameObject& RaycastHit::gameObject() const { return collider->gameObject(); }
-Transform& RaycastHit::transform() const { return collider->transform(); }
+GameObject& RaycastHit::gameObject() const {
+  return collider->gameObject();
+}
+Transform& RaycastHit::transform() const {
+  return collider->transform();
+}
 
-Vec3 Collider::worldCenter() const { return transform().TransformPoint(center); }
+Vec3 Collider::worldCenter() const {
+  return transform().TransformPoint(center);
+}
 
-void Collider::OnEnable() { World::Current().AddCollider(*this); }
+void Collider::OnEnable() {
+  World::Current().AddCollider(*this);
+}
 
 void Collider::OnDisable() {
   if (World* w = World::CurrentOrNull()) w->RemoveCollider(*this);
@@ -56,10 +64,13 @@ struct BoxFrame {
 BoxFrame FrameOf(const BoxCollider& box) {
   const Transform& t = box.transform();
   const Vec3 s = Vec3::Scale(box.size, t.lossyScale());
-  return {box.worldCenter(), t.rotation(), {std::fabs(s.x) * 0.5f, std::fabs(s.y) * 0.5f, std::fabs(s.z) * 0.5f}};
+  return {
+      box.worldCenter(), t.rotation(), {std::fabs(s.x) * 0.5f, std::fabs(s.y) * 0.5f, std::fabs(s.z) * 0.5f}};
 }
 
-float Axis(const Vec3& v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
+float Axis(const Vec3& v, int i) {
+  return i == 0 ? v.x : i == 1 ? v.y : v.z;
+}
 
 }  // namespace
 

@@ -35,7 +35,8 @@ void World::RoutePointer() {
     pointerTarget_ = nullptr;
     Camera* camera = Camera::main();
     RaycastHit hit;
-    if (camera && Physics::Raycast(camera->ScreenPointToRay({pointer_.position.x, pointer_.position.y, 0}), hit)) {
+    if (camera &&
+        Physics::Raycast(camera->ScreenPointToRay({pointer_.position.x, pointer_.position.y, 0}), hit)) {
       GameObject& target = hit.gameObject();
       pointerTarget_ = &target;
       pointerPressFrame_ = frame_;
@@ -52,9 +53,15 @@ void World::RoutePointer() {
 }
 
 namespace Input {
-bool GetPointerDown() { return World::Current().pointer().pressedThisFrame; }
-bool GetPointer() { return World::Current().pointer().held; }
-bool GetPointerUp() { return World::Current().pointer().releasedThisFrame; }
+bool GetPointerDown() {
+  return World::Current().pointer().pressedThisFrame;
+}
+bool GetPointer() {
+  return World::Current().pointer().held;
+}
+bool GetPointerUp() {
+  return World::Current().pointer().releasedThisFrame;
+}
 Vec3 pointerPosition() {
   const Vec2 p = World::Current().pointer().position;
   return {p.x, p.y, 0};

@@ -1,8 +1,11 @@
 #pragma once
 // The single pointer (multi-touch is off): the front end reports where it is and whether it is
 // down; the world samples it at the start of every frame. A press goes to the object whose collider
-// a ray from the main camera hits first; drags, every frame while held, and the release go to that
-// same object, whatever is under the pointer then.
+// a ray from the main camera hits first (default ray layers; no camera, no press); drags, every
+// frame after the press while held, and the release go to that same object, whatever is under the
+// pointer then, and nothing more once it is destroyed. The callbacks go to the object's started,
+// enabled components in order, and not while it is inactive. They run on any time scale. Presses
+// are edges between samples, so a press and release reported between two frames are not seen.
 
 #include "platform/Math.h"
 

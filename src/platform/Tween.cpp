@@ -11,14 +11,20 @@
 #include "platform/TweenSystem.h"
 #include "platform/World.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace engine {
 
 namespace {
-// As the world's timers: a sum of frame durations may read a hair under the duration it covers.
-constexpr double kTimeEpsilon = 1e-9;
+// A sum of frame durations may read a hair under the time it covers, and a delay or duration given
+// as a float a hair over it (0.1f is 0.10000000149): 0.1 s at 60 frames a second ends on frame 6.
+double Tolerance(double delay, double duration) {
+  return 1e-9 + (delay + duration) * 1.2e-7;
+}
 
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+float Lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 
 Vec3 RandomDirection(Random& r) {
   const float z = r.Range(-1, 1);
@@ -36,6 +42,13 @@ Vec3 TurnAside(Random& r, const Vec3& d, float degrees) {
   const Vec3 axis = a * std::cos(psi) + b * std::sin(psi);
   return (Quat::AngleAxis(r.Range(0, degrees), axis) * d).Normalized();
 }
+
+// Axes without strength take no part, so a shake about one axis swings fully every time.
+Vec3 OnShakenAxes(const Vec3& d, const Vec3& strength, const Vec3& fallback) {
+  const Vec3 n =
+      Vec3{strength.x != 0 ? d.x : 0, strength.y != 0 ? d.y : 0, strength.z != 0 ? d.z : 0}.Normalized();
+  return n == Vec3{} ? fallback : n;
+}
 }  // namespace
 
 float Evaluate(Ease ease, float t) {
@@ -50,7 +63,9 @@ float Evaluate(Ease ease, float t) {
   return t;
 }
 
-TweenSystem::TweenSystem(World& world) : world_(&world) { tweens_.reserve(256); }
+TweenSystem::TweenSystem(World& world) : world_(&world) {
+  tweens_.reserve(256);
+}
 
 TweenSystem::Tween& TweenSystem::Add(Kind kind, const Object& target, float duration, Ease ease) {
   Tween& t = tweens_.emplace_back();
@@ -63,8 +78,8 @@ TweenSystem::Tween& TweenSystem::Add(Kind kind, const Object& target, float dura
   return t;
 }
 
-TweenId TweenSystem::ShakeRotation(Transform& target, float duration, Vec3 strength, int vibrato, float randomness,
-                                   bool fadeOut) {
+TweenId TweenSystem::ShakeRotation(Transform& target, float duration, Vec3 strength, int vibrato,
+                                   float randomness, bool fadeOut) {
   // Drawn now, not when the shake begins, so the directions follow the order the shakes were made.
   Random& stream = world_->engineRandom();
   const std::uint64_t seed = stream.NextU64();
@@ -82,6 +97,12 @@ TweenId TweenSystem::ShakeRotation(Transform& target, float duration, Vec3 stren
 TweenId TweenSystem::Move(Transform& target, Vec3 end, float duration, Ease ease, bool local) {
   Tween& t = Add(local ? Kind::MoveLocal : Kind::MoveWorld, target.gameObject(), duration, ease);
   t.toVec = end;
+  return t.id;
+}
+
+TweenId TweenSystem::MoveAnchored(RectTransform& target, Vec2 end, float duration, Ease ease) {
+  Tween& t = Add(Kind::MoveAnchored, target, duration, ease);
+  t.toVec = {end.x, end.y, 0};
   return t.id;
 }
 
@@ -129,7 +150,9 @@ void TweenSystem::Kill(TweenId id) {
   }
 }
 
-bool TweenSystem::IsRunning(TweenId id) const { return Find(id) != nullptr; }
+bool TweenSystem::IsRunning(TweenId id) const {
+  return Find(id) != nullptr;
+}
 
 std::size_t TweenSystem::activeCount() const {
   return static_cast<std::size_t>(
@@ -159,6 +182,11 @@ void TweenSystem::Begin(Tween& t, Object& target) {
     case Kind::MoveLocal:
       t.fromVec = static_cast<GameObject&>(target).transform.localPosition;
       break;
+    case Kind::MoveAnchored: {
+      const Vec2 p = static_cast<RectTransform&>(target).anchoredPosition;
+      t.fromVec = {p.x, p.y, 0};
+      break;
+    }
     case Kind::FadeImage:
       t.fromAlpha = static_cast<Image&>(target).color.a;
       break;
@@ -173,7 +201,13 @@ void TweenSystem::Begin(Tween& t, Object& target) {
 Vec3 TweenSystem::NextShakeOffset(Shake& s) {
   const int k = s.segment;
   // Each swing heads back the way the last one came, turned aside by up to `randomness`.
-  s.direction = k == 0 ? RandomDirection(s.random) : TurnAside(s.random, -s.direction, s.randomness);
+  if (k == 0) {
+    const Vec3 shaken{s.strength.x != 0 ? 1.0f : 0, s.strength.y != 0 ? 1.0f : 0,
+                      s.strength.z != 0 ? 1.0f : 0};
+    s.direction = OnShakenAxes(RandomDirection(s.random), s.strength, shaken.Normalized());
+  } else {
+    s.direction = OnShakenAxes(TurnAside(s.random, -s.direction, s.randomness), s.strength, -s.direction);
+  }
   const float amplitude = s.fadeOut ? static_cast<float>(s.swings - k) / static_cast<float>(s.swings) : 1.0f;
   return Vec3::Scale(s.direction, s.strength) * amplitude;
 }
@@ -206,11 +240,18 @@ void TweenSystem::Apply(Tween& t, Object& target, float progress) {
       ApplyShake(t, static_cast<GameObject&>(target).transform, progress);
       break;
     case Kind::MoveWorld:
-      static_cast<GameObject&>(target).transform.SetPosition(end ? t.toVec : Vec3::Lerp(t.fromVec, t.toVec, e));
+      static_cast<GameObject&>(target).transform.SetPosition(end ? t.toVec
+                                                                 : Vec3::Lerp(t.fromVec, t.toVec, e));
       break;
     case Kind::MoveLocal:
-      static_cast<GameObject&>(target).transform.localPosition = end ? t.toVec : Vec3::Lerp(t.fromVec, t.toVec, e);
+      static_cast<GameObject&>(target).transform.localPosition =
+          end ? t.toVec : Vec3::Lerp(t.fromVec, t.toVec, e);
       break;
+    case Kind::MoveAnchored: {
+      const Vec3 p = end ? t.toVec : Vec3::Lerp(t.fromVec, t.toVec, e);
+      static_cast<RectTransform&>(target).anchoredPosition = {p.x, p.y};
+      break;
+    }
     case Kind::FadeImage:
       static_cast<Image&>(target).color.a = end ? t.toAlpha : Lerp(t.fromAlpha, t.toAlpha, e);
       break;
@@ -239,11 +280,12 @@ void TweenSystem::Advance() {
       continue;
     }
     const double start = t.created + t.delay;
-    if (now + kTimeEpsilon < start) continue;
+    const double tolerance = Tolerance(t.delay, t.duration);
+    if (now + tolerance < start) continue;
     if (!t.begun) Begin(t, *target);
     const double elapsed = std::max(0.0, now - start);
     const bool loops = t.yoyo && t.kind != Kind::Shake && t.duration > 0;
-    if (!loops && elapsed + kTimeEpsilon >= t.duration) {
+    if (!loops && elapsed + tolerance >= t.duration) {
       Apply(t, *target, 1.0f);
       std::function<void()> callback = std::move(t.onComplete);
       t.onComplete = nullptr;
@@ -279,20 +321,33 @@ TweenId MoveTo(Transform& target, Vec3 end, float duration, Ease ease) {
 TweenId MoveLocalTo(Transform& target, Vec3 end, float duration, Ease ease) {
   return World::Current().tweens().Move(target, end, duration, ease, true);
 }
+TweenId MoveAnchoredTo(RectTransform& target, Vec2 end, float duration, Ease ease) {
+  return World::Current().tweens().MoveAnchored(target, end, duration, ease);
+}
 TweenId FadeImage(Image& target, float endAlpha, float duration, Ease ease) {
   return World::Current().tweens().FadeImage(target, endAlpha, duration, ease);
 }
 TweenId FadeMaterial(MeshRenderer& target, std::size_t material, float endAlpha, float duration, Ease ease) {
   return World::Current().tweens().FadeMaterial(target, material, endAlpha, duration, ease);
 }
-void SetDelay(TweenId id, float seconds) { World::Current().tweens().SetDelay(id, seconds); }
+void SetDelay(TweenId id, float seconds) {
+  World::Current().tweens().SetDelay(id, seconds);
+}
 void OnComplete(TweenId id, std::function<void()> callback) {
   World::Current().tweens().OnComplete(id, std::move(callback));
 }
-void SetLoopYoyo(TweenId id) { World::Current().tweens().SetLoopYoyo(id); }
-void Kill(TweenId id) { World::Current().tweens().Kill(id); }
-bool IsRunning(TweenId id) { return World::Current().tweens().IsRunning(id); }
-std::size_t activeCount() { return World::Current().tweens().activeCount(); }
+void SetLoopYoyo(TweenId id) {
+  World::Current().tweens().SetLoopYoyo(id);
+}
+void Kill(TweenId id) {
+  World::Current().tweens().Kill(id);
+}
+bool IsRunning(TweenId id) {
+  return World::Current().tweens().IsRunning(id);
+}
+std::size_t activeCount() {
+  return World::Current().tweens().activeCount();
+}
 }  // namespace Tweens
 
 }  // namespace engine

@@ -18,6 +18,7 @@ namespace engine {
 
 class Transform;
 class Image;
+class RectTransform;
 class MeshRenderer;
 
 using TweenId = std::uint64_t;
@@ -42,6 +43,9 @@ TweenId ShakeRotation(Transform& target, float duration, Vec3 strength, int vibr
 // Moves the target's world position (MoveTo) or local position (MoveLocalTo) to `end`.
 TweenId MoveTo(Transform& target, Vec3 end, float duration, Ease ease = Ease::OutQuad);
 TweenId MoveLocalTo(Transform& target, Vec3 end, float duration, Ease ease = Ease::OutQuad);
+
+// Moves a UI element's anchored position (screen pixels from its anchor) to `end`.
+TweenId MoveAnchoredTo(RectTransform& target, Vec2 end, float duration, Ease ease = Ease::OutQuad);
 
 // Fades the alpha of an image's colour, or of one material of a renderer (skipped while the
 // renderer has no such material).

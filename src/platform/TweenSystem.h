@@ -24,6 +24,7 @@ class TweenSystem {
   TweenId ShakeRotation(Transform& target, float duration, Vec3 strength, int vibrato, float randomness,
                         bool fadeOut);
   TweenId Move(Transform& target, Vec3 end, float duration, Ease ease, bool local);
+  TweenId MoveAnchored(RectTransform& target, Vec2 end, float duration, Ease ease);
   TweenId FadeImage(Image& target, float endAlpha, float duration, Ease ease);
   TweenId FadeMaterial(MeshRenderer& target, std::size_t material, float endAlpha, float duration, Ease ease);
 
@@ -38,7 +39,7 @@ class TweenSystem {
   void Advance();
 
  private:
-  enum class Kind : std::uint8_t { Shake, MoveWorld, MoveLocal, FadeImage, FadeMaterial };
+  enum class Kind : std::uint8_t { Shake, MoveWorld, MoveLocal, MoveAnchored, FadeImage, FadeMaterial };
 
   struct Shake {
     Quat start{};

@@ -344,6 +344,7 @@ void World::RunStarts() {
 }
 
 void World::RunFrame(double unscaledDelta) {
+  if (!sceneLoads_.empty()) ActivatePendingScene();
   ++frame_;
   unscaledDeltaTime_ = unscaledDelta;
   deltaTime_ = unscaledDelta * timeScale_;

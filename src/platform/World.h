@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/AsyncSceneLoad.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Handle.h"
@@ -33,11 +34,11 @@ class Camera;
 class TweenSystem;
 
 struct WorldServices {
-  PrefsStore* prefs = nullptr;    // memory when none is given
-  LogSink* log = nullptr;         // standard error when none is given
-  EventSink* events = nullptr;    // dropped when none is given
-  std::string contentRoot;        // where data assets, templates and scenes are loaded from
-  std::uint64_t seed = 1;         // of the engine's own random stream (tween shakes)
+  PrefsStore* prefs = nullptr;  // memory when none is given
+  LogSink* log = nullptr;       // standard error when none is given
+  EventSink* events = nullptr;  // dropped when none is given
+  std::string contentRoot;      // where data assets, templates and scenes are loaded from
+  std::uint64_t seed = 1;       // of the run's random streams (the engine's and the game's)
 };
 
 class World {
@@ -91,6 +92,18 @@ class World {
   // batch closes, in creation order, so a callback can rely on every object of the batch.
   void BeginBatch();
   void EndBatch();
+
+  // ---- scenes --------------------------------------------------------------------------------
+  // Replaces the current scene at once: every scene object is destroyed (templates stay), then the
+  // objects of "Scenes/<name>.json" are built. Between frames only; the front end then runs
+  // StartNewComponents.
+  void LoadScene(std::string_view name);
+  // Reads the scene now and lets it replace the current one, as LoadScene does, when the first
+  // frame begins at which its activation is allowed; its Starts run before that frame. Loads wait
+  // in the order asked, one switch a frame. See AsyncSceneLoad.h.
+  std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(std::string_view name);
+  // The scene loaded last; empty before any.
+  const std::string& activeScene() const { return activeScene_; }
 
   // ---- registry ------------------------------------------------------------------------------
   void Register(Object& o);
@@ -224,6 +237,8 @@ class World {
   GameObject* Copy(const GameObject& original, Transform* parent, const Vec3* position, const Quat* rotation,
                    const Component* wanted, Component** wantedCopy);
   GameObject* CopyObject(const GameObject& original, GameObject* parent, CopyMap& map);
+  void DestroySceneObjects();
+  void ActivatePendingScene();
 
   std::unique_ptr<PrefsStore> ownedPrefs_;
   std::unique_ptr<LogSink> ownedLog_;
@@ -254,6 +269,9 @@ class World {
 
   std::vector<RoutineEntry> routines_;
   RoutineId nextRoutineId_ = 1;
+
+  std::vector<std::shared_ptr<AsyncSceneLoad>> sceneLoads_;
+  std::string activeScene_;
 
   std::function<void()> pointerPhase_;
   std::vector<std::function<void()>> lateSystems_;

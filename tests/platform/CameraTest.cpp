@@ -37,7 +37,9 @@ void ExpectNear(const Vec3& got, const Vec3& want, float tolerance) {
   EXPECT_NEAR(got.z, want.z, tolerance);
 }
 
-float TanHalf(float fovDegrees) { return std::tan(fovDegrees * 0.5f * std::numbers::pi_v<float> / 180); }
+float TanHalf(float fovDegrees) {
+  return std::tan(fovDegrees * 0.5f * std::numbers::pi_v<float> / 180);
+}
 
 }  // namespace
 
@@ -89,7 +91,8 @@ TEST_F(CameraTest, TheViewSpansTheVerticalFieldOfViewAndTheScreensAspect) {
     const engine::Transform& t = camera->transform();
     const float depth = 7;
     const float halfHeight = depth * TanHalf(c.fov);
-    const float halfWidth = halfHeight * static_cast<float>(c.screen.width) / static_cast<float>(c.screen.height);
+    const float halfWidth =
+        halfHeight * static_cast<float>(c.screen.width) / static_cast<float>(c.screen.height);
     const Vec3 ahead = t.position() + t.forward() * depth;
     const float w = static_cast<float>(c.screen.width), h = static_cast<float>(c.screen.height);
     ExpectNear(camera->WorldToScreenPoint(ahead), {w / 2, h / 2, depth}, 1e-2f);

@@ -161,7 +161,8 @@ TEST_F(PhysicsTest, LayersHaveTheirNames) {
     const char* name;
     int layer;
   };
-  const Case cases[] = {{"Default", 0}, {"Ignore Raycast", 2}, {"Player", 11}, {"Enemy", 12}, {"player", -1}, {"", -1}};
+  const Case cases[] = {{"Default", 0}, {"Ignore Raycast", 2}, {"Player", 11},
+                        {"Enemy", 12},  {"player", -1},        {"", -1}};
   for (const Case& c : cases) EXPECT_EQ(Layers::NameToLayer(c.name), c.layer) << '"' << c.name << '"';
   EXPECT_EQ(Layers::GetMask({"Player", "Enemy"}), (1 << 11) | (1 << 12));
   EXPECT_EQ(Layers::GetMask({}), 0);
@@ -224,19 +225,62 @@ TEST_F(PhysicsTest, BoxesTurnWithTheirObjectAndScaleWithIt) {
   const float diagonal = std::sqrt(0.5f);  // half the diagonal of a unit square
   const Case cases[] = {
       {"long along x, straight", {}, {1, 1, 1}, {1, 1, 1}, {}, {{1.5f, 0, 10}, {0, 0, -1}}, true, 9.5f},
-      {"long along x turned onto z misses aside", Quat::Euler(0, 90, 0), {1, 1, 1}, {1, 1, 1}, {},
-       {{1.5f, 0, 10}, {0, 0, -1}}, false, 0},
-      {"long along x turned onto z reaches further", Quat::Euler(0, 90, 0), {1, 1, 1}, {1, 1, 1}, {},
-       {{0, 0, 10}, {0, 0, -1}}, true, 8},
-      {"a diamond", Quat::Euler(0, 0, 45), {0.25f, 1, 1}, {1, 1, 1}, {}, {{0.6f, 10, 0}, {0, -1, 0}}, true,
+      {"long along x turned onto z misses aside",
+       Quat::Euler(0, 90, 0),
+       {1, 1, 1},
+       {1, 1, 1},
+       {},
+       {{1.5f, 0, 10}, {0, 0, -1}},
+       false,
+       0},
+      {"long along x turned onto z reaches further",
+       Quat::Euler(0, 90, 0),
+       {1, 1, 1},
+       {1, 1, 1},
+       {},
+       {{0, 0, 10}, {0, 0, -1}},
+       true,
+       8},
+      {"a diamond",
+       Quat::Euler(0, 0, 45),
+       {0.25f, 1, 1},
+       {1, 1, 1},
+       {},
+       {{0.6f, 10, 0}, {0, -1, 0}},
+       true,
        10 - (diagonal - 0.6f)},
-      {"a diamond is narrower than its diagonal", Quat::Euler(0, 0, 45), {0.25f, 1, 1}, {1, 1, 1}, {},
-       {{0.75f, 10, 0}, {0, -1, 0}}, false, 0},
-      {"scaled by itself and its parent", {}, {0.25f, 2, 1}, {1, 3, 1}, {}, {{0, 10, 0}, {0, -1, 0}}, true, 7},
-      {"a centre off the middle is scaled too", {}, {0.25f, 2, 1}, {1, 1, 1}, {0, 1, 0}, {{0, 10, 0}, {0, -1, 0}},
-       true, 7},
-      {"a negative scale is a size all the same", {}, {-0.25f, -2, 1}, {1, 1, 1}, {}, {{0, 10, 0}, {0, -1, 0}},
-       true, 9},
+      {"a diamond is narrower than its diagonal",
+       Quat::Euler(0, 0, 45),
+       {0.25f, 1, 1},
+       {1, 1, 1},
+       {},
+       {{0.75f, 10, 0}, {0, -1, 0}},
+       false,
+       0},
+      {"scaled by itself and its parent",
+       {},
+       {0.25f, 2, 1},
+       {1, 3, 1},
+       {},
+       {{0, 10, 0}, {0, -1, 0}},
+       true,
+       7},
+      {"a centre off the middle is scaled too",
+       {},
+       {0.25f, 2, 1},
+       {1, 1, 1},
+       {0, 1, 0},
+       {{0, 10, 0}, {0, -1, 0}},
+       true,
+       7},
+      {"a negative scale is a size all the same",
+       {},
+       {-0.25f, -2, 1},
+       {1, 1, 1},
+       {},
+       {{0, 10, 0}, {0, -1, 0}},
+       true,
+       9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -281,12 +325,9 @@ TEST_F(PhysicsTest, MaxDistanceAndLinecastsStopAtTheirEnd) {
     bool hits;
   };
   const Case cases[] = {
-      {"short of the wall", {0, 0, 3.9f}, false},
-      {"just at the face", {0, 0, 4}, true},
-      {"into the wall", {0, 0, 4.5f}, true},
-      {"through it", {0, 0, 20}, true},
-      {"away from it", {0, 0, -20}, false},
-      {"a line of no length", {0, 0.5f, 0}, false},
+      {"short of the wall", {0, 0, 3.9f}, false}, {"just at the face", {0, 0, 4}, true},
+      {"into the wall", {0, 0, 4.5f}, true},      {"through it", {0, 0, 20}, true},
+      {"away from it", {0, 0, -20}, false},       {"a line of no length", {0, 0.5f, 0}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -26,7 +26,8 @@ namespace {
 // Writes "<label>.<callback>@<frame>" for the pointer callbacks and Update.
 class Touchable : public engine::Component {
  public:
-  Touchable(std::vector<std::string>& journal, std::string label) : journal_(&journal), label_(std::move(label)) {}
+  Touchable(std::vector<std::string>& journal, std::string label)
+      : journal_(&journal), label_(std::move(label)) {}
   void Update() override {
     if (recordUpdate) Record("Update");
   }
@@ -182,8 +183,8 @@ TEST_F(PointerTest, InputReadsTheStateSampledWhenTheFrameStarted) {
   bool moveDuringUpdate = false;
   enginetest::AddProbe(*world.CreateObject("reader"), journal, "reader", [&](enginetest::Probe& p) {
     p.onUpdate = [&](enginetest::Probe&) {
-      seen.push_back({engine::Input::GetPointerDown(), engine::Input::GetPointer(), engine::Input::GetPointerUp(),
-                      engine::Input::pointerPosition()});
+      seen.push_back({engine::Input::GetPointerDown(), engine::Input::GetPointer(),
+                      engine::Input::GetPointerUp(), engine::Input::pointerPosition()});
       // A report in the middle of a frame waits for the next one.
       if (moveDuringUpdate) world.SetPointer({999, 999}, false);
     };
@@ -202,8 +203,9 @@ TEST_F(PointerTest, InputReadsTheStateSampledWhenTheFrameStarted) {
     bool down, held, up;
     float x, y;
   };
-  const Want want[] = {{false, false, false, 1, 2}, {true, true, false, 3, 4},       {false, true, false, 5, 6},
-                       {false, true, false, 7, 8},  {false, false, true, 999, 999}, {false, false, false, 9, 10}};
+  const Want want[] = {{false, false, false, 1, 2},    {true, true, false, 3, 4},
+                       {false, true, false, 5, 6},     {false, true, false, 7, 8},
+                       {false, false, true, 999, 999}, {false, false, false, 9, 10}};
   ASSERT_EQ(seen.size(), std::size(want));
   for (std::size_t i = 0; i < seen.size(); ++i) {
     SCOPED_TRACE("frame " + std::to_string(i + 1));

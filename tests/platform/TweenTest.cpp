@@ -26,7 +26,9 @@ namespace {
 constexpr double kSixtieth = 1.0 / 60;
 
 // Degrees in (-180, 180].
-float Signed(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
+float Signed(float degrees) {
+  return degrees > 180 ? degrees - 360 : degrees;
+}
 
 // How far `now` is turned from `start`, per axis of the start's own frame, in degrees.
 Vec3 Offset(const Quat& start, const Quat& now) {
@@ -277,6 +279,8 @@ TEST_F(TweenTest, ADelayWaitsAndTheMoveStartsFromWhereTheTargetIsThen) {
   Steps(5, 0.1);
   EXPECT_NEAR(o->transform.localPosition.x, 7, 1e-4f);
   Steps(4, 0.1);
+  EXPECT_NEAR(o->transform.localPosition.x, 9.4f, 1e-4f);
+  Steps(1, 0.1);
   ASSERT_FALSE(Tweens::IsRunning(id));
   EXPECT_EQ(o->transform.localPosition, (Vec3{10, 0, 0}));
   Tweens::SetDelay(id, 5);  // a finished tween is left alone
@@ -322,19 +326,25 @@ TEST_F(TweenTest, ACompletionCallbackRunsOnceAndNeverForAKilledTween) {
 
 TEST_F(TweenTest, ACompletionCallbackMayStartManyMoreTweens) {
   GameObject* o = Object();
+  GameObject* later = Object("later");
   std::vector<GameObject*> others;
-  for (int i = 0; i < 300; ++i) others.push_back(Object("o" + std::to_string(i)));
+  for (int i = 0; i < 1000; ++i) others.push_back(Object("o" + std::to_string(i)));
   int chained = 0;
   // Enough new tweens to move the list in memory while it is being advanced.
   Tweens::OnComplete(Tweens::MoveLocalTo(o->transform, {1, 0, 0}, 0.1f), [&] {
     for (GameObject* other : others)
       Tweens::OnComplete(Tweens::MoveLocalTo(other->transform, {0, 1, 0}, 0.1f), [&] { ++chained; });
   });
-  for (int i = 0; i < 300; ++i) Tweens::MoveLocalTo(others[i]->transform, {0, 0, 1}, 0.05f);
-  Steps(20);
-  EXPECT_EQ(chained, 300);
-  EXPECT_EQ(others.back()->transform.localPosition, (Vec3{0, 1, 1}));
-  EXPECT_EQ(Tweens::activeCount(), 0u);
+  // Advanced in the same pass, after the callback.
+  Tweens::MoveLocalTo(later->transform, {0, 0, 1}, 0.5f, Ease::Linear);
+  Steps(6);
+  EXPECT_EQ(Tweens::activeCount(), 1001u);
+  EXPECT_EQ(others.back()->transform.localPosition, (Vec3{})) << "the new ones begin in the next frame";
+  EXPECT_NEAR(later->transform.localPosition.z, 0.2f, 1e-4f);
+  Steps(6);
+  EXPECT_EQ(chained, 1000);
+  EXPECT_EQ(others.back()->transform.localPosition, (Vec3{0, 1, 0}));
+  EXPECT_NEAR(later->transform.localPosition.z, 0.4f, 1e-4f);
 }
 
 TEST_F(TweenTest, AYoyoLoopGoesBackAndForthForEver) {

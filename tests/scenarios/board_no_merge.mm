@@ -1,4 +1,9 @@
 # Different levels do not merge, nor do two level-9 pieces: the dragged piece goes back.
+# The tutorial is done here, so it hides no area.
+pref tutorialBuyIndex 1
+pref tutorialBuyIndexDouble 1
+pref tutorialMergeIndex 1
+pref tutorialRoadIndex 1
 pref money 100000
 pref state_1 2
 pref state_2 9
@@ -21,4 +26,3 @@ drag area 2 area 3
 frames 1
 expect areas.2.piece.level == 9
 expect areas.3.piece.level == 9
-expect prefs.tutorialMergeIndex == null

@@ -1,13 +1,77 @@
 #pragma once
-// The object pools. For now it only answers the start-up; the pool definitions come later.
+// The object pools. Each definition under "PoolObject/Datas/" becomes a pool of copies of its
+// template, made once and from then on only handed out (activated, under the current level) and
+// taken back (deactivated, under this manager), never destroyed by the pool. Keys are matched by
+// their text against the pools' names. Misuse is raised to the caller as one of two errors.
+//
+// Members handed out under the level's world would die with it on a level change; the pools take
+// them back just before, so they are kept for the next level instead of being copied again. A
+// member destroyed any other way is dropped from its pool and no longer counts against its bound.
+
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
 
 #include "framework/core/Singleton.h"
+#include "framework/core/enums/Enum_PoolObject.h"
+#include "framework/services/IPoolable.h"
+#include "framework/services/PoolObjectClass.h"
+#include "framework/services/PoolObjectData.h"
+#include "platform/GameObject.h"
+#include "platform/Handle.h"
+#include "platform/Math.h"
+#include "platform/Routine.h"
 
 namespace Vandrel::Core::Pool {
 
-class PoolBrain : public Vandrel::Core::Singleton<PoolBrain> {
+// No pool of that name, a full pool, or an object that is not where a hand-out or take-back needs it.
+class MissingMemberException : public std::runtime_error {
  public:
-  void InitializeBrain() {}
+  using std::runtime_error::runtime_error;
+};
+
+// A return of an object that is not handed out by that pool.
+class MissingFieldException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class PoolBrain : public Singleton<PoolBrain> {
+ public:
+  using Key = Enum::Enum_PoolObject;
+
+  // Loads the definitions and makes each pool's first members; with none, deactivates this object.
+  void InitializeBrain();
+
+  engine::GameObject* SpawnObject(Key targetPoolName);
+  // Attached under `parent`, keeping its world placement.
+  engine::GameObject* SpawnObject(Key targetPoolName, engine::Transform* parent);
+  engine::GameObject* SpawnObject(Key targetPoolName, const engine::Vec3& position);
+  engine::GameObject* SpawnObject(Key targetPoolName, const engine::Vec3& position, const engine::Quat& rotation);
+
+  // Takes a handed-out member back at once, or after `time` seconds of game time.
+  void DestroyObject(Key poolName, engine::GameObject* targetObject);
+  void DestroyObject(Key poolName, engine::GameObject* targetObject, float time);
+  void DestroyAllObjects();
+  void DestroyAllObjectsByPool(Key poolName);
+
+  // The live pools in load order, to look at.
+  const std::vector<PoolObjectClass>& Pools() const { return pools; }
+
+  void OnDestroy() override;
+
+ private:
+  PoolObjectClass* FindPool(Key poolName);
+  void SpawnPoolObject(PoolObjectClass& pool, std::int32_t spawnCount);
+  engine::GameObject* SpawnPoolObject(PoolObjectClass& pool);
+  engine::GameObject* HandOut(Key targetPoolName);
+  void PassiveToActive(PoolObjectClass& pool, engine::GameObject* targetObject);
+  void ActiveToPassive(PoolObjectClass& pool, engine::GameObject* targetObject);
+  engine::Routine DestroyObjectTimer(Key poolName, engine::Handle<engine::GameObject> targetObject, float time);
+  void TakeBackLevelMembers();
+
+  std::vector<PoolObjectClass> pools;
+  bool _watchingLevels = false;
 };
 
 }  // namespace Vandrel::Core::Pool

@@ -10,6 +10,7 @@
 #include "platform/GameObject.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
+#include "platform/Routine.h"
 
 class FightList : public Vandrel::Core::Singleton<FightList> {
  public:
@@ -20,6 +21,10 @@ class FightList : public Vandrel::Core::Singleton<FightList> {
   engine::Vec3 randomizeIntens{0.15f, 0, 0};
   float destroyTime = 1;
   std::vector<Roads> roadsList;
+
+  // The fight on road `index` between its two fighters, enemy first: both strike once a second
+  // until one or both are dead. Its first step runs at once, inside the caller's frame.
+  engine::Routine FightWin(std::int32_t index);
 
   void Start() override { cam = engine::Camera::main(); }
   void Fields(engine::FieldVisitor& f) override {

@@ -1,7 +1,22 @@
 #pragma once
-// A unit's road sensor. The board switches it off on every bought egg; it senses only once the
-// piece is deployed on a road.
+// The road sensor of the player's units: looks a short way ahead every frame, walks or stands,
+// starts a fight with a ready enemy of the same road, and frees the road's start slot once the
+// unit has walked away from it. The board switches it off on a bought egg; deployment on.
+
+#include <cstdint>
 
 #include "platform/Component.h"
+#include "platform/Fields.h"
+#include "platform/Physics.h"
 
-class LineCastTrack : public engine::Component {};
+class LineCastTrack : public engine::Component {
+ public:
+  std::int32_t layerTrack = (1 << engine::Layers::Player) | (1 << engine::Layers::Enemy);
+  float distanceFactor = 1.5f;
+
+  void Update() override;
+  void Fields(engine::FieldVisitor& f) override {
+    f("layerTrack", layerTrack);
+    f("distanceFactor", distanceFactor);
+  }
+};

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/core/Required.h"
+#include "framework/core/level/LevelBrain.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/LineCastTrack.h"
 #include "game/board/BuyAreaHolder.h"
@@ -54,7 +55,16 @@ engine::GameObject* BuyState::Area(std::int32_t index) const {
   return buyAreas[static_cast<std::size_t>(index)].Get();
 }
 
+void BuyState::OnLevelLoaded() { Tutorial().CheckStartCondition(); }
+
+void BuyState::OnDestroy() {
+  if (auto* levels = Vandrel::Core::Level::LevelBrain::Instance())
+    levels->OnLevelInitialized.Unsubscribe(this, &BuyState::OnLevelLoaded);
+}
+
 void BuyState::Start() {
+  if (auto* levels = Vandrel::Core::Level::LevelBrain::Instance())
+    levels->OnLevelInitialized.Subscribe(this, &BuyState::OnLevelLoaded);
   activeAreas = engine::Prefs::GetInt(kActiveAreas, 2);
   buyAreasCount = engine::Prefs::GetInt(kBuyAreasCount, 0);
   for (const auto& label : upgradetexts) {

@@ -36,9 +36,12 @@ class BuyState : public Vandrel::Core::Singleton<BuyState> {
 
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
   void Fields(engine::FieldVisitor& f) override;
 
  private:
+  // The board outlives the levels; each new level's roads and spawner take the tutorial's state.
+  void OnLevelLoaded();
   engine::GameObject* Area(std::int32_t index) const;
   void Offer(std::int32_t index);
   void Pay(std::int32_t price);

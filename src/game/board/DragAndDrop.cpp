@@ -5,6 +5,9 @@
 
 #include "game/battle/FightList.h"
 #include "game/battle/GameManager.h"
+#include "game/battle/LineCastTrack.h"
+#include "game/board/PathFollower.h"
+#include "platform/Animator.h"
 #include "game/board/BuyAreaHolder.h"
 #include "game/board/BuyState.h"
 #include "game/board/MergeState.h"
@@ -147,10 +150,67 @@ bool DragAndDrop::Deploy(engine::GameObject& h) {
   MergeState* old = self ? self->myMergeState.Get() : nullptr;
   ShowAreaLabel(old ? &old->gameObject() : nullptr, true);
   SetColliderEnabled(false);
-  // The hatching and the march start here once the road battle is in.
+  StartRoutine(makePath(&h));
   if (old) old->zorbits = nullptr;
   if (self) self->myMergeState = road;
   return true;
+}
+
+engine::Routine DragAndDrop::makePath(engine::Handle<engine::GameObject> hit) {
+  engine::GameObject* slotObject = hit.Get();
+  auto* self = GetComponent<Zorbits>();
+  if (!slotObject || !self) co_return;
+  engine::Handle<engine::GameObject> creature;
+  if (engine::GameObject* model = selfMonster.Get()) {
+    engine::GameObject* copy = engine::Instantiate(*model);
+    copy->SetActive(false);
+    copy->transform.SetPosition(slotObject->transform.position() + engine::Vec3{0, 0.4f, 0});
+    copy->transform.SetParent(&transform(), true);
+    self->_animator = copy->GetComponent<engine::Animator>();
+    creature = copy;
+  }
+  self->isMove = true;
+  engine::Tweens::ShakeRotation(transform(), 0.38f, {11, 11, 11}, 10, 90, true);
+  std::int32_t tempRoadIndex = 0;
+  if (auto* slot = slotObject->GetComponent<MergeState>()) tempRoadIndex = slot->roadIndex;
+  self->zorbitData.roadIndex = tempRoadIndex;
+
+  co_await engine::Wait{0.55};
+  slotObject = hit.Get();
+  if (!slotObject) co_return;
+
+  if (engine::GameObject* copy = creature.Get()) copy->SetActive(true);
+  engine::GameObject* shell = nullptr;
+  if (engine::GameObject* shellTemplate = brokenEgg.Get()) {
+    shell = engine::Instantiate(*shellTemplate, slotObject->transform.position(), engine::Quat::Identity());
+    shell->transform.SetParent(&slotObject->transform, true);
+  }
+  if (engine::Slider* bar = self->zorbitData.slider.Get()) {
+    if (engine::Transform* holder = bar->transform().parent()) holder->gameObject().SetActive(true);
+    if (engine::Image* fill = bar->fillImage.Get()) fill->color.a = 0;
+  }
+  if (engine::Image* image = self->zorbitData.image.Get()) image->color.a = 0;
+  if (GameManager* match = GameManager::Instance()) match->zorbitList.emplace_back(&gameObject());
+  if (shell) {
+    for (engine::Transform* piece : shell->transform.children())
+      if (auto* renderer = piece->gameObject().GetComponent<engine::MeshRenderer>()) {
+        engine::TweenId fade = engine::Tweens::FadeMaterial(*renderer, 0, 0, 1.5f, engine::Ease::InCubic);
+        engine::Tweens::SetDelay(fade, 0.25f);
+      }
+  }
+  if (engine::GameObject* egg = selfEgg.Get()) egg->SetActive(false);
+  if (shell) engine::Destroy(shell, 1.75);
+  SetColliderEnabled(true);
+  if (FightList* fights = FightList::Instance())
+    if (tempRoadIndex >= 0 && static_cast<std::size_t>(tempRoadIndex) < fights->roadsList.size())
+      if (engine::GameObject* road = fights->roadsList[static_cast<std::size_t>(tempRoadIndex)].road.Get())
+        if (auto* roadSlot = road->GetComponent<MergeState>())
+          if (auto* follower = GetComponent<PathFollower>()) follower->path = roadSlot->path;
+  if (engine::GameObject* copy = creature.Get()) copy->transform.localRotation = engine::Quat::Identity();
+  SetEnabled(false);
+  if (auto* sensor = GetComponent<LineCastTrack>()) sensor->SetEnabled(true);
+  isPartOfRoad = true;
+  checkBorderColour();
 }
 
 void DragAndDrop::Return() {

@@ -11,6 +11,7 @@
 #include "platform/GameObject.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
+#include "platform/Routine.h"
 
 class DragAndDrop : public engine::Component {
  public:
@@ -25,6 +26,8 @@ class DragAndDrop : public engine::Component {
   bool isPartOfRoad = false;
 
   void MergeZorbits(engine::GameObject& target);
+  // Hatches the piece on the road slot `hit` and sends it marching, 0.55 s after the drop.
+  engine::Routine makePath(engine::Handle<engine::GameObject> hit);
   void checkBorderColour();
 
   void Start() override { isShakeing = true; }

@@ -5,6 +5,7 @@
 void MergeState::Fields(engine::FieldVisitor& f) {
   f("createLevel", createLevel);
   f("zorbits", zorbits);
+  f("path", path);
   f("meshRenderer", meshRenderer);
   f("isFightCont", isFightCont);
   f("roadIndex", roadIndex);

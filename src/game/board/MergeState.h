@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/BezierPath.h"
 #include "platform/Component.h"
 #include "platform/Fields.h"
 #include "platform/GameObject.h"
@@ -22,6 +23,7 @@ class MergeState : public engine::Component {
  public:
   std::int32_t createLevel = 0;
   engine::Handle<Zorbits> zorbits;
+  engine::Handle<engine::BezierPath> path;
   engine::Handle<engine::MeshRenderer> meshRenderer;
   bool isFightCont = false;
   std::int32_t roadIndex = 0;

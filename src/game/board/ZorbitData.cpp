@@ -7,11 +7,6 @@ void ZorbitData::OnLoaded() {
     engine::GameObject* piece = row.zorbitObject.Get();
     Zorbits* own = piece ? piece->GetComponent<Zorbits>() : nullptr;
     if (!own) continue;
-    ZorbitDataObject& record = own->zorbitData;
-    const auto slider = record.slider;
-    const auto image = record.image;
-    record = row;
-    record.slider = slider;
-    record.image = image;
+    own->zorbitData.TakeNumbersFrom(row);
   }
 }

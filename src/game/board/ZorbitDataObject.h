@@ -24,6 +24,16 @@ struct ZorbitDataObject {
   engine::Handle<engine::Slider> slider;
   engine::Handle<engine::Image> image;
 
+  // A table row's numbers, keeping this record's references to its own piece's health bar (a row
+  // has none).
+  void TakeNumbersFrom(const ZorbitDataObject& row) {
+    const auto ownSlider = slider;
+    const auto ownImage = image;
+    *this = row;
+    slider = ownSlider;
+    image = ownImage;
+  }
+
   void Fields(engine::FieldVisitor& f) {
     f("zorbitObject", zorbitObject);
     f("level", level);

@@ -1,15 +1,11 @@
 #include "game/board/Zorbits.h"
 
-#include "game/board/MergeManager.h"
+#include "game/board/Tables.h"
 #include "game/board/MergeState.h"
 #include "platform/Transform.h"
 
-void Zorbits::SetZorbitData(std::int32_t level) {
-  MergeManager* merge = MergeManager::Instance();
-  ZorbitData* table = merge ? merge->finalZorbitdata.Get() : nullptr;
-  if (!table || level < 0 || static_cast<std::size_t>(level) >= table->datas.size()) return;
-  zorbitData = table->datas[static_cast<std::size_t>(level)];
-}
+// The piece keeps its own health bar: the row has none, and losing it would leave the bar unfed.
+void Zorbits::SetZorbitData(std::int32_t level) { zorbitData.TakeNumbersFrom(Tables::Creature(level)); }
 
 void Zorbits::Start() {
   engine::Slider* bar = zorbitData.slider.Get();

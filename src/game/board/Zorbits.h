@@ -19,7 +19,8 @@ class Zorbits : public engine::Component {
   bool isMove = false;
   bool isReady = false;
 
-  // Takes the table's record of that position (a copy here: records have no identity).
+  // Takes the numbers of the table's record at that position (a copy: records have no identity); a
+  // position outside the table is an error naming it.
   void SetZorbitData(std::int32_t level);
 
   // The health bar starts full and hidden.

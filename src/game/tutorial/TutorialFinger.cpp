@@ -2,7 +2,29 @@
 
 #include <string>
 
+#include "game/battle/EnemySpawner.h"
+#include "game/battle/FightList.h"
+#include "game/battle/HolderLevelButtons.h"
+#include "game/board/BuyState.h"
+#include "game/board/MergeState.h"
+#include "game/board/Zorbits.h"
+#include "game/common/ScreenPlacement.h"
+#include "platform/Animator.h"
+#include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/ui/RectTransform.h"
+
+namespace {
+engine::GameObject* BoardArea(std::size_t index) {
+  BuyState* board = BuyState::Instance();
+  if (!board || index >= board->buyAreas.size()) return nullptr;
+  return board->buyAreas[index].Get();
+}
+engine::Vec2 AreaPoint(std::size_t index, engine::Vec3 offset = {}) {
+  engine::GameObject* area = BoardArea(index);
+  return area ? ScreenPlacement::WorldToScreen(area->transform.position() + offset) : engine::Vec2{};
+}
+}  // namespace
 
 std::int32_t TutorialFinger::Counter(TutorialNames name) {
   return engine::Prefs::GetInt(std::string(ToString(name)), 0);
@@ -16,5 +38,110 @@ void TutorialFinger::IncreaseIndex(TutorialNames tutorialName) {
   CheckStartCondition();
 }
 
-// The guide itself (captions, the finger, holding back the enemies) comes with the battle.
-void TutorialFinger::CheckStartCondition() {}
+void TutorialFinger::ShowCaption(const char* caption, bool withFinger) {
+  if (engine::Text* text = tutorialText.Get()) {
+    text->text = caption;
+    text->gameObject().SetActive(true);
+  }
+  if (withFinger)
+    if (engine::GameObject* finger = tutorialObject.Get()) finger->SetActive(true);
+}
+
+void TutorialFinger::PlaceFinger(engine::Vec2 screen, bool tapping) {
+  engine::GameObject* finger = tutorialObject.Get();
+  if (!finger) return;
+  // A new placement ends the sweep that was running.
+  if (sweep_) engine::Tweens::Kill(sweep_);
+  sweep_ = 0;
+  if (auto* rect = finger->GetComponent<engine::RectTransform>()) ScreenPlacement::PlaceAt(*rect, screen);
+  if (auto* animator = finger->GetComponent<engine::Animator>()) animator->SetBool("isTapTap", tapping);
+}
+
+void TutorialFinger::Sweep(engine::Vec2 from, engine::Vec2 to) {
+  PlaceFinger(from, false);
+  engine::GameObject* finger = tutorialObject.Get();
+  auto* rect = finger ? finger->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rect) return;
+  sweep_ = engine::Tweens::MoveAnchoredTo(*rect, ScreenPlacement::AnchoredFor(*rect, to), 1.0f);
+  engine::Tweens::SetLoopYoyo(sweep_);
+}
+
+void TutorialFinger::SetArea(std::size_t index, bool shown) {
+  if (engine::GameObject* area = BoardArea(index)) area->SetActive(shown);
+}
+
+void TutorialFinger::HideExitButton() {
+  if (HolderLevelButtons* buttons = HolderLevelButtons::Instance())
+    if (engine::GameObject* exit = buttons->exitButton.Get()) exit->SetActive(false);
+}
+
+void TutorialFinger::SetFirstRoadTag(const char* tag) {
+  FightList* fights = FightList::Instance();
+  if (!fights || fights->roadsList.empty()) return;
+  if (engine::GameObject* road = fights->roadsList[0].road.Get()) road->tag = tag;
+}
+
+void TutorialFinger::TutorialFirstStep() {
+  if (tutorialBuyIndex() > 0) return;
+  engine::Debug::Log("Buy yapılması gerek");
+  ShowCaption("BUY EGG", true);
+  PlaceFinger(AreaPoint(0, {0.55f, -4.15f, 0}), true);
+  SetArea(1, false);
+  SetArea(2, false);
+  HideExitButton();
+}
+
+void TutorialFinger::TutorialFirstStepDouble() {
+  if (tutorialBuyIndex() <= 0 || tutorialBuyIndexDouble() > 0) return;
+  engine::Debug::Log("2. Buy yapılması gerek");
+  ShowCaption("BUY ANOTHER EGG", true);
+  PlaceFinger(AreaPoint(1, {1.1f, -4.45f, 0}), true);
+  SetArea(1, true);
+  SetArea(2, false);
+  HideExitButton();
+}
+
+void TutorialFinger::TutorialSecondStep() {
+  if (tutorialBuyIndex() <= 0 || tutorialBuyIndexDouble() <= 0 || tutorialMergeIndex() > 0) return;
+  engine::Debug::Log("Merge yapılması gerek");
+  ShowCaption("MERGE EGGS", true);
+  Sweep(AreaPoint(0, {-1, -4.25f, 0}), AreaPoint(1, {1, -4.25f, 0}));
+  SetArea(1, true);
+  SetArea(2, false);
+  HideExitButton();
+}
+
+void TutorialFinger::CheckStartCondition() {
+  TutorialFirstStep();
+  TutorialFirstStepDouble();
+  TutorialSecondStep();
+  EnemySpawner* spawner = EnemySpawner::Instance();
+  if (tutorialRoadIndex() > 0) {
+    if (engine::GameObject* finger = tutorialObject.Get()) finger->SetActive(false);
+    if (engine::Text* text = tutorialText.Get()) text->gameObject().SetActive(false);
+    if (sweep_) engine::Tweens::Kill(sweep_);
+    sweep_ = 0;
+    if (spawner) spawner->isGameOver = true;
+    SetFirstRoadTag("RoadArea");
+    return;
+  }
+  if (spawner) spawner->isGameOver = false;
+  SetFirstRoadTag("NoRoad");
+  if (tutorialBuyIndex() <= 0 || tutorialBuyIndexDouble() <= 0 || tutorialMergeIndex() <= 0) return;
+  if (spawner) spawner->isGameOver = true;
+  SetArea(2, true);
+  SetFirstRoadTag("RoadArea");
+  // Shown here too: a match may start straight in this lesson, with the finger still hidden.
+  ShowCaption("DRAG THE EGG", true);
+  engine::Vec2 start = AreaPoint(0);
+  for (std::size_t i = 0; i < 3; ++i) {
+    engine::GameObject* area = BoardArea(i);
+    auto* slot = area ? area->GetComponent<MergeState>() : nullptr;
+    if (slot && slot->zorbits) start = AreaPoint(i);
+  }
+  engine::Vec2 end{};
+  if (FightList* fights = FightList::Instance(); fights && !fights->roadsList.empty())
+    if (engine::GameObject* road = fights->roadsList[0].road.Get())
+      end = ScreenPlacement::WorldToScreen(road->transform.position());
+  Sweep(start, end);
+}

@@ -9,6 +9,8 @@
 #include "platform/Fields.h"
 #include "platform/GameObject.h"
 #include "platform/Handle.h"
+#include "platform/Math.h"
+#include "platform/Tween.h"
 #include "platform/ui/Text.h"
 
 class TutorialFinger : public Vandrel::Core::Singleton<TutorialFinger> {
@@ -27,6 +29,9 @@ class TutorialFinger : public Vandrel::Core::Singleton<TutorialFinger> {
   void IncreaseIndex(TutorialNames tutorialName);
   // Shows the lesson due and holds the battle back until the road lesson.
   void CheckStartCondition();
+  void TutorialFirstStep();
+  void TutorialFirstStepDouble();
+  void TutorialSecondStep();
 
   void Fields(engine::FieldVisitor& f) override {
     f("tutorialObject", tutorialObject);
@@ -36,4 +41,12 @@ class TutorialFinger : public Vandrel::Core::Singleton<TutorialFinger> {
 
  private:
   static std::int32_t Counter(TutorialNames name);
+  void ShowCaption(const char* caption, bool withFinger);
+  void PlaceFinger(engine::Vec2 screen, bool tapping);
+  void Sweep(engine::Vec2 from, engine::Vec2 to);
+  void SetArea(std::size_t index, bool shown);
+  void HideExitButton();
+  void SetFirstRoadTag(const char* tag);
+
+  engine::TweenId sweep_ = 0;
 };

@@ -1,0 +1,54 @@
+#pragma once
+// Each road's endless trickle of enemies: a spawn loop per road waits a random number of whole
+// seconds, places an enemy egg at the road's far end with a level drawn by the road's weights, and
+// lets it hatch into a creature that walks the road backwards.
+
+#include <cstdint>
+#include <vector>
+
+#include "framework/core/Singleton.h"
+#include "platform/BezierPath.h"
+#include "platform/Fields.h"
+#include "platform/GameObject.h"
+#include "platform/Handle.h"
+#include "platform/Routine.h"
+
+struct enemysOntheRoad {
+  engine::Handle<engine::GameObject> enemySpawnAreas;
+  engine::Handle<engine::BezierPath> path;
+  std::vector<std::int32_t> zorbitSpawnRate;
+
+  void Fields(engine::FieldVisitor& f) {
+    f("enemySpawnAreas", enemySpawnAreas);
+    f("path", path);
+    f("zorbitSpawnRate", zorbitSpawnRate);
+  }
+};
+
+class EnemySpawner : public Vandrel::Core::Singleton<EnemySpawner> {
+ public:
+  std::vector<enemysOntheRoad> enemysRoad;
+  float startHeight = 0;
+  // True: enemies may spawn.
+  bool isGameOver = true;
+
+  // Places one enemy on that road, unless spawning is switched off.
+  void enemySpawn(std::int32_t index);
+  // The road's spawn loop; the caller starts it and owns it.
+  engine::Routine makeEnemys(std::int32_t index, std::int32_t min, std::int32_t max);
+  // The creature-table entry the road's weights give for a draw from 0 to 99.
+  std::int32_t PickEntry(std::int32_t index, std::int32_t draw) const;
+
+  void Fields(engine::FieldVisitor& f) override {
+    f("enemysRoad", enemysRoad);
+    f("startHeight", startHeight);
+    f("isGameOver", isGameOver);
+  }
+
+ private:
+  engine::Routine makeBroke(engine::Handle<engine::GameObject> g, std::int32_t index,
+                            engine::Handle<engine::GameObject> selfEgg, engine::Handle<engine::GameObject> brokenEgg,
+                            engine::Handle<engine::GameObject> body);
+
+  std::int32_t randomSpawn = 2;  // shared by the loops of every road
+};

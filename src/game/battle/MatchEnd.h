@@ -1,0 +1,15 @@
+#pragma once
+// What the end of a match does to everything on the roads, won or lost: every unit stops where it
+// is, its bar goes, and at a win each surviving unit of the player's pays 10 through a pop-up.
+
+class GameManager;
+
+namespace MatchEnd {
+
+void StopAll(GameManager& match, bool payWinners);
+// Hides the HUD's exit button, then its upgrade button.
+void HideLevelButtons();
+// "gameOver" on every road's enemy flag (a win) or the player's own flag (a loss).
+void RaiseFlags(bool enemyFlags);
+
+}  // namespace MatchEnd

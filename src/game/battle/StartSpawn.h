@@ -1,0 +1,22 @@
+#pragma once
+// Starts its road's spawn loop before its first frame; the loop lives as long as this component's
+// object.
+
+#include <cstdint>
+
+#include "platform/Component.h"
+#include "platform/Fields.h"
+
+class StartSpawn : public engine::Component {
+ public:
+  std::int32_t index = 0;
+  std::int32_t minSpawnTimer = 3;
+  std::int32_t maxSpawnTimer = 6;
+
+  void Start() override;
+  void Fields(engine::FieldVisitor& f) override {
+    f("index", index);
+    f("minSpawnTimer", minSpawnTimer);
+    f("maxSpawnTimer", maxSpawnTimer);
+  }
+};

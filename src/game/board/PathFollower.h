@@ -1,0 +1,33 @@
+#pragma once
+// Moves a unit along its road's path every frame, forwards for the player's units and backwards for
+// enemies, at the speed its road sensor last gave it; then runs the end-of-match checks.
+
+#include "platform/BezierPath.h"
+#include "platform/Component.h"
+#include "platform/Fields.h"
+#include "platform/Handle.h"
+#include "platform/Routine.h"
+
+class PathFollower : public engine::Component {
+ public:
+  engine::Handle<engine::BezierPath> path;
+  engine::EndOfPathInstruction endOfPathInstruction = engine::EndOfPathInstruction::Loop;
+  bool isReverse = false;
+  float speed = 5;
+
+  void OnPathChanged();
+  float DistanceTravelledRatio() const;
+  float distance() const { return distanceTravelled; }
+
+  void Start() override;
+  void Update() override;
+  void Fields(engine::FieldVisitor& f) override;
+
+ private:
+  void CheckEndOfMatch();
+  engine::Routine winCondition();
+  engine::Routine loseCondition();
+
+  bool isInside1 = true;
+  float distanceTravelled = 0;
+};

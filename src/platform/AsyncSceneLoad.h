@@ -1,0 +1,35 @@
+#pragma once
+// The handle of a scene load in the background (World::LoadSceneAsync). The scene's file is read
+// when the load starts, so the load itself is complete at once and its progress reads 0.9; while
+// activation is held back it stays there. Once activation is allowed, the scene replaces the
+// current one when the next frame begins, and only then is the load done, with progress 1.
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct PreparedScene;
+
+class AsyncSceneLoad {
+ public:
+  // Progress of a load that is complete but not yet activated.
+  static constexpr float kLoadedProgress = 0.9f;
+
+  explicit AsyncSceneLoad(std::string sceneName) : sceneName_(std::move(sceneName)) {}
+
+  // Whether the scene may take over; set it false to hold the switch back.
+  bool allowSceneActivation = true;
+
+  float progress() const { return done_ ? 1.0f : kLoadedProgress; }
+  bool isDone() const { return done_; }
+  const std::string& sceneName() const { return sceneName_; }
+
+ private:
+  friend class World;
+  std::string sceneName_;
+  std::shared_ptr<const PreparedScene> scene_;
+  bool done_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,142 @@
+#include "platform/BezierPath.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+
+namespace engine {
+
+namespace {
+Vec3 Cubic(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, float t) {
+  const float u = 1 - t;
+  return a * (u * u * u) + b * (3 * u * u * t) + c * (3 * u * t * t) + d * (t * t * t);
+}
+}  // namespace
+
+void BezierPath::SetPoints(std::vector<Vec3> newPoints) {
+  points = std::move(newPoints);
+  Rebuild();
+  pathUpdated.Invoke();
+}
+
+void BezierPath::EnsureBuilt() const {
+  if (!built_) Rebuild();
+}
+
+// Fine sampling of each segment, then even spacing along the sampled polyline, so distances along
+// the path are true lengths whatever the control points do.
+void BezierPath::Rebuild() const {
+  vertices_.clear();
+  cumulative_.clear();
+  built_ = true;
+  if (points.empty()) return;
+  std::vector<Vec3> dense{points[0]};
+  for (std::size_t s = 0; s + 3 < points.size(); s += 3) {
+    constexpr int kSteps = 64;
+    for (int i = 1; i <= kSteps; ++i)
+      dense.push_back(Cubic(points[s], points[s + 1], points[s + 2], points[s + 3], static_cast<float>(i) / kSteps));
+  }
+  const float step = spacing > 1e-4f ? spacing : 0.1f;
+  vertices_.push_back(dense[0]);
+  cumulative_.push_back(0);
+  float sinceLast = 0, total = 0;
+  for (std::size_t i = 1; i < dense.size(); ++i) {
+    Vec3 from = dense[i - 1];
+    float segment = Vec3::Distance(from, dense[i]);
+    while (sinceLast + segment >= step) {
+      const float need = step - sinceLast;
+      from = Vec3::Lerp(from, dense[i], segment > 0 ? need / segment : 0);
+      segment -= need;
+      total += need;
+      vertices_.push_back(from);
+      cumulative_.push_back(total);
+      sinceLast = 0;
+    }
+    sinceLast += segment;
+    total += segment;
+  }
+  if (Vec3::Distance(vertices_.back(), dense.back()) > 1e-6f) {
+    vertices_.push_back(dense.back());
+    cumulative_.push_back(total);
+  }
+}
+
+float BezierPath::length() const {
+  EnsureBuilt();
+  return cumulative_.empty() ? 0 : cumulative_.back();
+}
+
+float BezierPath::MapDistance(float d, EndOfPathInstruction mode) const {
+  const float len = length();
+  if (len <= 0) return 0;
+  switch (mode) {
+    case EndOfPathInstruction::Loop: {
+      float r = std::fmod(d, len);
+      return r < 0 ? r + len : r;
+    }
+    case EndOfPathInstruction::Reverse: {
+      float r = std::fmod(std::fabs(d), 2 * len);
+      return r > len ? 2 * len - r : r;
+    }
+    case EndOfPathInstruction::Stop:
+      return std::clamp(d, 0.0f, len);
+  }
+  return std::clamp(d, 0.0f, len);
+}
+
+void BezierPath::Locate(float d, std::size_t& index, float& t) const {
+  auto it = std::upper_bound(cumulative_.begin(), cumulative_.end(), d);
+  std::size_t hi = static_cast<std::size_t>(it - cumulative_.begin());
+  if (hi == 0) hi = 1;
+  if (hi >= cumulative_.size()) hi = cumulative_.size() - 1;
+  index = hi - 1;
+  const float span = cumulative_[hi] - cumulative_[index];
+  t = span > 0 ? std::clamp((d - cumulative_[index]) / span, 0.0f, 1.0f) : 0;
+}
+
+Vec3 BezierPath::GetPointAtDistance(float distance, EndOfPathInstruction mode) const {
+  EnsureBuilt();
+  if (vertices_.empty()) return transform().position();
+  if (vertices_.size() == 1) return transform().TransformPoint(vertices_[0]);
+  std::size_t i;
+  float t;
+  Locate(MapDistance(distance, mode), i, t);
+  return transform().TransformPoint(Vec3::Lerp(vertices_[i], vertices_[i + 1], t));
+}
+
+Quat BezierPath::GetRotationAtDistance(float distance, EndOfPathInstruction mode) const {
+  EnsureBuilt();
+  if (vertices_.size() < 2) return transform().rotation();
+  std::size_t i;
+  float t;
+  Locate(MapDistance(distance, mode), i, t);
+  const Vec3 a = transform().TransformPoint(vertices_[i]);
+  const Vec3 b = transform().TransformPoint(vertices_[i + 1]);
+  const Vec3 dir = (b - a).Normalized();
+  // Yaw and pitch that turn +z onto the direction of travel.
+  const float yaw = std::atan2(dir.x, dir.z) * 57.29578f;
+  const float pitch = -std::asin(std::clamp(dir.y, -1.0f, 1.0f)) * 57.29578f;
+  return Quat::Euler(pitch, yaw, 0);
+}
+
+float BezierPath::GetClosestDistanceAlongPath(const Vec3& world) const {
+  EnsureBuilt();
+  if (vertices_.size() < 2) return 0;
+  const Vec3 p = transform().InverseTransformPoint(world);
+  float best = 0, bestDistance = INFINITY;
+  for (std::size_t i = 0; i + 1 < vertices_.size(); ++i) {
+    const Vec3 a = vertices_[i], ab = vertices_[i + 1] - a;
+    const float lenSq = Vec3::Dot(ab, ab);
+    const float t = lenSq > 0 ? std::clamp(Vec3::Dot(p - a, ab) / lenSq, 0.0f, 1.0f) : 0;
+    const float d = Vec3::Distance(p, a + ab * t);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = cumulative_[i] + (cumulative_[i + 1] - cumulative_[i]) * t;
+    }
+  }
+  return best;
+}
+
+}  // namespace engine

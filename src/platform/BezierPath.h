@@ -1,0 +1,59 @@
+#pragma once
+// A road's path: cubic Bézier segments through anchor points, sampled into an evenly spaced vertex
+// path, in the world space of the object that carries it. Distances run from the first anchor;
+// a distance outside [0, length] is mapped back by the end-of-path mode.
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/Fields.h"
+#include "platform/Math.h"
+
+namespace engine {
+
+enum class EndOfPathInstruction : std::int32_t { Loop = 0, Reverse = 1, Stop = 2 };
+
+template <>
+struct EnumNames<EndOfPathInstruction> {
+  static constexpr EnumMember list[] = {{"Loop", 0}, {"Reverse", 1}, {"Stop", 2}};
+  static constexpr std::span<const EnumMember> members{list};
+};
+
+class BezierPath final : public Component {
+ public:
+  // Anchor, control, control, anchor, control, control, anchor, ...: 3n + 1 points for n segments,
+  // in the object's local space.
+  std::vector<Vec3> points;
+  float spacing = 0.1f;  // distance between samples
+
+  float length() const;
+  Vec3 GetPointAtDistance(float distance, EndOfPathInstruction mode = EndOfPathInstruction::Loop) const;
+  // Facing along the path, with the world's up as up.
+  Quat GetRotationAtDistance(float distance, EndOfPathInstruction mode = EndOfPathInstruction::Loop) const;
+  float GetClosestDistanceAlongPath(const Vec3& world) const;
+
+  // Raised after the points change (SetPoints) and when the path is first built.
+  Event pathUpdated;
+  void SetPoints(std::vector<Vec3> newPoints);
+
+  void Awake() override { Rebuild(); }
+  void Fields(FieldVisitor& f) override {
+    f("points", points);
+    f("spacing", spacing);
+  }
+
+ private:
+  void Rebuild() const;
+  void EnsureBuilt() const;
+  float MapDistance(float distance, EndOfPathInstruction mode) const;
+  // The sample index below `d` and the fraction towards the next one.
+  void Locate(float d, std::size_t& index, float& t) const;
+
+  mutable std::vector<Vec3> vertices_;    // local space
+  mutable std::vector<float> cumulative_; // distance from the start at each vertex
+  mutable bool built_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// The text form of an enumeration value: the name of the member that has the value, or the value
+// in decimal digits (with a leading minus sign) when no member has it. Keys of enumerations that
+// declare no members are matched against names by this text.
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+#include "platform/Fields.h"
+
+namespace engine {
+
+template <class E>
+  requires std::is_enum_v<E>
+std::string EnumText(E value) {
+  static_assert(sizeof(E) == sizeof(std::int32_t), "enumerations are 32-bit");
+  const auto raw = static_cast<std::int32_t>(value);
+  for (const EnumMember& m : EnumNames<E>::members)
+    if (m.value == raw) return m.name;
+  return std::to_string(raw);
+}
+
+}  // namespace engine

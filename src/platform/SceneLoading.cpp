@@ -1,0 +1,43 @@
+// The world's scene switching: LoadScene at once, LoadSceneAsync held back until allowed.
+
+#include "platform/AssetStore.h"
+#include "platform/World.h"
+
+namespace engine {
+
+void World::DestroySceneObjects() {
+  // Index loop: an OnDestroy may create objects, and those go too.
+  for (std::size_t i = 0; i < objects_.size(); ++i)
+    if (auto& o = objects_[i]; o && o->alive() && !o->isTemplate() && !o->transform.parent())
+      DestroyObjectNow(*o);
+}
+
+void World::LoadScene(std::string_view name) {
+  std::shared_ptr<const PreparedScene> scene = assets_->ReadScene(name);
+  DestroySceneObjects();
+  assets_->BuildScene(*scene);
+  activeScene_ = std::string(name);
+}
+
+std::shared_ptr<AsyncSceneLoad> World::LoadSceneAsync(std::string_view name) {
+  auto load = std::make_shared<AsyncSceneLoad>(std::string(name));
+  // Read now, so that a missing or malformed scene fails in the caller, while its scene still runs.
+  load->scene_ = assets_->ReadScene(name);
+  sceneLoads_.push_back(load);
+  return load;
+}
+
+void World::ActivatePendingScene() {
+  std::shared_ptr<AsyncSceneLoad> load = sceneLoads_.front();
+  if (!load->allowSceneActivation) return;
+  // Off the queue first: a scene that fails to build is not tried again every frame.
+  sceneLoads_.erase(sceneLoads_.begin());
+  std::shared_ptr<const PreparedScene> scene = std::move(load->scene_);
+  DestroySceneObjects();
+  assets_->BuildScene(*scene);
+  activeScene_ = load->sceneName_;
+  load->done_ = true;
+  RunStarts();
+}
+
+}  // namespace engine
