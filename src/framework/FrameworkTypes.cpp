@@ -11,7 +11,9 @@
 #include "framework/core/ui/UIBrain.h"
 #include "framework/core/ui/UITemplate.h"
 #include "framework/services/PoolBrain.h"
+#include "framework/services/PoolObjectData.h"
 #include "framework/services/SoundBrain.h"
+#include "framework/services/SoundData.h"
 #include "platform/EngineTypes.h"
 #include "platform/NavMeshData.h"
 #include "platform/TypeRegistry.h"
@@ -41,6 +43,8 @@ void RegisterFrameworkTypes() {
   r.AddAsset<UISettings>("UISettings");
   r.AddAsset<LevelSettings>("LevelSettings");
   r.AddAsset<Level::LevelData>("LevelData");
+  r.AddAsset<Pool::PoolObjectData>("PoolObjectData");
+  r.AddAsset<Sounds::SoundData>("SoundData");
 }
 
 }  // namespace Vandrel::Core

@@ -22,6 +22,7 @@
 #include "game/battle/HolderLevelButtons.h"
 #include "game/presentation/IconScript.h"
 #include "game/presentation/SafeArea.h"
+#include "game/presentation/SceneLoader.h"
 #include "game/presentation/Slider_LookAt.h"
 #include "game/presentation/SpriteButton.h"
 #include "platform/TypeRegistry.h"
@@ -36,6 +37,7 @@ void RegisterGameTypes() {
   r.AddComponent<Slider_LookAt>("Slider_LookAt");
   r.AddComponent<IconScript>("IconScript");
   r.AddComponent<SpriteButton>("SpriteButton");
+  r.AddComponent<SceneLoader>("SceneLoader");
 
   r.AddAsset<ZorbitData>("ZorbitData");
   r.AddAsset<EconomyData>("EconomyData");

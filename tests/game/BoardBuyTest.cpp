@@ -35,7 +35,7 @@ struct BoardLook {
 };
 
 class BuyRefusalTest : public BoardTest {
- protected:
+ public:
   BoardLook Look() const {
     BoardLook look;
     for (int i = 0; i < 8; ++i) {
@@ -73,6 +73,7 @@ struct Refusal {
   std::function<void(BuyRefusalTest&)> arrange;  // runs before the board is looked at
   std::function<void(BuyRefusalTest&)> act;
   std::function<void(engine::PrefsStore&)> stored = {};  // before the boot
+  std::function<void(engine::AssetStore&)> content = {};  // content changes, before the boot
   friend void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 };
 
@@ -83,7 +84,7 @@ TEST_P(BuyRefusals, ChangeNothing) {
   FinishTutorial();
   prefs.inner.SetInt("money", 1'000'000);
   if (c.stored) c.stored(prefs.inner);
-  Boot();
+  Boot(c.content);
   if (c.arrange) c.arrange(*this);
   const BoardLook before = Look();
   const std::size_t piecesBefore = BoardPieces();
@@ -121,12 +122,14 @@ const Refusal kRefusals[] = {
      [](BuyRefusalTest& t) { t.Board().buyUIBUtton(2); }},
     {"area with money one below its price", [](BuyRefusalTest& t) { t.SetMoney(AreaPrice(0) - 1); },
      [](BuyRefusalTest& t) { t.Board().buyUIBUtton(2); }},
-    // Six areas bought already: the area price table has no entry for a seventh.
+    // Six areas bought already, and one still offered: a price table long enough to name a seventh
+    // price leaves the counter as the only guard.
     {"area after six purchases", {}, [](BuyRefusalTest& t) { t.Board().buyUIBUtton(7); },
      [](engine::PrefsStore& p) {
        p.SetInt("activeAreas", 7);
        p.SetInt("buyAreasCount", 6);
-     }},
+     },
+     [](engine::AssetStore& a) { a.SetOverride("Tables/AreaData.json", "/datas/6", "{\"price\": 1}"); }},
     {"upgrade outside upgrade mode", {}, [](BuyRefusalTest& t) { t.Board().SetBuyLevel(0); }},
     {"upgrade at level 9", [](BuyRefusalTest& t) { t.Board().OpenButton(nullptr); },
      [](BuyRefusalTest& t) { t.Board().SetBuyLevel(0); }, [](engine::PrefsStore& p) { p.SetInt("state_0", 9); }},

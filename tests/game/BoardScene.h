@@ -66,8 +66,9 @@ inline std::string PriceList(std::int32_t (*price)(int), int count) {
   return json + "]";
 }
 
+// Public, so that tables of cases can drive the fixture from their lambdas.
 class BoardTest : public ::testing::Test {
- protected:
+ public:
   static constexpr double kFrame = 1.0 / 60;
 
   static void SetUpTestSuite() {

@@ -118,29 +118,23 @@ int Runner::Execute(const Command& cmd) {
       trace_.Line("snapshot", TakeSnapshot({scene_, &trace_.progressions()}));
       return kOk;
     case CommandKind::Expect: {
-      Json snapshot = TakeSnapshot({scene_, &trace_.progressions()});
-      Json scratch;
-      const Json* actual = FindPath(snapshot, cmd.args[0], scratch);
-      // A stored setting that is absent reads as null.
-      static const Json kNull;
-      if (!actual && cmd.args[0].rfind("prefs.", 0) == 0 && cmd.args[0].find('.', 6) == std::string::npos)
-        actual = &kNull;
-      // A quoted value is a string ("310" is a label's text); otherwise JSON, or a bare word.
-      const std::string value = ExpandContent(cmd.args[2]);
-      Json expected = cmd.quoted[2] ? Json() : Json::parse(value, nullptr, false);
-      if (cmd.quoted[2] || expected.is_discarded()) expected = value;
-      bool ok = false;
       std::string why;
-      if (!actual) {
-        why = "\"" + cmd.args[0] + "\" names nothing in the snapshot";
-      } else if (Compare(*actual, cmd.args[1], expected, ok, why) && ok) {
-        return kOk;
-      } else if (why.empty()) {
-        why = "expected " + cmd.args[0] + " " + cmd.args[1] + " " + expected.dump() + ", found " +
-              actual->dump();
-      }
+      if (Check(cmd, why)) return kOk;
       trace_.Error("expect failed: " + why, cmd.line);
       return kExpectFailed;
+    }
+    case CommandKind::Until: {
+      // Frames run until the check holds, for at most the given seconds of frame time.
+      const auto limit = static_cast<long long>(std::ceil(cmd.seconds / options_.dt - 1e-9));
+      std::string why;
+      for (long long i = 0; !Check(cmd, why); ++i) {
+        if (i >= limit) {
+          trace_.Error("until: not within " + cmd.args[3] + " s: " + why, cmd.line);
+          return kExpectFailed;
+        }
+        world_->Step(options_.dt);
+      }
+      return kOk;
     }
   }
   return kOk;
@@ -248,6 +242,31 @@ int Runner::Click(const Command& cmd) {
     trace_.Error(e.what(), cmd.line);
   }
   return kOk;
+}
+
+// Whether the snapshot value at the command's path compares as asked; `why` says what was found.
+bool Runner::Check(const Command& cmd, std::string& why) const {
+  Json snapshot = TakeSnapshot({scene_, &trace_.progressions()});
+  Json scratch;
+  const Json* actual = FindPath(snapshot, cmd.args[0], scratch);
+  // A stored setting that is absent reads as null.
+  static const Json kNull;
+  if (!actual && cmd.args[0].rfind("prefs.", 0) == 0 && cmd.args[0].find('.', 6) == std::string::npos)
+    actual = &kNull;
+  // A quoted value is a string ("310" is a label's text); otherwise JSON, or a bare word.
+  const std::string value = ExpandContent(cmd.args[2]);
+  Json expected = cmd.quoted[2] ? Json() : Json::parse(value, nullptr, false);
+  if (cmd.quoted[2] || expected.is_discarded()) expected = value;
+  if (!actual) {
+    why = "\"" + cmd.args[0] + "\" names nothing in the snapshot";
+    return false;
+  }
+  bool ok = false;
+  why.clear();
+  if (Compare(*actual, cmd.args[1], expected, ok, why) && ok) return true;
+  if (why.empty())
+    why = "expected " + cmd.args[0] + " " + cmd.args[1] + " " + expected.dump() + ", found " + actual->dump();
+  return false;
 }
 
 // One frame with the pointer at `at`, down or up.

@@ -46,6 +46,7 @@ class Runner {
   void StepFrames(long long n);
   int Click(const Command& cmd);
   int Gesture(const Command& cmd);
+  bool Check(const Command& cmd, std::string& why) const;
   std::string ExpandContent(const std::string& text) const;
   static std::string Sum(const std::string& text);
   void Pointer(engine::Vec2 at, bool down);

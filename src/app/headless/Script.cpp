@@ -162,6 +162,11 @@ std::vector<Command> ParseScript(std::string_view text) {
     } else if (word == "click") {
       cmd.kind = CommandKind::Click;
       Arity(a, 1, 1, lineNumber, "click NAME");
+    } else if (word == "until") {
+      cmd.kind = CommandKind::Until;
+      Arity(a, 4, 4, lineNumber, "until PATH OP VALUE SECONDS");
+      if (!kOps.count(a[1])) throw ScriptError(lineNumber, "unknown comparison \"" + a[1] + "\"");
+      cmd.seconds = ParseSeconds(a[3], lineNumber);
     } else if (word == "expect") {
       cmd.kind = CommandKind::Expect;
       Arity(a, 3, 3, lineNumber, "expect PATH OP VALUE");

@@ -11,7 +11,7 @@
 namespace headless {
 
 enum class CommandKind {
-  Boot, Frames, Seconds, Pref, Content, Dump, Expect, Click,
+  Boot, Frames, Seconds, Pref, Content, Dump, Expect, Until, Click,
   Press, Move, Release, Tap,  // at screen pixels (x, y in `point`)
   TapArea,                    // index in `count`
   DragAreaToArea,             // from `count` to `target`

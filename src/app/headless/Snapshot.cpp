@@ -6,7 +6,13 @@
 #include "framework/core/PrefsBrain.h"
 #include "framework/core/level/LevelBrain.h"
 #include "framework/core/ui/UITemplate.h"
+#include "game/battle/EnemySpawner.h"
 #include "game/battle/FightList.h"
+#include "game/board/PathFollower.h"
+#include "game/common/ScreenPlacement.h"
+#include "game/tutorial/TutorialFinger.h"
+#include "platform/Animator.h"
+#include "platform/ui/RectTransform.h"
 #include "game/battle/GameManager.h"
 #include "game/board/BuyAreaHolder.h"
 #include "game/board/BuyState.h"
@@ -73,6 +79,79 @@ Json Areas(const BuyState& board) {
   return areas;
 }
 
+Json AnimatorValues(const engine::Animator* a) {
+  if (!a) return Json();
+  Json bools = Json::object(), triggers = Json::object();
+  for (const auto& [name, value] : a->bools()) bools[name] = value;
+  for (const auto& [name, t] : a->triggers()) triggers[name] = t.count;
+  return Json{{"bools", bools}, {"triggers", triggers}};
+}
+
+Json Flag(const engine::Handle<engine::GameObject>& flag) {
+  engine::GameObject* f = flag.Get();
+  auto* a = f ? f->GetComponent<engine::Animator>() : nullptr;
+  return Json{{"gameOver", a && a->GetBool("gameOver")}};
+}
+
+// Every unit on the roads: the player's in deployment order, then the enemies in spawn order.
+Json Units() {
+  Json units = Json::array();
+  GameManager* match = GameManager::Instance();
+  if (!match) return units;
+  auto add = [&](const engine::Handle<engine::GameObject>& h, const char* side) {
+    engine::GameObject* o = h.Get();
+    if (!o) return;
+    auto* z = o->GetComponent<Zorbits>();
+    auto* follower = o->GetComponent<PathFollower>();
+    Json u{{"side", side}, {"name", o->name}};
+    if (z) {
+      u["road"] = z->zorbitData.roadIndex;
+      u["level"] = z->zorbitData.level;
+      u["health"] = z->zorbitData.health;
+      u["damage"] = z->zorbitData.damage;
+      u["ready"] = z->isReady;
+      u["hatched"] = z->_animator && z->_animator->gameObject().activeInHierarchy();
+      u["animator"] = AnimatorValues(z->_animator.Get());
+    }
+    if (follower) {
+      u["distance"] = follower->distance();
+      u["ratio"] = follower->DistanceTravelledRatio();
+      u["speed"] = follower->speed;
+      u["moving"] = static_cast<bool>(follower->path);
+    }
+    const engine::Vec3 p = o->transform.position();
+    u["position"] = Json::array({p.x, p.y, p.z});
+    units.push_back(u);
+  };
+  for (const auto& h : match->zorbitList) add(h, "player");
+  for (const auto& h : match->enemyZorbitList) add(h, "enemy");
+  return units;
+}
+
+Json Spawner() {
+  EnemySpawner* spawner = EnemySpawner::Instance();
+  if (!spawner) return Json();
+  return Json{{"isGameOver", spawner->isGameOver}};
+}
+
+Json Tutorial() {
+  TutorialFinger* t = TutorialFinger::Instance();
+  if (!t) return Json();
+  Json j;
+  engine::Text* caption = t->tutorialText.Get();
+  j["caption"] = caption ? Json(caption->text) : Json();
+  j["captionShown"] = caption && caption->gameObject().activeInHierarchy();
+  engine::GameObject* finger = t->tutorialObject.Get();
+  j["fingerShown"] = finger && finger->activeInHierarchy();
+  if (auto* rect = finger ? finger->GetComponent<engine::RectTransform>() : nullptr) {
+    const engine::Vec2 at = ScreenPlacement::PivotOnScreen(*rect);
+    j["finger"] = Json::array({at.x, at.y});
+  }
+  auto* animator = finger ? finger->GetComponent<engine::Animator>() : nullptr;
+  j["tapping"] = animator && animator->GetBool("isTapTap");
+  return j;
+}
+
 Json Roads() {
   Json roads = Json::array();
   FightList* fights = FightList::Instance();
@@ -81,10 +160,14 @@ Json Roads() {
     engine::GameObject* slotObject = record.road.Get();
     auto* slot = slotObject ? slotObject->GetComponent<MergeState>() : nullptr;
     engine::MeshRenderer* renderer = slot ? slot->meshRenderer.Get() : nullptr;
+    Json fighters = Json::array();
+    for (const auto& f : record.fightersAll) fighters.push_back(f ? Json(f->name) : Json());
     Json r{{"tag", slotObject ? Json(slotObject->tag) : Json()},
            {"isFightCont", record.isFightCont},
            {"isSpawnCont", record.isSpawnCont},
-           {"fighters", record.fightersAll.size()}};
+           {"fighters", fighters},
+           {"ourFlag", Flag(record.ourFlag)},
+           {"enemyFlag", Flag(record.enemyFlag)}};
     r["occupant"] = Piece(slot ? slot->zorbits.Get() : nullptr, slotObject);
     r["border"] = renderer && renderer->materials.size() > 1 ? Colour(renderer->materials[1].color) : Json();
     roads.push_back(r);
@@ -169,6 +252,9 @@ nlohmann::ordered_json TakeSnapshot(const SnapshotContext& context) {
   s["upgradeMode"] = board ? Json(board->isUpgrading) : Json();
   s["areas"] = board ? Areas(*board) : Json::array();
   s["roads"] = world ? Roads() : Json::array();
+  s["units"] = world ? Units() : Json::array();
+  s["spawner"] = world ? Spawner() : Json();
+  s["tutorial"] = world ? Tutorial() : Json();
   return s;
 }
 

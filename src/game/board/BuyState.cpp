@@ -1,5 +1,6 @@
 #include "game/board/BuyState.h"
 
+#include <algorithm>
 #include <string>
 
 #include "framework/core/Required.h"
@@ -83,6 +84,14 @@ void BuyState::Start() {
       holder->isBuyable = false;
     }
   }
+  // An area not owned takes no egg, upgrade or drop, whatever the scene authored for it; the
+  // offered one is marked below.
+  for (std::size_t i = static_cast<std::size_t>(std::max(activeAreas, 0)); i < buyAreas.size(); ++i)
+    if (engine::GameObject* area = buyAreas[i].Get())
+      if (auto* holder = area->GetComponent<BuyAreaHolder>()) {
+        holder->isEnable = false;
+        holder->isBuyable = false;
+      }
   if (activeAreas > 7) {
     Tutorial().CheckStartCondition();
     return;

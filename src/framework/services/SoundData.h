@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Asset.h"
+#include "platform/AudioSource.h"
+#include "platform/Fields.h"
+#include "platform/Handle.h"
+
+namespace Vandrel::Core::Sounds {
+
+// One sound's definition, a data asset under "Sounds/SoundDatas/".
+class SoundData final : public engine::Asset {
+ public:
+  std::string audioName;  // keys are matched against it; the sound's object bears it as its name
+  std::string audioClip;  // the clip's content name; empty for none
+  engine::Handle<engine::AudioSource> audioSource;  // the authoring tool's; the run time never reads it
+  bool isLoop = false;
+  bool playOnAwake = false;
+  float volume = 1;
+  float pitch = 1;
+  bool inWindowEditor = false;  // the authoring tool's; the run time never reads it
+
+  void Fields(engine::FieldVisitor& f) override {
+    f("audioName", audioName);
+    f("audioClip", audioClip);
+    f("audioSource", audioSource);
+    f("isLoop", isLoop);
+    f("playOnAwake", playOnAwake);
+    f("volume", volume);
+    f("pitch", pitch);
+    f("inWindowEditor", inWindowEditor);
+  }
+};
+
+}  // namespace Vandrel::Core::Sounds

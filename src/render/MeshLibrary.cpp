@@ -1,0 +1,149 @@
+#include "render/MeshLibrary.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace render {
+
+Shape ShapeByName(std::string_view name) {
+  if (name == "sphere") return Shape::Sphere;
+  if (name == "cylinder") return Shape::Cylinder;
+  if (name == "capsule") return Shape::Capsule;
+  if (name == "quad") return Shape::Quad;
+  return Shape::Box;
+}
+
+MeshLibrary::MeshLibrary() {
+  AddBox();
+  AddSphere();
+  AddCylinder();
+  AddCapsule();
+  AddQuad();
+  AddDisc();
+}
+
+void MeshLibrary::Begin(Shape) { begin_ = static_cast<std::uint32_t>(indices_.size()); }
+
+void MeshLibrary::End(Shape s) {
+  ranges_[static_cast<int>(s)] = {begin_, static_cast<std::uint32_t>(indices_.size()) - begin_};
+}
+
+std::uint16_t MeshLibrary::Vertex(float px, float py, float pz, float nx, float ny, float nz) {
+  vertices_.push_back({px, py, pz, nx, ny, nz});
+  return static_cast<std::uint16_t>(vertices_.size() - 1);
+}
+
+void MeshLibrary::Triangle(std::uint16_t a, std::uint16_t b, std::uint16_t c) {
+  indices_.push_back(a);
+  indices_.push_back(b);
+  indices_.push_back(c);
+}
+
+void MeshLibrary::AddBox() {
+  Begin(Shape::Box);
+  // Each face: its normal and two axes spanning it.
+  const float faces[6][9] = {
+      {1, 0, 0, 0, 1, 0, 0, 0, 1},  {-1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 1, 0, 1, 0, 0, 0, 0, 1},
+      {0, -1, 0, 1, 0, 0, 0, 0, 1}, {0, 0, 1, 1, 0, 0, 0, 1, 0},  {0, 0, -1, 1, 0, 0, 0, 1, 0},
+  };
+  for (const auto& f : faces) {
+    std::uint16_t v[4];
+    const float corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    for (int i = 0; i < 4; ++i) {
+      const float a = corners[i][0], b = corners[i][1];
+      v[i] = Vertex(f[0] * 0.5f + f[3] * a + f[6] * b, f[1] * 0.5f + f[4] * a + f[7] * b,
+                    f[2] * 0.5f + f[5] * a + f[8] * b, f[0], f[1], f[2]);
+    }
+    Triangle(v[0], v[1], v[2]);
+    Triangle(v[0], v[2], v[3]);
+  }
+  End(Shape::Box);
+}
+
+void MeshLibrary::AddLathe(const float (*profile)[4], int rings, int segments) {
+  const auto base = static_cast<std::uint16_t>(vertices_.size());
+  for (int r = 0; r < rings; ++r)
+    for (int s = 0; s <= segments; ++s) {
+      const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(s) / static_cast<float>(segments);
+      const float c = std::cos(a), sn = std::sin(a);
+      const float* p = profile[r];
+      const float nl = std::sqrt(p[2] * p[2] + p[3] * p[3]);
+      const float nr = nl > 0 ? p[2] / nl : 0, ny = nl > 0 ? p[3] / nl : 0;
+      Vertex(p[0] * c, p[1], p[0] * sn, nr * c, ny, nr * sn);
+    }
+  const int stride = segments + 1;
+  for (int r = 0; r + 1 < rings; ++r)
+    for (int s = 0; s < segments; ++s) {
+      const auto a = static_cast<std::uint16_t>(base + r * stride + s);
+      const auto b = static_cast<std::uint16_t>(a + stride);
+      Triangle(a, b, static_cast<std::uint16_t>(b + 1));
+      Triangle(a, static_cast<std::uint16_t>(b + 1), static_cast<std::uint16_t>(a + 1));
+    }
+}
+
+void MeshLibrary::AddSphere() {
+  Begin(Shape::Sphere);
+  constexpr int kRings = 17;
+  float profile[kRings][4];
+  for (int r = 0; r < kRings; ++r) {
+    const float t = std::numbers::pi_v<float> * static_cast<float>(r) / (kRings - 1);
+    const float x = std::sin(t), y = -std::cos(t);
+    profile[r][0] = 0.5f * x, profile[r][1] = 0.5f * y, profile[r][2] = x, profile[r][3] = y;
+  }
+  AddLathe(profile, kRings, 24);
+  End(Shape::Sphere);
+}
+
+void MeshLibrary::AddCylinder() {
+  Begin(Shape::Cylinder);
+  // Caps and wall get their own rings so the edges stay sharp.
+  const float profile[6][4] = {
+      {0, -0.5f, 0, -1}, {0.5f, -0.5f, 0, -1}, {0.5f, -0.5f, 1, 0},
+      {0.5f, 0.5f, 1, 0}, {0.5f, 0.5f, 0, 1},  {0, 0.5f, 0, 1},
+  };
+  AddLathe(profile, 6, 24);
+  End(Shape::Cylinder);
+}
+
+void MeshLibrary::AddCapsule() {
+  Begin(Shape::Capsule);
+  // Hemispheres of a quarter of the height each, as a capsule twice as tall as it is wide.
+  constexpr int kCap = 7;
+  float profile[kCap * 2][4];
+  for (int i = 0; i < kCap; ++i) {
+    const float t = 0.5f * std::numbers::pi_v<float> * static_cast<float>(i) / (kCap - 1);
+    const float x = std::sin(t), y = std::cos(t);
+    float* lo = profile[i];
+    lo[0] = 0.5f * x, lo[1] = -0.25f - 0.25f * y, lo[2] = x, lo[3] = -y;
+    float* hi = profile[kCap * 2 - 1 - i];
+    hi[0] = 0.5f * x, hi[1] = 0.25f + 0.25f * y, hi[2] = x, hi[3] = y;
+  }
+  AddLathe(profile, kCap * 2, 24);
+  End(Shape::Capsule);
+}
+
+void MeshLibrary::AddQuad() {
+  Begin(Shape::Quad);
+  // In the xy plane, facing a camera that looks along +z.
+  const auto a = Vertex(-0.5f, -0.5f, 0, 0, 0, -1), b = Vertex(0.5f, -0.5f, 0, 0, 0, -1);
+  const auto c = Vertex(0.5f, 0.5f, 0, 0, 0, -1), d = Vertex(-0.5f, 0.5f, 0, 0, 0, -1);
+  Triangle(a, b, c);
+  Triangle(a, c, d);
+  End(Shape::Quad);
+}
+
+void MeshLibrary::AddDisc() {
+  Begin(Shape::Disc);
+  // Flat on the ground, facing up: the soft shadow under a unit.
+  constexpr int kSegments = 24;
+  const auto centre = Vertex(0, 0, 0, 0, 1, 0);
+  for (int s = 0; s <= kSegments; ++s) {
+    const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(s) / kSegments;
+    Vertex(0.5f * std::cos(a), 0, 0.5f * std::sin(a), 0, 1, 0);
+  }
+  for (int s = 0; s < kSegments; ++s)
+    Triangle(centre, static_cast<std::uint16_t>(centre + 1 + s), static_cast<std::uint16_t>(centre + 2 + s));
+  End(Shape::Disc);
+}
+
+}  // namespace render
