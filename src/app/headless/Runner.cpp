@@ -70,7 +70,8 @@ int Runner::RunScript(const std::string& scriptText, std::ostream& diagnostics) 
 int Runner::Execute(const Command& cmd) {
   switch (cmd.kind) {
     case CommandKind::Boot:
-      Boot(cmd.args.empty() ? "SampleScene" : cmd.args[0]);
+      // Alone, it starts where a player starts: the loading screen, which brings up "SampleScene".
+      Boot(cmd.args.empty() ? "Loading" : cmd.args[0]);
       return kOk;
     case CommandKind::Frames:
       StepFrames(cmd.count);
@@ -211,7 +212,7 @@ void Runner::Boot(const std::string& scene) {
   const float w = static_cast<float>(options_.screenWidth), h = static_cast<float>(options_.screenHeight);
   world_->SetScreen({options_.screenWidth, options_.screenHeight, {0, 0, w, h}});
   for (const Command* c : contentOverrides_) world_->assets().SetOverride(c->args[0], c->args[1], c->args[2]);
-  world_->assets().LoadScene(scene);
+  world_->LoadScene(scene);
   world_->StartNewComponents();
   scene_ = scene;
 }

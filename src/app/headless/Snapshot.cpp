@@ -10,8 +10,11 @@
 #include "game/battle/FightList.h"
 #include "game/board/PathFollower.h"
 #include "game/common/ScreenPlacement.h"
+#include "game/presentation/SceneLoader.h"
 #include "game/tutorial/TutorialFinger.h"
 #include "platform/Animator.h"
+#include "platform/AudioSource.h"
+#include "platform/Physics.h"
 #include "platform/ui/RectTransform.h"
 #include "game/battle/GameManager.h"
 #include "game/board/BuyAreaHolder.h"
@@ -161,7 +164,17 @@ Json Roads() {
     auto* slot = slotObject ? slotObject->GetComponent<MergeState>() : nullptr;
     engine::MeshRenderer* renderer = slot ? slot->meshRenderer.Get() : nullptr;
     Json fighters = Json::array();
-    for (const auto& f : record.fightersAll) fighters.push_back(f ? Json(f->name) : Json());
+    for (const auto& f : record.fightersAll) {
+      engine::GameObject* o = f.Get();
+      auto* z = o ? o->GetComponent<Zorbits>() : nullptr;
+      engine::Animator* a = z ? z->_animator.Get() : nullptr;
+      fighters.push_back(o ? Json{{"name", o->name},
+                                  {"enemy", o->layer == engine::Layers::Enemy},
+                                  {"health", z ? Json(z->zorbitData.health) : Json()},
+                                  {"attacks", a ? a->TriggerCount("attack") : 0},
+                                  {"dies", a ? a->TriggerCount("die") : 0}}
+                           : Json());
+    }
     Json r{{"tag", slotObject ? Json(slotObject->tag) : Json()},
            {"isFightCont", record.isFightCont},
            {"isSpawnCont", record.isSpawnCont},
@@ -180,7 +193,9 @@ Json Roads() {
 nlohmann::ordered_json TakeSnapshot(const SnapshotContext& context) {
   Json s;
   engine::World* world = engine::World::CurrentOrNull();
-  s["scene"] = context.scene.empty() ? Json() : Json(context.scene);
+  // The world knows the scene that took over after a load in the background.
+  const std::string scene = world && !world->activeScene().empty() ? world->activeScene() : context.scene;
+  s["scene"] = scene.empty() ? Json() : Json(scene);
 
   GameBrain* brain = world ? GameBrain::Instance() : nullptr;
   States::State* state = brain ? brain->stateBrain()._currentState : nullptr;
@@ -255,6 +270,18 @@ nlohmann::ordered_json TakeSnapshot(const SnapshotContext& context) {
   s["units"] = world ? Units() : Json::array();
   s["spawner"] = world ? Spawner() : Json();
   s["tutorial"] = world ? Tutorial() : Json();
+
+  SceneLoader* loader = world ? world->FindFirstObjectOfType<SceneLoader>() : nullptr;
+  engine::Image* bar = loader ? loader->fillImage() : nullptr;
+  s["loading"] = loader ? Json{{"fill", bar ? Json(bar->fillAmount()) : Json()}} : Json();
+  Json sounds = Json::array();
+  if (world)
+    world->ForEachObject([&](engine::GameObject& o) {
+      if (auto* a = o.GetComponent<engine::AudioSource>())
+        sounds.push_back({{"name", o.name}, {"clip", a->clip}, {"loop", a->loop}, {"playing", a->isPlaying()},
+                          {"plays", a->playCount()}});
+    });
+  s["sounds"] = sounds;
   return s;
 }
 
