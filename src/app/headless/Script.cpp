@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace headless {
@@ -54,29 +55,29 @@ long long ParseCount(const std::string& s, std::size_t line, const char* what) {
   return v;
 }
 
-double ParseCoordinate(const std::string& s, std::size_t line) {
+// A finite number, or nothing when the token is not one whole.
+std::optional<double> ParseNumber(const std::string& s) {
   std::size_t used = 0;
   double v = 0;
   try {
     v = std::stod(s, &used);
   } catch (const std::exception&) {
-    used = 0;
+    return std::nullopt;
   }
-  if (used != s.size() || !std::isfinite(v)) throw ScriptError(line, "a screen coordinate is a number, not \"" + s + "\"");
+  if (used != s.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 
+double ParseCoordinate(const std::string& s, std::size_t line) {
+  auto v = ParseNumber(s);
+  if (!v) throw ScriptError(line, "a screen coordinate is a number, not \"" + s + "\"");
+  return *v;
+}
+
 double ParseSeconds(const std::string& s, std::size_t line) {
-  std::size_t used = 0;
-  double v = 0;
-  try {
-    v = std::stod(s, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used != s.size() || !std::isfinite(v) || v < 0)
-    throw ScriptError(line, "seconds must be a number of 0 or more, not \"" + s + "\"");
-  return v;
+  auto v = ParseNumber(s);
+  if (!v || *v < 0) throw ScriptError(line, "seconds must be a number of 0 or more, not \"" + s + "\"");
+  return *v;
 }
 
 void Arity(const std::vector<std::string>& args, std::size_t min, std::size_t max, std::size_t line,

@@ -1,25 +1,20 @@
 #include "game/battle/LineCastEnemy.h"
 
+#include "game/battle/RoadSensor.h"
 #include "game/board/PathFollower.h"
 #include "game/board/Zorbits.h"
-#include "platform/Animator.h"
 #include "platform/GameObject.h"
 
 void LineCastEnemy::Update() {
-  const engine::Vec3 from = transform().position() + engine::Vec3{0, 0.45f, 0};
-  const engine::Vec3 to = from + transform().forward() * distanceFactor;
   auto* self = GetComponent<Zorbits>();
-  auto* follower = GetComponent<PathFollower>();
   engine::Animator* animator = self ? self->_animator.Get() : nullptr;
+  auto* follower = GetComponent<PathFollower>();
   engine::RaycastHit hit;
-  if (engine::Physics::Linecast(from, to, hit, layerTrack)) {
-    const int layer = hit.gameObject().layer;
-    if (layer == engine::Layers::Enemy || layer == engine::Layers::Player) {
-      if (animator) animator->SetBool("move", false);
-      if (follower) follower->speed = 0;
-    }
+  if (!RoadSensor::LookAhead(*this, 0.45f, distanceFactor, layerTrack, hit)) {
+    RoadSensor::Walk(follower, animator, true);
     return;
   }
-  if (follower) follower->speed = 1.5f;
-  if (animator) animator->SetBool("move", true);
+  // Anything else ahead leaves the unit at its last speed.
+  const int layer = hit.gameObject().layer;
+  if (layer == engine::Layers::Enemy || layer == engine::Layers::Player) RoadSensor::Walk(follower, animator, false);
 }

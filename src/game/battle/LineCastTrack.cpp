@@ -1,6 +1,7 @@
 #include "game/battle/LineCastTrack.h"
 
 #include "game/battle/FightList.h"
+#include "game/battle/RoadSensor.h"
 #include "game/board/DragAndDrop.h"
 #include "game/board/MergeState.h"
 #include "game/board/PathFollower.h"
@@ -9,18 +10,14 @@
 #include "platform/GameObject.h"
 
 void LineCastTrack::Update() {
-  const engine::Vec3 from = transform().position() + engine::Vec3{0, 0.25f, 0};
-  const engine::Vec3 to = from + transform().forward() * distanceFactor;
   auto* self = GetComponent<Zorbits>();
   auto* follower = GetComponent<PathFollower>();
   engine::Animator* animator = self ? self->_animator.Get() : nullptr;
   engine::RaycastHit hit;
-  if (engine::Physics::Linecast(from, to, hit, layerTrack)) {
+  if (RoadSensor::LookAhead(*this, 0.25f, distanceFactor, layerTrack, hit)) {
     engine::GameObject& other = hit.gameObject();
-    if (other.layer == engine::Layers::Player || other.layer == engine::Layers::Enemy) {
-      if (follower) follower->speed = 0;
-      if (animator) animator->SetBool("move", false);
-    }
+    if (other.layer == engine::Layers::Player || other.layer == engine::Layers::Enemy)
+      RoadSensor::Walk(follower, animator, false);
     auto* enemy = other.GetComponent<Zorbits>();
     FightList* fights = FightList::Instance();
     if (other.layer == engine::Layers::Enemy && enemy && self && fights &&
@@ -38,8 +35,7 @@ void LineCastTrack::Update() {
       }
     }
   } else {
-    if (follower) follower->speed = 1.5f;
-    if (animator) animator->SetBool("move", true);
+    RoadSensor::Walk(follower, animator, true);
   }
 
   // The unit holds its start slot until it has walked away from it.

@@ -1,0 +1,102 @@
+#pragma once
+// Draws a world's scene with OpenGL ES 2.0 (the part WebGL 1 also has): the models of its
+// MeshRenderers as simple lit shapes through the main camera, its world-space UI (texts, images
+// and bars under no canvas) as flat quads in their objects' planes, then every canvas's UI in
+// hierarchy order over the scene. Animator values move the models (see Motion.h). Needs a current
+// GL context from Init() on. A steady frame allocates nothing: every buffer is kept and reused.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "render/Font.h"
+#include "render/GlProgram.h"
+#include "render/Mat4.h"
+#include "render/MeshLibrary.h"
+#include "render/Motion.h"
+#include "render/UiBatch.h"
+
+namespace engine {
+class World;
+class GameObject;
+class MeshRenderer;
+class Button;
+}  // namespace engine
+
+namespace render {
+
+// What the front end adds to a frame beyond the scene.
+struct FrameInput {
+  const engine::Button* pressedButton = nullptr;  // drawn pressed while the pointer holds it
+};
+
+struct RenderStats {
+  std::size_t meshes = 0;      // shapes drawn
+  std::size_t drawCalls = 0;
+  std::size_t uiQuads = 0;     // rectangles and glyphs, scene and canvas
+};
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Compiles the shaders, uploads the shapes and bakes the font. Throws std::runtime_error naming
+  // what failed.
+  void Init(const std::string& fontPath);
+  // Draws into the bound framebuffer, which is `width` x `height` pixels. The world's screen size
+  // gives the camera's aspect and the canvas's pixels; it may differ from the framebuffer's.
+  void Draw(const engine::World& world, int width, int height, const FrameInput& input = {});
+
+  const RenderStats& stats() const { return stats_; }
+
+  // The font a build finds through CMake, or the Debian path.
+  static std::string DefaultFontPath();
+
+ private:
+  struct Deferred {
+    const engine::MeshRenderer* mesh;
+    Mat4 model;
+    float depth;
+  };
+  struct WorldUi {
+    const engine::GameObject* object;
+    Mat4 model;
+  };
+  struct UiPlace {
+    float dx = 0, dy = 0, scale = 1, cx = 0, cy = 0;  // a motion: scale about (cx, cy), then move
+    UiRect Apply(const UiRect& r) const;
+  };
+
+  void VisitScene(const engine::GameObject& o, const Mat4& parent);
+  void DrawMesh(const engine::MeshRenderer& mesh, const Mat4& model);
+  void DrawShape(Shape shape, const Mat4& model, const engine::Color& color);
+  void AddWorldUi(const WorldUi& item);
+  void VisitCanvas(const engine::GameObject& o, const UiRect& parentRect, const UiPlace& place);
+  void FlushUi(const Mat4& matrix, bool depthTest);
+
+  GlProgram meshProgram_, uiProgram_;
+  GLint uMvp_ = -1, uNormal_ = -1, uColor_ = -1, uToLight_ = -1, uLight_ = -1;
+  GLint uUiMatrix_ = -1, uAtlas_ = -1;
+  GLuint meshVbo_ = 0, meshIbo_ = 0, uiVbo_ = 0, atlasTexture_ = 0;
+  std::size_t uiVboCapacity_ = 0;  // in vertices
+  MeshLibrary shapes_;
+  Font font_;
+  Motion motion_;
+  UiBatch ui_;
+
+  Mat4 viewProjection_;
+  engine::Vec3 cameraPosition_{}, cameraForward_{0, 0, 1};
+  float canvasWidth_ = 1, canvasHeight_ = 1;
+  float pixelsPerUnitAtDepthOne_ = 1;  // screen pixels a world unit spans at a depth of one unit
+  FrameInput input_;
+  std::vector<Deferred> transparent_;
+  std::vector<WorldUi> worldUi_;
+  std::vector<const engine::GameObject*> canvases_;
+  RenderStats stats_;
+  bool ready_ = false;
+};
+
+}  // namespace render

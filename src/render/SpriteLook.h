@@ -1,0 +1,26 @@
+#pragma once
+// What an Image's sprite name looks like, drawn from rounded rectangles: "panel" (a soft card, or
+// a plain veil when it covers the screen), "button" (a raised key), "bar" (a pill), "finger" (the
+// tutorial's pointing hand, its tip at the centre). Any other name is a plain rectangle.
+
+#include <string_view>
+
+#include "platform/Math.h"
+#include "render/UiBatch.h"
+
+namespace render {
+
+class SpriteLook {
+ public:
+  // The button under a held pointer darkens by this much, so the press shows.
+  static constexpr float kPressedDarken = 0.82f;
+
+  // `pixel`: how many local units one screen pixel spans, for the soft edges. `coversScreen`: the
+  // rectangle spans (nearly) the whole canvas.
+  static void Paint(UiBatch& batch, std::string_view sprite, const UiRect& r, const engine::Color& color,
+                    float fill, float pixel, bool coversScreen);
+  // The size of an element with no rect transform in the scene (a health bar's pieces), in its own units.
+  static void DefaultSize(std::string_view sprite, float& width, float& height);
+};
+
+}  // namespace render
