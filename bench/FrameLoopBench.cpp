@@ -2,68 +2,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
+#include <vector>
 
+#include "AllocCounter.h"
 #include "platform/Log.h"
 #include "platform/World.h"
-
-// Every heap allocation of the process goes through these, so a frame's count is exact.
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-
-void* CountedAlloc(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  const auto a = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return CountedAlloc(size);
-}
-void* operator new[](std::size_t size) {
-  return CountedAlloc(size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-  return CountedAlignedAlloc(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-  return CountedAlignedAlloc(size, align);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -109,21 +53,21 @@ engine::Routine Pulse(engine::Transform& t) {
 
 // Steps the world once per iteration and reports the allocations of the measured frames.
 void MeasureFrames(benchmark::State& state, engine::World& world, std::uint64_t allocationsBeforeSetup) {
-  if (g_allocations.load(std::memory_order_relaxed) == allocationsBeforeSetup) {
+  if (bench::AllocationCount() == allocationsBeforeSetup) {
     state.SkipWithError("the counting operator new is not in use");
     return;
   }
   for (int i = 0; i < kWarmUpFrames; ++i) world.Step(kFrame);
-  const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
+  const std::uint64_t before = bench::AllocationCount();
   for (auto _ : state) world.Step(kFrame);
-  const std::uint64_t allocations = g_allocations.load(std::memory_order_relaxed) - before;
+  const std::uint64_t allocations = bench::AllocationCount() - before;
   state.counters["allocs/frame"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
   state.counters["objects"] = static_cast<double>(state.range(0));
 }
 
 void BM_FrameWithComponents(benchmark::State& state) {
-  const std::uint64_t atSetup = g_allocations.load(std::memory_order_relaxed);
+  const std::uint64_t atSetup = bench::AllocationCount();
   QuietLog log;
   engine::World world(Quiet(log));
   float sum = 0;
@@ -139,7 +83,7 @@ void BM_FrameWithComponents(benchmark::State& state) {
 BENCHMARK(BM_FrameWithComponents)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithRoutines(benchmark::State& state) {
-  const std::uint64_t atSetup = g_allocations.load(std::memory_order_relaxed);
+  const std::uint64_t atSetup = bench::AllocationCount();
   QuietLog log;
   engine::World world(Quiet(log));
   const int n = static_cast<int>(state.range(0));

@@ -354,7 +354,63 @@ def write_levels():
     write("Level Settings", {"type": "LevelSettings", "Levels": refs})
 
 
+# ---- framework services and the loading screen ----------------------------------------------------
+
+# The pool and sound keys declare no members, so a definition answers to the number its name spells.
+POOLS = [  # name, member template, members made at start, bound (None: unbounded)
+    ("0", "Spark", 6, None),
+    ("1", "Coin", 0, 12),
+]
+SOUNDS = [  # name, clip, loop, volume, pitch
+    ("0", "merge", False, 1.0, 1.0),
+    ("1", "hatch", False, 0.8, 1.0),
+    ("2", "music", True, 0.5, 1.0),
+]
+
+
+def pool_member(name):
+    looks = {"Spark": mesh("sphere", (0.25, 0.25, 0.25), (1, 0.9, 0.4, 1)),
+             "Coin": mesh("cylinder", (0.4, 0.06, 0.4), (1, 0.82, 0.2, 1))}
+    return {"type": "Template", "object": obj(name, [looks[name]])}
+
+
+def write_services():
+    for folder in ("PoolObject/Datas", "Prefabs/Pool", "Sounds/SoundDatas"):
+        path = os.path.join(ROOT, folder)
+        if os.path.isdir(path):
+            for f in os.listdir(path):
+                os.remove(os.path.join(path, f))
+    for key, member, prewarm, bound in POOLS:
+        write(f"Prefabs/Pool/{member}", pool_member(member))
+        write(f"PoolObject/Datas/{member}", {
+            "type": "PoolObjectData", "poolName": key, "templateObject": {"asset": f"Prefabs/Pool/{member}"},
+            "spawnCount": prewarm, "isLimited": bound is not None, "maxCount": bound or 0})
+    for key, clip, loop, volume, pitch in SOUNDS:
+        write(f"Sounds/SoundDatas/{clip}", {"type": "SoundData", "audioName": key, "audioClip": clip,
+                                            "isLoop": loop, "volume": volume, "pitch": pitch})
+
+
+def loading_scene():
+    bar = "Loading UI/Bar"
+    write("Scenes/Loading", {"type": "Scene", "objects": [
+        obj("Main Camera", [{"type": "Camera", "fieldOfView": 60}], tag="MainCamera"),
+        obj("Loading UI", [{"type": "Canvas"}, rect(*FULL), image((0.05, 0.08, 0.16, 1))], [
+            obj("Title", [rect((0.5, 0.5), (0.5, 0.5), (0, 300), (900, 160)), text("MERGE MARCH", 110)]),
+            obj("Bar", [rect((0.5, 0.5), (0.5, 0.5), (0, -200), (760, 64)), image((0, 0, 0, 0.5), "bar")], [
+                obj("Fill", [rect(*FULL), image((0.3, 0.85, 0.35, 1), "bar")])]),
+            obj("Caption", [rect((0.5, 0.5), (0.5, 0.5), (0, -300), (760, 90)), text("Loading...", 48)]),
+        ]),
+        obj("SceneLoader", [{"type": "SceneLoader", "targetFillImage": f"{bar}/Fill"}]),
+    ]})
+
+
+def services_and_loading():
+    write_services()
+    loading_scene()
+
+
 if __name__ == "__main__":
     write_tables()
     write_levels()
     scene()
+    services_and_loading()

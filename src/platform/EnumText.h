@@ -12,9 +12,8 @@
 namespace engine {
 
 template <class E>
-  requires std::is_enum_v<E>
 std::string EnumText(E value) {
-  static_assert(sizeof(E) == sizeof(std::int32_t), "enumerations are 32-bit");
+  static_assert(std::is_enum_v<E> && sizeof(E) == sizeof(std::int32_t), "a 32-bit enumeration");
   const auto raw = static_cast<std::int32_t>(value);
   for (const EnumMember& m : EnumNames<E>::members)
     if (m.value == raw) return m.name;

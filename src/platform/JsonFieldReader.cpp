@@ -315,8 +315,16 @@ void JsonFieldReader::EventField(const char* name, Event& e) {
       // An object argument is named by its path in this file, as references are.
       if (!arg->is_string()) Fail(here + "/argument", call + " takes an object, named by its path");
       const std::string& argPath = arg->get_ref<const std::string&>();
-      Object* fitted = method->objectFit(refs_.FindObject(argPath));
-      if (!fitted) Fail(here + "/argument", "\"" + argPath + "\" names nothing that " + call + " takes");
+      Object* named = refs_.FindObject(argPath);
+      if (!named) Fail(here + "/argument", "\"" + argPath + "\" names no object of this file");
+      Object* fitted = method->objectFit(named);
+      if (!fitted) {
+        const ComponentType* wanted =
+            method->objectType ? TypeRegistry::Global().FindComponent(std::type_index(*method->objectType))
+                               : nullptr;
+        Fail(here + "/argument", "\"" + argPath + "\" has no " + (wanted ? wanted->name : "component") +
+                                     " for " + call + " to take");
+      }
       objectArgument = HandleBase(fitted);
     } else if (arg != node.end()) {
       argument = IntAt(*arg, here + "/argument");

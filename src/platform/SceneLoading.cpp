@@ -15,6 +15,7 @@ void World::DestroySceneObjects() {
 void World::LoadScene(std::string_view name) {
   std::shared_ptr<const PreparedScene> scene = assets_->ReadScene(name);
   DestroySceneObjects();
+  activeScene_.clear();
   assets_->BuildScene(*scene);
   activeScene_ = std::string(name);
 }
@@ -34,6 +35,7 @@ void World::ActivatePendingScene() {
   sceneLoads_.erase(sceneLoads_.begin());
   std::shared_ptr<const PreparedScene> scene = std::move(load->scene_);
   DestroySceneObjects();
+  activeScene_.clear();
   assets_->BuildScene(*scene);
   activeScene_ = load->sceneName_;
   load->done_ = true;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Asset.h"
@@ -39,8 +40,10 @@ struct MethodInfo {
   bool takesArgument;
   std::function<void(Component&, std::int32_t, Object*)> call;
   bool argumentIsBool = false;  // content gives it as 0 or 1
-  // For an operation taking an object: what the content's object path must name, made to fit.
+  // For an operation taking an object: what the content's object path must name, made to fit,
+  // and the class it must carry, for messages.
   Object* (*objectFit)(Object* candidate) = nullptr;
+  const std::type_info* objectType = nullptr;
 };
 
 class TypeRegistry {
@@ -86,6 +89,7 @@ class TypeRegistry {
       if (auto* go = dynamic_cast<GameObject*>(candidate)) return go->GetComponent<U>();
       return dynamic_cast<U*>(candidate);
     };
+    m.objectType = &typeid(U);
     AddMethodInfo(std::move(m));
   }
 

@@ -90,7 +90,10 @@ class Renderer {
   Mat4 viewProjection_;
   engine::Vec3 cameraPosition_{}, cameraForward_{0, 0, 1};
   float canvasWidth_ = 1, canvasHeight_ = 1;
-  float pixelsPerUnitAtDepthOne_ = 1;  // screen pixels a world unit spans at a depth of one unit
+  float pixelsPerUnitAtDepthOne_ = 1;  // framebuffer pixels a world unit spans at a depth of one unit
+  float canvasPixel_ = 1;               // canvas pixels per framebuffer pixel
+  bool hasCamera_ = false;
+  bool deferring_ = false;  // gathering see-through models for later, rather than drawing them
   FrameInput input_;
   std::vector<Deferred> transparent_;
   std::vector<WorldUi> worldUi_;

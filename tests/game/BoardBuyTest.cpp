@@ -72,7 +72,7 @@ struct Refusal {
   const char* name;
   std::function<void(BuyRefusalTest&)> arrange;  // runs before the board is looked at
   std::function<void(BuyRefusalTest&)> act;
-  std::function<void(engine::PrefsStore&)> stored = {};  // before the boot
+  std::function<void(engine::PrefsStore&)> stored = {};   // before the boot
   std::function<void(engine::AssetStore&)> content = {};  // content changes, before the boot
   friend void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 };
@@ -124,7 +124,9 @@ const Refusal kRefusals[] = {
      [](BuyRefusalTest& t) { t.Board().buyUIBUtton(2); }},
     // Six areas bought already, and one still offered: a price table long enough to name a seventh
     // price leaves the counter as the only guard.
-    {"area after six purchases", {}, [](BuyRefusalTest& t) { t.Board().buyUIBUtton(7); },
+    {"area after six purchases",
+     {},
+     [](BuyRefusalTest& t) { t.Board().buyUIBUtton(7); },
      [](engine::PrefsStore& p) {
        p.SetInt("activeAreas", 7);
        p.SetInt("buyAreasCount", 6);
@@ -132,13 +134,15 @@ const Refusal kRefusals[] = {
      [](engine::AssetStore& a) { a.SetOverride("Tables/AreaData.json", "/datas/6", "{\"price\": 1}"); }},
     {"upgrade outside upgrade mode", {}, [](BuyRefusalTest& t) { t.Board().SetBuyLevel(0); }},
     {"upgrade at level 9", [](BuyRefusalTest& t) { t.Board().OpenButton(nullptr); },
-     [](BuyRefusalTest& t) { t.Board().SetBuyLevel(0); }, [](engine::PrefsStore& p) { p.SetInt("state_0", 9); }},
+     [](BuyRefusalTest& t) { t.Board().SetBuyLevel(0); },
+     [](engine::PrefsStore& p) { p.SetInt("state_0", 9); }},
     {"upgrade with money one below its price",
      [](BuyRefusalTest& t) {
        t.Board().OpenButton(nullptr);
        t.SetMoney(UpgradePrice(2) - 1);
      },
-     [](BuyRefusalTest& t) { t.Board().SetBuyLevel(1); }, [](engine::PrefsStore& p) { p.SetInt("state_1", 3); }},
+     [](BuyRefusalTest& t) { t.Board().SetBuyLevel(1); },
+     [](engine::PrefsStore& p) { p.SetInt("state_1", 3); }},
     {"upgrade of the offered area", [](BuyRefusalTest& t) { t.Board().OpenButton(nullptr); },
      [](BuyRefusalTest& t) { t.Board().SetBuyLevel(2); }},
     {"upgrade of a hidden area", [](BuyRefusalTest& t) { t.Board().OpenButton(nullptr); },

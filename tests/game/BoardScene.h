@@ -56,13 +56,20 @@ class CountingPrefs final : public engine::PrefsStore {
 
 // Price tables of the test's own, so that every expected price comes from here and a wrong index
 // shows as a wrong number: egg prices 1001.., upgrade prices 2001.., area prices 3001...
-inline std::int32_t EggPrice(int createLevel) { return 1001 + createLevel; }
-inline std::int32_t UpgradePrice(int index) { return 2001 + index; }
-inline std::int32_t AreaPrice(int count) { return 3001 + count; }
+inline std::int32_t EggPrice(int createLevel) {
+  return 1001 + createLevel;
+}
+inline std::int32_t UpgradePrice(int index) {
+  return 2001 + index;
+}
+inline std::int32_t AreaPrice(int count) {
+  return 3001 + count;
+}
 
 inline std::string PriceList(std::int32_t (*price)(int), int count) {
   std::string json = "[";
-  for (int i = 0; i < count; ++i) json += (i ? ", " : "") + std::string("{\"price\": ") + std::to_string(price(i)) + "}";
+  for (int i = 0; i < count; ++i)
+    json += (i ? ", " : "") + std::string("{\"price\": ") + std::to_string(price(i)) + "}";
   return json + "]";
 }
 
@@ -102,7 +109,8 @@ class BoardTest : public ::testing::Test {
 
   // Stores all four lessons as done, so the tutorial guide neither hides areas nor closes road 0.
   void FinishTutorial() {
-    for (const char* key : {"tutorialBuyIndex", "tutorialBuyIndexDouble", "tutorialMergeIndex", "tutorialRoadIndex"})
+    for (const char* key :
+         {"tutorialBuyIndex", "tutorialBuyIndexDouble", "tutorialMergeIndex", "tutorialRoadIndex"})
       prefs.inner.SetInt(key, 1);
   }
 
@@ -117,7 +125,9 @@ class BoardTest : public ::testing::Test {
   MergeState& Slot(int i) const { return *Area(i).GetComponent<MergeState>(); }
   BuyAreaHolder& AreaHolder(int i) const { return *Area(i).GetComponent<BuyAreaHolder>(); }
   engine::Text& BuyText(int i) const { return *Board().buyTexts.at(static_cast<std::size_t>(i)).Get(); }
-  engine::Text& UpgradeText(int i) const { return *Board().upgradetexts.at(static_cast<std::size_t>(i)).Get(); }
+  engine::Text& UpgradeText(int i) const {
+    return *Board().upgradetexts.at(static_cast<std::size_t>(i)).Get();
+  }
   SetLevelMoney& Record(int i) const { return *BuyText(i).GetComponent<SetLevelMoney>(); }
   Zorbits* Piece(int i) const { return Slot(i).zorbits.Get(); }
   const ZorbitDataObject& Row(int position) const {

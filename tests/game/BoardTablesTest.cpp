@@ -17,15 +17,16 @@ namespace {
 
 testing::AssertionResult SameNumbers(const ZorbitDataObject& got, const ZorbitDataObject& want) {
   if (got.level == want.level && got.damage == want.damage && got.health == want.health &&
-      got.movementSpeed == want.movementSpeed && got.holdScript == want.holdScript && got.money == want.money &&
-      got.roadIndex == want.roadIndex && got.col.r == want.col.r && got.col.g == want.col.g &&
-      got.col.b == want.col.b && got.col.a == want.col.a)
+      got.movementSpeed == want.movementSpeed && got.holdScript == want.holdScript &&
+      got.money == want.money && got.roadIndex == want.roadIndex && got.col.r == want.col.r &&
+      got.col.g == want.col.g && got.col.b == want.col.b && got.col.a == want.col.a)
     return testing::AssertionSuccess();
   return testing::AssertionFailure() << "got level " << got.level << " damage " << got.damage << " health "
                                      << got.health << " group " << got.holdScript << " reward " << got.money
-                                     << " colour r " << got.col.r << "; want level " << want.level << " damage "
-                                     << want.damage << " health " << want.health << " group " << want.holdScript
-                                     << " reward " << want.money << " colour r " << want.col.r;
+                                     << " colour r " << got.col.r << "; want level " << want.level
+                                     << " damage " << want.damage << " health " << want.health << " group "
+                                     << want.holdScript << " reward " << want.money << " colour r "
+                                     << want.col.r;
 }
 
 engine::Slider* BarOf(engine::GameObject& piece) {
@@ -58,7 +59,8 @@ TEST_F(TablesTest, EachPieceTemplateTakesItsRowsNumbersAndKeepsItsOwnHealthBar) 
     engine::Slider* bar = BarOf(*templ);
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(own.slider.Get(), bar);
-    EXPECT_EQ(own.image.Get(), templ->transform.Find("Health Bar/Back")->gameObject().GetComponent<engine::Image>());
+    EXPECT_EQ(own.image.Get(),
+              templ->transform.Find("Health Bar/Back")->gameObject().GetComponent<engine::Image>());
     EXPECT_EQ(rows[i].slider.Get(), nullptr);
   }
   EXPECT_EQ(rows[4].zorbitObject->GetComponent<Zorbits>()->zorbitData.damage, 777);
@@ -82,6 +84,7 @@ TEST_F(TablesTest, AnOverriddenTableHealthReachesTheBoughtPieceAndItsBar) {
 
 TEST_F(TablesTest, ANewPiecesHealthBarStartsFullAtItsHealthAndHidden) {
   // Above the bar's authored maximum and value, so a bar left as authored shows.
+  FinishTutorial();
   prefs.inner.SetInt("state_1", 5);
   Boot([](engine::AssetStore& a) {
     a.SetOverride("Tables/ZorbitData.json", "/datas/0/health", "61");
@@ -169,7 +172,7 @@ TEST_F(TablesTest, LookupsReadTheirTablesAndAnIndexOutsideOneIsAnErrorNamingIt) 
     std::function<void()> lookup;
   };
   const Case cases[] = {
-      {"buyData", [] { Tables::EggPrice(9); }},        {"buyData", [] { Tables::EggPrice(-1); }},
+      {"buyData", [] { Tables::EggPrice(9); }},         {"buyData", [] { Tables::EggPrice(-1); }},
       {"upgradeData", [] { Tables::UpgradePrice(8); }}, {"areaData", [] { Tables::AreaPrice(6); }},
       {"finalZorbitdata", [] { Tables::Creature(9); }}, {"finalZorbitdata", [] { Tables::Creature(-1); }},
   };

@@ -205,8 +205,8 @@ void Runner::Boot(const std::string& scene) {
   RegisterGameTypes();
   engine::WorldServices services;
   services.prefs = prefs_.get();
-  services.log = &trace_;
-  services.events = &trace_;
+  services.log = options_.log ? options_.log : static_cast<engine::LogSink*>(&trace_);
+  services.events = options_.events ? options_.events : static_cast<engine::EventSink*>(&trace_);
   services.contentRoot = options_.assetsDir;
   world_ = std::make_unique<engine::World>(services);
   const float w = static_cast<float>(options_.screenWidth), h = static_cast<float>(options_.screenHeight);

@@ -27,6 +27,9 @@ struct RunOptions {
   double dt = 1.0 / 60.0;  // frame duration
   int screenWidth = 1080;
   int screenHeight = 2340;
+  // A front end with a window sends the world's debug log and events here instead of the trace.
+  engine::LogSink* log = nullptr;
+  engine::EventSink* events = nullptr;
 };
 
 // Exit statuses of a run.
@@ -39,6 +42,8 @@ class Runner {
 
   // Parses the whole script first: a malformed line runs nothing.
   int RunScript(const std::string& scriptText, std::ostream& diagnostics);
+  // The world the script booted, for a front end that draws it or plays on; none before a boot.
+  engine::World* world() const { return world_.get(); }
 
  private:
   int Execute(const Command& cmd);

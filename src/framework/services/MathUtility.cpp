@@ -5,10 +5,14 @@
 namespace Vandrel::Scripts::Utilities {
 
 namespace {
-float Fold(float degrees) { return degrees > 180.0f ? degrees - 360.0f : degrees; }
+float Fold(float degrees) {
+  return degrees > 180.0f ? degrees - 360.0f : degrees;
+}
 }  // namespace
 
-std::int32_t MathUtility::NegativeOrPositive() { return RandomUtility::RandomBool() ? 1 : -1; }
+std::int32_t MathUtility::NegativeOrPositive() {
+  return RandomUtility::RandomBool() ? 1 : -1;
+}
 
 engine::Vec3 MathUtility::CalculateEulerAngel(const engine::Vec3& vector3) {
   return {Fold(vector3.x), Fold(vector3.y), Fold(vector3.z)};

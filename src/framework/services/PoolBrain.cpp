@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "framework/core/level/LevelBrain.h"
 #include "platform/EnumText.h"
@@ -69,7 +70,8 @@ void PoolBrain::InitializeBrain() {
 
 void PoolBrain::OnDestroy() {
   if (!_watchingLevels) return;
-  if (auto* levels = Level::LevelBrain::Instance()) levels->OnLevelBeforeDestroy.Unsubscribe(this, &PoolBrain::TakeBackLevelMembers);
+  if (auto* levels = Level::LevelBrain::Instance())
+    levels->OnLevelBeforeDestroy.Unsubscribe(this, &PoolBrain::TakeBackLevelMembers);
 }
 
 PoolObjectClass* PoolBrain::FindPool(Key poolName) {
@@ -101,7 +103,8 @@ GameObject* PoolBrain::HandOut(Key targetPoolName) {
   if (!pool->passiveObjects.empty()) {
     member = pool->passiveObjects.front().Get();
   } else if (!pool->IsFullCapacity()) {
-    if (!pool->data->templateObject) throw MissingMemberException(kNoTemplate + engine::EnumText(targetPoolName));
+    if (!pool->data->templateObject)
+      throw MissingMemberException(kNoTemplate + engine::EnumText(targetPoolName));
     member = SpawnPoolObject(*pool);
   } else {
     throw MissingMemberException(kFull + engine::EnumText(targetPoolName));
@@ -110,7 +113,9 @@ GameObject* PoolBrain::HandOut(Key targetPoolName) {
   return member;
 }
 
-GameObject* PoolBrain::SpawnObject(Key targetPoolName) { return HandOut(targetPoolName); }
+GameObject* PoolBrain::SpawnObject(Key targetPoolName) {
+  return HandOut(targetPoolName);
+}
 
 GameObject* PoolBrain::SpawnObject(Key targetPoolName, engine::Transform* parent) {
   GameObject* member = HandOut(targetPoolName);
@@ -124,7 +129,8 @@ GameObject* PoolBrain::SpawnObject(Key targetPoolName, const engine::Vec3& posit
   return member;
 }
 
-GameObject* PoolBrain::SpawnObject(Key targetPoolName, const engine::Vec3& position, const engine::Quat& rotation) {
+GameObject* PoolBrain::SpawnObject(Key targetPoolName, const engine::Vec3& position,
+                                   const engine::Quat& rotation) {
   GameObject* member = HandOut(targetPoolName);
   member->transform.SetPosition(position);
   member->transform.SetRotation(rotation);
@@ -176,7 +182,8 @@ void PoolBrain::DestroyObject(Key poolName, GameObject* targetObject, float time
   StartRoutine(DestroyObjectTimer(poolName, targetObject, time));
 }
 
-engine::Routine PoolBrain::DestroyObjectTimer(Key poolName, engine::Handle<GameObject> targetObject, float time) {
+engine::Routine PoolBrain::DestroyObjectTimer(Key poolName, engine::Handle<GameObject> targetObject,
+                                              float time) {
   co_await engine::Wait{time};
   // Tested again: the member may have been returned, or destroyed, while the routine waited.
   DestroyObject(poolName, targetObject.Get());
@@ -201,12 +208,14 @@ void PoolBrain::TakeBackLevelMembers() {
   auto* levels = Level::LevelBrain::Instance();
   GameObject* level = levels ? levels->currentLevelObject.Get() : nullptr;
   if (!level) return;
+  // Chosen before any goes back: a member hung under another member leaves the level with it.
+  std::vector<std::pair<PoolObjectClass*, engine::Handle<GameObject>>> doomed;
   for (PoolObjectClass& pool : pools) {
     Prune(pool);
-    const Members handedOut = pool.activeObjects;
-    for (const auto& member : handedOut)
-      if (IsUnder(*member, *level)) ActiveToPassive(pool, member.Get());
+    for (const auto& member : pool.activeObjects)
+      if (IsUnder(*member, *level)) doomed.emplace_back(&pool, member);
   }
+  for (auto& [pool, member] : doomed) ActiveToPassive(*pool, member.Get());
 }
 
 }  // namespace Vandrel::Core::Pool

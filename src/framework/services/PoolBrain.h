@@ -47,7 +47,8 @@ class PoolBrain : public Singleton<PoolBrain> {
   // Attached under `parent`, keeping its world placement.
   engine::GameObject* SpawnObject(Key targetPoolName, engine::Transform* parent);
   engine::GameObject* SpawnObject(Key targetPoolName, const engine::Vec3& position);
-  engine::GameObject* SpawnObject(Key targetPoolName, const engine::Vec3& position, const engine::Quat& rotation);
+  engine::GameObject* SpawnObject(Key targetPoolName, const engine::Vec3& position,
+                                  const engine::Quat& rotation);
 
   // Takes a handed-out member back at once, or after `time` seconds of game time.
   void DestroyObject(Key poolName, engine::GameObject* targetObject);
@@ -67,7 +68,8 @@ class PoolBrain : public Singleton<PoolBrain> {
   engine::GameObject* HandOut(Key targetPoolName);
   void PassiveToActive(PoolObjectClass& pool, engine::GameObject* targetObject);
   void ActiveToPassive(PoolObjectClass& pool, engine::GameObject* targetObject);
-  engine::Routine DestroyObjectTimer(Key poolName, engine::Handle<engine::GameObject> targetObject, float time);
+  engine::Routine DestroyObjectTimer(Key poolName, engine::Handle<engine::GameObject> targetObject,
+                                     float time);
   void TakeBackLevelMembers();
 
   std::vector<PoolObjectClass> pools;

@@ -14,9 +14,13 @@ std::vector<std::int32_t>& RandomUtility::usedInts() {
   return used;
 }
 
-bool RandomUtility::RandomBool() { return engine::GameRandom::Range(0, 2) == 0; }
+bool RandomUtility::RandomBool() {
+  return engine::GameRandom::Range(0, 2) == 0;
+}
 
-std::int32_t RandomUtility::GetRandomUniqueInt() { return DrawUnique(usedInts(), kUniqueBound); }
+std::int32_t RandomUtility::GetRandomUniqueInt() {
+  return DrawUnique(usedInts(), kUniqueBound);
+}
 
 std::int32_t RandomUtility::DrawUnique(std::vector<std::int32_t>& used, std::int32_t bound) {
   // Every value below the bound taken: the draw below would never end.

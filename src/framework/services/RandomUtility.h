@@ -14,7 +14,7 @@ namespace Vandrel::Scripts::Utilities {
 
 // An enumeration with at least one declared member (engine::EnumNames), so a random one exists.
 template <class T>
-concept EnumWithMembers = std::is_enum_v<T> && (engine::EnumNames<T>::members.size() > 0);
+concept EnumWithMembers = std::is_enum_v<T> && engine::EnumNames<T>::members.size() > 0;
 
 class RandomUtility {
  public:

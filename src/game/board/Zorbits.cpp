@@ -1,11 +1,13 @@
 #include "game/board/Zorbits.h"
 
-#include "game/board/Tables.h"
 #include "game/board/MergeState.h"
+#include "game/board/Tables.h"
 #include "platform/Transform.h"
 
 // The piece keeps its own health bar: the row has none, and losing it would leave the bar unfed.
-void Zorbits::SetZorbitData(std::int32_t level) { zorbitData.TakeNumbersFrom(Tables::Creature(level)); }
+void Zorbits::SetZorbitData(std::int32_t level) {
+  zorbitData.TakeNumbersFrom(Tables::Creature(level));
+}
 
 void Zorbits::Start() {
   engine::Slider* bar = zorbitData.slider.Get();

@@ -6,7 +6,9 @@
 #include "platform/AsyncSceneLoad.h"
 #include "platform/World.h"
 
-void SceneLoader::Awake() { StartRoutine(LoadScene()); }
+void SceneLoader::Awake() {
+  StartRoutine(LoadScene());
+}
 
 void SceneLoader::SetFill(float amount) {
   // A scene without its bar still loads; there is only nothing to show.

@@ -1,0 +1,64 @@
+#include "app/desktop/AudioOut.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace desktop {
+
+void AudioOut::Pull(void* mixer, std::uint8_t* stream, int bytes) {
+  static_cast<Mixer*>(mixer)->Mix(reinterpret_cast<float*>(stream),
+                                   static_cast<std::size_t>(bytes) / (2 * sizeof(float)));
+}
+
+bool AudioOut::Open(Mixer& mixer, std::string& why) {
+  Close();
+  SDL_AudioSpec want{}, have{};
+  want.freq = kPreferredRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 1024;  // about 21 ms a block: short enough for a tap's click to feel immediate
+  want.callback = &AudioOut::Pull;
+  want.userdata = &mixer;
+  // The device converts to whatever the card wants; only the rate is taken from the card.
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (device_ == 0) {
+    why = SDL_GetError();
+    return false;
+  }
+  rate_ = have.freq;
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+void AudioOut::Close() {
+  if (device_ == 0) return;
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
+}
+
+bool AudioOut::LoadWav(const std::string& path, int rate, Clip& clip) {
+  SDL_AudioSpec spec{};
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) return false;
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, rate) < 0) {
+    SDL_FreeWAV(data);
+    return false;
+  }
+  std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+  std::memcpy(buffer.data(), data, length);
+  SDL_FreeWAV(data);
+  cvt.buf = buffer.data();
+  cvt.len = static_cast<int>(length);
+  if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return false;
+  const std::size_t bytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
+  clip.samples.resize(bytes / sizeof(float));
+  std::memcpy(clip.samples.data(), buffer.data(), clip.samples.size() * sizeof(float));
+  return true;
+}
+
+}  // namespace desktop

@@ -1,0 +1,260 @@
+#include "app/desktop/DesktopApp.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "app/desktop/AudioOut.h"
+#include "app/desktop/EventLog.h"
+#include "app/desktop/FramePacer.h"
+#include "app/desktop/GlWindow.h"
+#include "app/desktop/Mixer.h"
+#include "app/desktop/PointerRouter.h"
+#include "app/desktop/ScreenFit.h"
+#include "app/desktop/Screenshot.h"
+#include "app/desktop/SdlSession.h"
+#include "platform/AudioSource.h"
+#include "platform/Log.h"
+#include "platform/SqlitePrefs.h"
+#include "platform/World.h"
+#include "render/Gl.h"
+#include "render/Renderer.h"
+
+namespace desktop {
+
+namespace {
+
+std::string ScriptOrBoot(const DesktopOptions& o) { return o.script.empty() ? std::string("boot\n") : o.script; }
+
+std::string FontOf(const DesktopOptions& o) {
+  return o.fontPath.empty() ? render::Renderer::DefaultFontPath() : o.fontPath;
+}
+
+// A clip's content name resolves only inside the content root, like every other content name.
+std::string ClipPath(const std::string& root, std::string_view name) {
+  const std::string n(name);
+  if (n.empty() || n.find("..") != std::string::npos || n.front() == '/' || n.find('\\') != std::string::npos)
+    return {};
+  return (std::filesystem::path(root) / "Sounds" / "Clips" / (n + ".wav")).string();
+}
+
+class Loop {
+ public:
+  Loop(const DesktopOptions& options, std::ostream& trace, std::ostream& diagnostics)
+      : options_(options), trace_(trace), diagnostics_(diagnostics) {}
+  int Run();
+
+ private:
+  engine::Vec2 ToScreen(float windowX, float windowY) const;
+  void Refit();
+  bool HandleEvents();
+
+  const DesktopOptions& options_;
+  std::ostream& trace_;
+  std::ostream& diagnostics_;
+  GlWindow* window_ = nullptr;
+  engine::World* world_ = nullptr;
+  ScreenFit fit_;
+  PointerRouter pointer_;
+  SDL_FingerID finger_ = 0;
+  bool fingerDown_ = false;
+};
+
+engine::Vec2 Loop::ToScreen(float windowX, float windowY) const {
+  int w = 1, h = 1;
+  window_->WindowSize(w, h);
+  // SDL measures from the top left in window points; the world from the bottom left in its pixels.
+  const float sx = static_cast<float>(fit_.width) / static_cast<float>(std::max(w, 1));
+  const float sy = static_cast<float>(fit_.height) / static_cast<float>(std::max(h, 1));
+  return {windowX * sx, static_cast<float>(fit_.height) - windowY * sy};
+}
+
+void Loop::Refit() {
+  int dw = 1, dh = 1;
+  window_->DrawableSize(dw, dh);
+  fit_ = FitScreen(dw, dh);
+  const float w = static_cast<float>(fit_.width), h = static_cast<float>(fit_.height);
+  if (world_) world_->SetScreen({fit_.width, fit_.height, {0, 0, w, h}});
+}
+
+// False once the player has closed the window.
+bool Loop::HandleEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        return false;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Refit();
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        // A touch arrives twice, as itself and as a mouse; the touch is read below.
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          pointer_.Press(*world_, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          pointer_.Move(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          pointer_.Release(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        // The game is single-touch: the first finger down is the pointer until it lifts.
+        int w = 1, h = 1;
+        window_->WindowSize(w, h);
+        const engine::Vec2 at =
+            ToScreen(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
+        if (e.type == SDL_FINGERDOWN && !fingerDown_) {
+          fingerDown_ = true;
+          finger_ = e.tfinger.fingerId;
+          pointer_.Press(*world_, at);
+        } else if (fingerDown_ && e.tfinger.fingerId == finger_) {
+          if (e.type == SDL_FINGERMOTION) {
+            pointer_.Move(at);
+          } else if (e.type == SDL_FINGERUP) {
+            fingerDown_ = false;
+            pointer_.Release(at);
+          }
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
+int Loop::Run() {
+  SdlSession sdl(true);
+  if (!sdl.showsWindows()) {
+    diagnostics_ << "mergemarch: no display can be opened here (SDL found only its " << sdl.videoDriver()
+                 << " driver)\n";
+    return kNoDisplay;
+  }
+  GlWindow window({"Merge March", options_.windowWidth, options_.windowHeight, true, true});
+  window_ = &window;
+  render::Renderer renderer;
+  renderer.Init(FontOf(options_));
+  Refit();
+
+  // The world's log goes to standard error and its events to the data folder, as the design says.
+  headless::RunOptions run = options_.run;
+  run.screenWidth = fit_.width;
+  run.screenHeight = fit_.height;
+  engine::StderrLogSink log;
+  const std::string dataDir = run.dataDir.empty() ? engine::SqlitePrefs::DefaultDataDir() : run.dataDir;
+  EventLog events((std::filesystem::path(dataDir) / "events.jsonl").string());
+  run.log = &log;
+  if (!run.memory) run.events = &events;
+
+  // Sound first, so it outlives the world: sources that stop as the world goes still find it.
+  Mixer mixer([this, root = run.assetsDir](std::string_view name, Clip& clip) {
+    const std::string path = ClipPath(root, name);
+    if (!path.empty() && AudioOut::LoadWav(path, AudioOut::kPreferredRate, clip)) return true;
+    diagnostics_ << "mergemarch: no sound clip \"" << name << "\" (looked for " << path << ")\n";
+    return false;
+  });
+  AudioOut audio;
+  std::string audioProblem;
+  if (sdl.hasAudio() && audio.Open(mixer, audioProblem))
+    engine::AudioSource::SetPlayer(&mixer);
+  else
+    diagnostics_ << "mergemarch: playing without sound" << (audioProblem.empty() ? "" : ": " + audioProblem) << '\n';
+  struct Unplug {
+    ~Unplug() { engine::AudioSource::SetPlayer(nullptr); }
+  } unplug;
+
+  headless::Runner runner(run, trace_);
+  const int status = runner.RunScript(ScriptOrBoot(options_), diagnostics_);
+  if (status != headless::kOk) return status;
+  world_ = runner.world();
+  if (!world_) {
+    diagnostics_ << "mergemarch: the script booted no game, so there is nothing to play\n";
+    return headless::kBadScript;
+  }
+  Refit();
+
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  FramePacer pacer([start] { return std::chrono::duration<double>(Clock::now() - start).count(); },
+                   [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); });
+  bool vsync = false;
+  int askedVSync = -1;
+  const int refresh = window.RefreshRate();
+  for (long long frame = 0; options_.frames <= 0 || frame < options_.frames; ++frame) {
+    if (!HandleEvents()) break;
+    const engine::DisplaySettings& display = world_->displaySettings();
+    if (display.vSyncCount != askedVSync) {
+      askedVSync = display.vSyncCount;
+      vsync = window.SetVSync(askedVSync > 0);
+    }
+    // A display near 60 Hz paces the frames by itself; otherwise the pacer keeps the game's rate.
+    const int fps = display.targetFrameRate > 0 ? display.targetFrameRate : 60;
+    const bool displayPaces = vsync && refresh >= fps - 1 && refresh <= fps + 1;
+    const double dt = pacer.WaitForNextFrame(displayPaces ? 0 : fps);
+
+    pointer_.Report(*world_);
+    world_->RunFrame(dt);
+    int dw = 1, dh = 1;
+    window.DrawableSize(dw, dh);
+    renderer.Draw(*world_, dw, dh, {pointer_.heldButton()});
+    world_->EndFrame();
+    window.Swap();
+  }
+
+  // Every stored setting was written through when it was set; the world, its sources and the
+  // settings file close as the runner goes.
+  return headless::kOk;
+}
+
+}  // namespace
+
+int RunScreenshot(const DesktopOptions& options, std::ostream& trace, std::ostream& diagnostics,
+                  const std::function<void(headless::Runner&)>& inspect) {
+  // No display is needed: SDL's offscreen driver gives the same GLES context and pixels.
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  SdlSession sdl(false);
+  const int w = options.run.screenWidth, h = options.run.screenHeight;
+  GlWindow window({"Merge March", w, h, false, false});
+  render::Renderer renderer;
+  renderer.Init(FontOf(options));
+
+  headless::Runner runner(options.run, trace);
+  const int status = runner.RunScript(ScriptOrBoot(options), diagnostics);
+  engine::World* world = runner.world();
+  if (!world) {
+    diagnostics << "mergemarch: the script booted no game, so there is nothing to draw\n";
+    return status != headless::kOk ? status : headless::kBadScript;
+  }
+  int dw = w, dh = h;
+  window.DrawableSize(dw, dh);
+  renderer.Draw(*world, dw, dh);
+  glFinish();
+  WritePng(options.screenshotPath, dw, dh, ReadFramebuffer(dw, dh));
+  if (inspect) inspect(runner);
+  return status;
+}
+
+int RunWindow(const DesktopOptions& options, std::ostream& trace, std::ostream& diagnostics) {
+  Loop loop(options, trace, diagnostics);
+  return loop.Run();
+}
+
+int ProbeDisplay() {
+  try {
+    SdlSession sdl(false);
+    return sdl.showsWindows() ? 0 : kNoDisplay;
+  } catch (const std::exception&) {
+    return kNoDisplay;
+  }
+}
+
+}  // namespace desktop

@@ -1,0 +1,491 @@
+#include "render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <typeinfo>
+
+#include "platform/Animator.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/MeshRenderer.h"
+#include "platform/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "render/Lighting.h"
+#include "render/SpriteLook.h"
+
+namespace render {
+
+namespace {
+
+constexpr const char* kMeshVertex = R"(
+attribute vec3 aPosition;
+attribute vec3 aNormal;
+uniform mat4 uMvp;
+uniform mat3 uNormal;
+uniform vec4 uColor;
+uniform vec3 uToLight;
+uniform vec2 uLight;
+varying vec4 vColor;
+void main() {
+  vec3 n = normalize(uNormal * aNormal);
+  float shade = uLight.x + uLight.y * max(dot(n, uToLight), 0.0);
+  vColor = vec4(min(uColor.rgb * shade, vec3(1.0)), uColor.a);
+  gl_Position = uMvp * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kMeshFragment = R"(
+precision mediump float;
+varying vec4 vColor;
+void main() { gl_FragColor = vColor; }
+)";
+
+constexpr const char* kUiVertex = R"(
+attribute vec3 aPosition;
+attribute vec2 aUv;
+attribute vec4 aColor;
+attribute vec4 aShape;
+attribute vec3 aStyle;
+uniform mat4 uMatrix;
+varying vec2 vUv;
+varying vec4 vColor;
+varying vec4 vShape;
+varying vec3 vStyle;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vShape = aShape;
+  vStyle = aStyle;
+  gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+// Rectangles are cut by their rounded outline's signed distance; glyphs by the atlas's coverage.
+constexpr const char* kUiFragment = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D uAtlas;
+varying vec2 vUv;
+varying vec4 vColor;
+varying vec4 vShape;
+varying vec3 vStyle;
+void main() {
+  float coverage;
+  if (vStyle.y > 0.5) {
+    coverage = texture2D(uAtlas, vUv).a;
+  } else {
+    vec2 q = abs(vShape.xy) - vShape.zw + vec2(vStyle.x);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vStyle.x;
+    coverage = clamp(0.5 - d / max(vStyle.z, 0.0001), 0.0, 1.0);
+  }
+  gl_FragColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+
+constexpr const char* kMeshAttributes[] = {"aPosition", "aNormal"};
+constexpr const char* kUiAttributes[] = {"aPosition", "aUv", "aColor", "aShape", "aStyle"};
+
+// A road slot's border: the second material rims the top of the first, this wide.
+constexpr float kBorderFraction = 0.1f;
+
+float Length(const engine::Vec3& v) { return v.Magnitude(); }
+
+// The blend keeps the framebuffer opaque, so a read-back image has no holes.
+void BlendOn() {
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+}  // namespace
+
+UiRect Renderer::UiPlace::Apply(const UiRect& r) const {
+  return {r.x0 * scale + dx, r.y0 * scale + dy, r.x1 * scale + dx, r.y1 * scale + dy};
+}
+
+Renderer::Renderer() {
+  transparent_.reserve(256);
+  worldUi_.reserve(512);
+  canvases_.reserve(8);
+}
+
+Renderer::~Renderer() {
+  if (!ready_) return;
+  const GLuint buffers[] = {meshVbo_, meshIbo_, uiVbo_};
+  glDeleteBuffers(3, buffers);
+  glDeleteTextures(1, &atlasTexture_);
+}
+
+std::string Renderer::DefaultFontPath() {
+#ifdef MM_FONT_PATH
+  return MM_FONT_PATH;
+#else
+  return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+#endif
+}
+
+void Renderer::Init(const std::string& fontPath) {
+  font_.Load(fontPath, 64);
+  meshProgram_.Build("mesh", kMeshVertex, kMeshFragment, kMeshAttributes, 2);
+  uiProgram_.Build("ui", kUiVertex, kUiFragment, kUiAttributes, 5);
+  uMvp_ = meshProgram_.Uniform("uMvp");
+  uNormal_ = meshProgram_.Uniform("uNormal");
+  uColor_ = meshProgram_.Uniform("uColor");
+  uToLight_ = meshProgram_.Uniform("uToLight");
+  uLight_ = meshProgram_.Uniform("uLight");
+  uUiMatrix_ = uiProgram_.Uniform("uMatrix");
+  uAtlas_ = uiProgram_.Uniform("uAtlas");
+
+  GLuint buffers[3];
+  glGenBuffers(3, buffers);
+  meshVbo_ = buffers[0], meshIbo_ = buffers[1], uiVbo_ = buffers[2];
+  glBindBuffer(GL_ARRAY_BUFFER, meshVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shapes_.vertices().size() * sizeof(MeshVertex)),
+               shapes_.vertices().data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shapes_.indices().size() * sizeof(std::uint16_t)),
+               shapes_.indices().data(), GL_STATIC_DRAW);
+  uiVboCapacity_ = 0;
+
+  glGenTextures(1, &atlasTexture_);
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, font_.atlasWidth(), font_.atlasHeight(), 0, GL_ALPHA, GL_UNSIGNED_BYTE,
+               font_.atlas().data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (const GLenum error = glGetError(); error != GL_NO_ERROR)
+    throw std::runtime_error("the renderer's GL set-up failed with error " + std::to_string(error));
+  ready_ = true;
+}
+
+void Renderer::Draw(const engine::World& world, int width, int height, const FrameInput& input) {
+  stats_ = {};
+  input_ = input;
+  transparent_.clear();
+  worldUi_.clear();
+  canvases_.clear();
+  motion_.BeginFrame(world.time(), world.unscaledTime());
+  const engine::ScreenState& screen = world.screen();
+  canvasWidth_ = static_cast<float>(screen.width);
+  canvasHeight_ = static_cast<float>(screen.height);
+  canvasPixel_ = canvasWidth_ / static_cast<float>(std::max(width, 1));
+
+  glViewport(0, 0, width, height);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  const engine::Camera* camera = engine::Camera::main();
+  const engine::Color sky = camera ? camera->backgroundColor : engine::Color{0.1f, 0.1f, 0.12f, 1};
+  glClearColor(sky.r, sky.g, sky.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  hasCamera_ = camera != nullptr;
+  if (camera) {
+    const engine::Transform& t = camera->transform();
+    const engine::Quat q = t.rotation();
+    const engine::Vec3 pos = t.position();
+    const engine::Vec3 right = q * engine::Vec3{1, 0, 0}, up = q * engine::Vec3{0, 1, 0};
+    const engine::Vec3 forward = q * engine::Vec3{0, 0, 1};
+    cameraPosition_ = pos;
+    cameraForward_ = forward;
+    // The same projection as Camera::WorldToScreenPoint: the vertical field of view and the
+    // world screen's aspect, looking along the camera's forward.
+    const float halfHeight = std::tan(camera->fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
+    const float halfWidth = halfHeight * canvasWidth_ / canvasHeight_;
+    const float n = camera->nearClipPlane, f = camera->farClipPlane;
+    Mat4 view;
+    const engine::Vec3 axes[3] = {right, up, forward};
+    for (int r = 0; r < 3; ++r) {
+      view.at(r, 0) = axes[r].x, view.at(r, 1) = axes[r].y, view.at(r, 2) = axes[r].z;
+      view.at(r, 3) = -engine::Vec3::Dot(axes[r], pos);
+    }
+    Mat4 projection;
+    projection.at(0, 0) = 1 / halfWidth;
+    projection.at(1, 1) = 1 / halfHeight;
+    projection.at(2, 2) = (f + n) / (f - n);
+    projection.at(2, 3) = -2 * f * n / (f - n);
+    projection.at(3, 2) = 1;
+    projection.at(3, 3) = 0;
+    viewProjection_ = projection * view;
+    pixelsPerUnitAtDepthOne_ = static_cast<float>(height) * 0.5f / halfHeight;
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glUseProgram(meshProgram_.id());
+    glUniform3f(uToLight_, Lighting::kToLight.x, Lighting::kToLight.y, Lighting::kToLight.z);
+    glUniform2f(uLight_, Lighting::kAmbient, Lighting::kDiffuse);
+    glBindBuffer(GL_ARRAY_BUFFER, meshVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo_);
+    for (GLuint a = 2; a < 5; ++a) glDisableVertexAttribArray(a);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, nx)));
+  }
+
+  // Opaque models are drawn as they are met; the rest is gathered for the passes after.
+  deferring_ = true;
+  world.ForEachObject([&](const engine::GameObject& o) {
+    if (!o.transform.parent()) VisitScene(o, Mat4::Identity());
+  });
+
+  if (camera) {
+    if (!transparent_.empty()) {
+      // Far to near, so faded shells blend over what lies behind them.
+      std::sort(transparent_.begin(), transparent_.end(),
+                [](const Deferred& a, const Deferred& b) { return a.depth > b.depth; });
+      BlendOn();
+      glDepthMask(GL_FALSE);
+      deferring_ = false;
+      for (const Deferred& d : transparent_) DrawMesh(*d.mesh, d.model);
+    }
+    for (const WorldUi& item : worldUi_) AddWorldUi(item);
+    ui_.SetPlacement(nullptr);
+    FlushUi(viewProjection_, true);
+  }
+
+  // Canvases by sorting order, keeping scene order among equals (insertion sort allocates nothing).
+  for (std::size_t i = 1; i < canvases_.size(); ++i)
+    for (std::size_t j = i; j > 0; --j) {
+      const int a = canvases_[j - 1]->GetComponent<engine::Canvas>()->sortingOrder;
+      const int b = canvases_[j]->GetComponent<engine::Canvas>()->sortingOrder;
+      if (a <= b) break;
+      std::swap(canvases_[j - 1], canvases_[j]);
+    }
+  const UiRect whole{0, 0, canvasWidth_, canvasHeight_};
+  for (const engine::GameObject* canvas : canvases_) VisitCanvas(*canvas, whole, UiPlace{});
+  FlushUi(Mat4::Ortho(canvasWidth_, canvasHeight_), false);
+
+  motion_.EndFrame();
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::VisitScene(const engine::GameObject& o, const Mat4& parent) {
+  if (!o.activeInHierarchy()) return;
+  const engine::Transform& t = o.transform;
+  Mat4 model = parent * Mat4::TRS(t.localPosition, t.localRotation, t.localScale);
+  const engine::MeshRenderer* mesh = nullptr;
+  const engine::Animator* animator = nullptr;
+  bool flat = false;
+  for (const auto& c : o.components()) {
+    if (!c->alive() || !c->enabled()) continue;
+    // The engine's components are final classes: an exact type test is enough, and cheap.
+    const std::type_info& type = typeid(*c);
+    if (type == typeid(engine::Canvas)) {
+      canvases_.push_back(&o);
+      return;
+    }
+    if (type == typeid(engine::MeshRenderer))
+      mesh = static_cast<const engine::MeshRenderer*>(c.get());
+    else if (type == typeid(engine::Animator))
+      animator = static_cast<const engine::Animator*>(c.get());
+    else if (type == typeid(engine::Image) || type == typeid(engine::Text))
+      flat = true;
+  }
+  if (animator) {
+    const Pose pose = motion_.PoseOf(*animator);
+    if (!pose.still()) model = model * Mat4::TRS(pose.offset, pose.rotation, {pose.scale, pose.scale, pose.scale});
+  }
+  if (hasCamera_) {
+    if (mesh) DrawMesh(*mesh, model);
+    if (flat) worldUi_.push_back({&o, model});
+  }
+  for (const engine::Transform* child : t.children()) VisitScene(child->gameObject(), model);
+}
+
+void Renderer::DrawMesh(const engine::MeshRenderer& mesh, const Mat4& model) {
+  static const engine::Material kPlain;
+  const engine::Material& body = mesh.materials.empty() ? kPlain : mesh.materials[0];
+  const engine::Material* border = mesh.materials.size() >= 2 ? &mesh.materials[1] : nullptr;
+  const bool seeThrough = body.color.a < 0.999f || (border && border->color.a < 0.999f);
+  if (deferring_ && seeThrough) {
+    if (body.color.a <= 0 && (!border || border->color.a <= 0)) return;
+    transparent_.push_back({&mesh, model, engine::Vec3::Dot(model.origin() - cameraPosition_, cameraForward_)});
+    return;
+  }
+  const Shape shape = ShapeByName(mesh.shape);
+  const engine::Vec3 s = mesh.size;
+  DrawShape(shape, model * Mat4::Scale(s), body.color);
+  if (border && (shape == Shape::Box || shape == Shape::Quad)) {
+    // Four thin strips along the top's edges; a quad's "top" is its face.
+    const float rim = kBorderFraction * std::min(s.x, shape == Shape::Box ? s.z : s.y);
+    const float lift = 0.004f;
+    if (shape == Shape::Box) {
+      const float y = s.y * 0.5f + lift * 0.5f;
+      const engine::Vec3 strips[4][2] = {
+          {{0, y, s.z * 0.5f - rim * 0.5f}, {s.x, lift, rim}},
+          {{0, y, -s.z * 0.5f + rim * 0.5f}, {s.x, lift, rim}},
+          {{s.x * 0.5f - rim * 0.5f, y, 0}, {rim, lift, s.z}},
+          {{-s.x * 0.5f + rim * 0.5f, y, 0}, {rim, lift, s.z}},
+      };
+      for (const auto& strip : strips) DrawShape(Shape::Box, model * Mat4::TRS(strip[0], {}, strip[1]), border->color);
+    } else {
+      const float z = -lift;
+      const engine::Vec3 strips[4][2] = {
+          {{0, s.y * 0.5f - rim * 0.5f, z}, {s.x, rim, 1}},
+          {{0, -s.y * 0.5f + rim * 0.5f, z}, {s.x, rim, 1}},
+          {{s.x * 0.5f - rim * 0.5f, 0, z}, {rim, s.y, 1}},
+          {{-s.x * 0.5f + rim * 0.5f, 0, z}, {rim, s.y, 1}},
+      };
+      for (const auto& strip : strips) DrawShape(Shape::Quad, model * Mat4::TRS(strip[0], {}, strip[1]), border->color);
+    }
+  }
+}
+
+void Renderer::DrawShape(Shape shape, const Mat4& model, const engine::Color& color) {
+  if (color.a <= 0) return;
+  const Mat4 mvp = viewProjection_ * model;
+  float normal[9];
+  NormalMatrix(model, normal);
+  glUniformMatrix4fv(uMvp_, 1, GL_FALSE, mvp.m);
+  glUniformMatrix3fv(uNormal_, 1, GL_FALSE, normal);
+  glUniform4f(uColor_, color.r, color.g, color.b, color.a);
+  const MeshRange& r = shapes_.range(shape);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.indexCount), GL_UNSIGNED_SHORT,
+                 reinterpret_cast<const void*>(static_cast<std::uintptr_t>(r.firstIndex) * sizeof(std::uint16_t)));
+  ++stats_.meshes;
+  ++stats_.drawCalls;
+}
+
+void Renderer::AddWorldUi(const WorldUi& item) {
+  const engine::GameObject& o = *item.object;
+  const engine::RectTransform* rect = o.GetComponent<engine::RectTransform>();
+  const engine::Image* image = nullptr;
+  const engine::Text* text = nullptr;
+  for (const auto& c : o.components()) {
+    if (!c->alive() || !c->enabled()) continue;
+    const std::type_info& type = typeid(*c);
+    if (type == typeid(engine::Image)) image = static_cast<const engine::Image*>(c.get());
+    if (type == typeid(engine::Text)) text = static_cast<const engine::Text*>(c.get());
+  }
+  // In the scene an element's rectangle is its own size about its pivot, in its object's units.
+  UiRect r;
+  if (rect) {
+    const float w = rect->sizeDelta.x, h = rect->sizeDelta.y;
+    r.x0 = rect->anchoredPosition.x - rect->pivot.x * w;
+    r.y0 = rect->anchoredPosition.y - rect->pivot.y * h;
+    r.x1 = r.x0 + w, r.y1 = r.y0 + h;
+  } else if (image) {
+    float w = 0, h = 0;
+    SpriteLook::DefaultSize(image->sprite, w, h);
+    r = {-w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f};
+  }
+  // One screen pixel in the element's own units, for soft edges of about a pixel.
+  const float depth = std::max(0.01f, engine::Vec3::Dot(item.model.origin() - cameraPosition_, cameraForward_));
+  const float unit = std::max(1e-6f, Length(item.model.TransformVector({1, 0, 0})));
+  const float pixel = depth / pixelsPerUnitAtDepthOne_ / unit;
+  ui_.SetPlacement(&item.model);
+  if (image) SpriteLook::Paint(ui_, image->sprite, r, image->color, image->fillAmount(), pixel, false);
+  if (text) ui_.Text(font_, text->text, text->fontSize, text->color, rect ? r : UiRect{});
+}
+
+void Renderer::VisitCanvas(const engine::GameObject& o, const UiRect& parentRect, const UiPlace& place) {
+  if (!o.activeInHierarchy()) return;
+  const engine::Image* image = nullptr;
+  const engine::Text* text = nullptr;
+  const engine::Button* button = nullptr;
+  const engine::Animator* animator = nullptr;
+  const engine::RectTransform* rectTransform = nullptr;
+  for (const auto& c : o.components()) {
+    if (!c->alive()) continue;
+    const std::type_info& type = typeid(*c);
+    if (type == typeid(engine::RectTransform)) rectTransform = static_cast<const engine::RectTransform*>(c.get());
+    if (!c->enabled()) continue;
+    if (type == typeid(engine::Image)) image = static_cast<const engine::Image*>(c.get());
+    if (type == typeid(engine::Text)) text = static_cast<const engine::Text*>(c.get());
+    if (type == typeid(engine::Button)) button = static_cast<const engine::Button*>(c.get());
+    if (type == typeid(engine::Animator)) animator = static_cast<const engine::Animator*>(c.get());
+  }
+  UiRect rect = parentRect;
+  if (rectTransform) {
+    const engine::ScreenRect s = rectTransform->ScreenRectangle();
+    rect = {s.x, s.y, s.x + s.width, s.y + s.height};
+  }
+  UiPlace here = place;
+  if (animator) {
+    // The motion scales the element about its centre and moves it by fractions of its height,
+    // then whatever moves its parents applies on top.
+    const Pose pose = motion_.PoseOf(*animator);
+    const float s = pose.scale;
+    const float tx = rect.cx() * (1 - s) + pose.offset.x * rect.height();
+    const float ty = rect.cy() * (1 - s) + pose.offset.y * rect.height();
+    here.scale = place.scale * s;
+    here.dx = place.scale * tx + place.dx;
+    here.dy = place.scale * ty + place.dy;
+  }
+  const UiRect drawn = here.Apply(rect);
+  if (image) {
+    engine::Color color = image->color;
+    if (button && !button->interactable) {
+      // A button that can't be pressed fades towards grey.
+      const float grey = (color.r + color.g + color.b) / 3 * 0.8f;
+      color = {grey + (color.r - grey) * 0.3f, grey + (color.g - grey) * 0.3f, grey + (color.b - grey) * 0.3f,
+               color.a};
+    } else if (button && button == input_.pressedButton) {
+      color = {color.r * SpriteLook::kPressedDarken, color.g * SpriteLook::kPressedDarken,
+               color.b * SpriteLook::kPressedDarken, color.a};
+    }
+    const bool covers = drawn.width() >= canvasWidth_ * 0.9f && drawn.height() >= canvasHeight_ * 0.9f;
+    SpriteLook::Paint(ui_, image->sprite, drawn, color, image->fillAmount(), canvasPixel_, covers);
+  }
+  if (text) ui_.Text(font_, text->text, text->fontSize * here.scale, text->color, drawn);
+  for (const engine::Transform* child : o.transform.children()) VisitCanvas(child->gameObject(), rect, here);
+}
+
+void Renderer::FlushUi(const Mat4& matrix, bool depthTest) {
+  const std::vector<UiVertex>& v = ui_.vertices();
+  if (v.empty()) return;
+  stats_.uiQuads += ui_.quadCount();
+  glUseProgram(uiProgram_.id());
+  glUniformMatrix4fv(uUiMatrix_, 1, GL_FALSE, matrix.m);
+  glUniform1i(uAtlas_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  if (v.size() > uiVboCapacity_) {
+    // Grows to twice what was asked, so a busier frame now and then doesn't regrow it each time.
+    uiVboCapacity_ = v.size() * 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVboCapacity_ * sizeof(UiVertex)), nullptr,
+                 GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(v.size() * sizeof(UiVertex)), v.data());
+  const GLsizei stride = sizeof(UiVertex);
+  const struct {
+    GLint size;
+    std::size_t offset;
+  } attributes[5] = {{3, offsetof(UiVertex, x)},
+                     {2, offsetof(UiVertex, u)},
+                     {4, offsetof(UiVertex, r)},
+                     {4, offsetof(UiVertex, localX)},
+                     {3, offsetof(UiVertex, radius)}};
+  for (GLuint a = 0; a < 5; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, attributes[a].size, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(attributes[a].offset));
+  }
+  if (depthTest)
+    glEnable(GL_DEPTH_TEST);
+  else
+    glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  BlendOn();
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
+  ++stats_.drawCalls;
+  ui_.Clear();
+  // The mesh pass sets its own attributes; leave only the two it shares enabled.
+  for (GLuint a = 2; a < 5; ++a) glDisableVertexAttribArray(a);
+}
+
+}  // namespace render
