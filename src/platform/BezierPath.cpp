@@ -22,7 +22,8 @@ void BezierPath::SetPoints(std::vector<Vec3> newPoints) {
 }
 
 void BezierPath::EnsureBuilt() const {
-  if (!built_) Rebuild();
+  // A few points to compare: cheap next to a stale path after a direct edit.
+  if (!built_ || spacing != builtSpacing_ || points != builtPoints_) Rebuild();
 }
 
 // Fine sampling of each segment, then even spacing along the sampled polyline, so distances along
@@ -31,6 +32,8 @@ void BezierPath::Rebuild() const {
   vertices_.clear();
   cumulative_.clear();
   built_ = true;
+  builtPoints_ = points;
+  builtSpacing_ = spacing;
   if (points.empty()) return;
   std::vector<Vec3> dense{points[0]};
   for (std::size_t s = 0; s + 3 < points.size(); s += 3) {
@@ -57,7 +60,12 @@ void BezierPath::Rebuild() const {
     sinceLast += segment;
     total += segment;
   }
-  if (Vec3::Distance(vertices_.back(), dense.back()) > 1e-6f) {
+  // The last anchor ends the path. A remainder of rounding size moves the last sample onto it
+  // instead: a sliver of a segment has no reliable direction.
+  if (vertices_.size() > 1 && sinceLast < step * 1e-3f) {
+    vertices_.back() = dense.back();
+    cumulative_.back() = total;
+  } else if (sinceLast > 0) {
     vertices_.push_back(dense.back());
     cumulative_.push_back(total);
   }
@@ -70,7 +78,9 @@ float BezierPath::length() const {
 
 float BezierPath::MapDistance(float d, EndOfPathInstruction mode) const {
   const float len = length();
-  if (len <= 0) return 0;
+  if (len <= 0 || std::isnan(d)) return 0;
+  // No place on a wrapping or bouncing path is "infinitely far along"; the start is as good as any.
+  if (std::isinf(d) && mode != EndOfPathInstruction::Stop) return 0;
   switch (mode) {
     case EndOfPathInstruction::Loop: {
       float r = std::fmod(d, len);
@@ -112,9 +122,15 @@ Quat BezierPath::GetRotationAtDistance(float distance, EndOfPathInstruction mode
   std::size_t i;
   float t;
   Locate(MapDistance(distance, mode), i, t);
-  const Vec3 a = transform().TransformPoint(vertices_[i]);
-  const Vec3 b = transform().TransformPoint(vertices_[i + 1]);
-  const Vec3 dir = (b - a).Normalized();
+  // Widened over neighbouring samples where the path folds back onto itself.
+  std::size_t from = i, to = i + 1;
+  Vec3 dir = (transform().TransformPoint(vertices_[to]) - transform().TransformPoint(vertices_[from])).Normalized();
+  while (dir == Vec3{} && (from > 0 || to + 1 < vertices_.size())) {
+    if (from > 0) --from;
+    if (to + 1 < vertices_.size()) ++to;
+    dir = (transform().TransformPoint(vertices_[to]) - transform().TransformPoint(vertices_[from])).Normalized();
+  }
+  if (dir == Vec3{}) return transform().rotation();
   // Yaw and pitch that turn +z onto the direction of travel.
   const float yaw = std::atan2(dir.x, dir.z) * 57.29578f;
   const float pitch = -std::asin(std::clamp(dir.y, -1.0f, 1.0f)) * 57.29578f;
@@ -124,13 +140,15 @@ Quat BezierPath::GetRotationAtDistance(float distance, EndOfPathInstruction mode
 float BezierPath::GetClosestDistanceAlongPath(const Vec3& world) const {
   EnsureBuilt();
   if (vertices_.size() < 2) return 0;
-  const Vec3 p = transform().InverseTransformPoint(world);
+  // Nearest in the world: under a scale that differs by axis, nearest in local space is not.
+  // A point's share of a segment is the same in both spaces.
   float best = 0, bestDistance = INFINITY;
+  Vec3 b = transform().TransformPoint(vertices_[0]);
   for (std::size_t i = 0; i + 1 < vertices_.size(); ++i) {
-    const Vec3 a = vertices_[i], ab = vertices_[i + 1] - a;
+    const Vec3 a = b, ab = (b = transform().TransformPoint(vertices_[i + 1])) - a;
     const float lenSq = Vec3::Dot(ab, ab);
-    const float t = lenSq > 0 ? std::clamp(Vec3::Dot(p - a, ab) / lenSq, 0.0f, 1.0f) : 0;
-    const float d = Vec3::Distance(p, a + ab * t);
+    const float t = lenSq > 0 ? std::clamp(Vec3::Dot(world - a, ab) / lenSq, 0.0f, 1.0f) : 0;
+    const float d = Vec3::Distance(world, a + ab * t);
     if (d < bestDistance) {
       bestDistance = d;
       best = cumulative_[i] + (cumulative_[i + 1] - cumulative_[i]) * t;

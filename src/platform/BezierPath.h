@@ -1,7 +1,8 @@
 #pragma once
 // A road's path: cubic Bézier segments through anchor points, sampled into an evenly spaced vertex
-// path, in the world space of the object that carries it. Distances run from the first anchor;
-// a distance outside [0, length] is mapped back by the end-of-path mode.
+// path, in the world space of the object that carries it. Distances run from the first anchor,
+// measured in the object's own units (a scaled object scales its points, not its distances); a
+// distance outside [0, length] is mapped back by the end-of-path mode.
 
 #include <cstddef>
 #include <vector>
@@ -25,6 +26,7 @@ class BezierPath final : public Component {
  public:
   // Anchor, control, control, anchor, control, control, anchor, ...: 3n + 1 points for n segments,
   // in the object's local space.
+  // Changed directly, they take effect at the next query; SetPoints also raises pathUpdated.
   std::vector<Vec3> points;
   float spacing = 0.1f;  // distance between samples
 
@@ -32,9 +34,10 @@ class BezierPath final : public Component {
   Vec3 GetPointAtDistance(float distance, EndOfPathInstruction mode = EndOfPathInstruction::Loop) const;
   // Facing along the path, with the world's up as up.
   Quat GetRotationAtDistance(float distance, EndOfPathInstruction mode = EndOfPathInstruction::Loop) const;
+  // The distance along the path of its point nearest to `world`.
   float GetClosestDistanceAlongPath(const Vec3& world) const;
 
-  // Raised after the points change (SetPoints) and when the path is first built.
+  // Raised after SetPoints has changed the path.
   Event pathUpdated;
   void SetPoints(std::vector<Vec3> newPoints);
 
@@ -51,8 +54,11 @@ class BezierPath final : public Component {
   // The sample index below `d` and the fraction towards the next one.
   void Locate(float d, std::size_t& index, float& t) const;
 
-  mutable std::vector<Vec3> vertices_;    // local space
-  mutable std::vector<float> cumulative_; // distance from the start at each vertex
+  mutable std::vector<Vec3> vertices_;     // local space
+  mutable std::vector<float> cumulative_;  // distance from the start at each vertex
+  // What the vertices were sampled from.
+  mutable std::vector<Vec3> builtPoints_;
+  mutable float builtSpacing_ = 0;
   mutable bool built_ = false;
 };
 

@@ -1,5 +1,8 @@
 #include "platform/GameRandom.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/World.h"
 
 namespace engine::GameRandom {
@@ -18,8 +21,13 @@ std::int32_t Range(std::int32_t minInclusive, std::int32_t maxExclusive) {
 }
 
 float Range(float minInclusive, float maxInclusive) {
-  Random& r = World::Current().gameRandom();
-  return minInclusive + (maxInclusive - minInclusive) * r.NextFloat();
+  // One of 2^24 + 1 evenly spaced steps from 0 to 1 inclusive, so that the top of the range can
+  // come up; drawn as the integers are, so that every step is equally likely.
+  const float t = static_cast<float>(Range(0, (1 << 24) + 1)) * (1.0f / 16777216.0f);
+  // std::lerp is exact at both ends and does not overflow on a range as wide as a float allows;
+  // the clamp keeps rounding in between from stepping outside.
+  const float v = std::lerp(minInclusive, maxInclusive, t);
+  return std::clamp(v, std::min(minInclusive, maxInclusive), std::max(minInclusive, maxInclusive));
 }
 
 }  // namespace engine::GameRandom

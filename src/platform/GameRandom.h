@@ -8,7 +8,7 @@ namespace engine::GameRandom {
 
 // An integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
 std::int32_t Range(std::int32_t minInclusive, std::int32_t maxExclusive);
-// A float in [minInclusive, maxInclusive].
+// A float in [minInclusive, maxInclusive]: both ends can come up.
 float Range(float minInclusive, float maxInclusive);
 
 }  // namespace engine::GameRandom

@@ -103,6 +103,28 @@ bool BoxCollider::IntersectRay(const Ray& ray, float maxDistance, float& distanc
   return true;
 }
 
+Bounds BoxCollider::worldBounds() const {
+  const BoxFrame f = FrameOf(*this);
+  // The tests above take a point p to inverse * (p - center); the box is what that map sends
+  // into [-half, half], so its extents come from the inverse of that map, whatever the rotation.
+  const Quat inverse = f.rotation.Inverse();
+  const Vec3 a = inverse * Vec3{1, 0, 0}, b = inverse * Vec3{0, 1, 0}, c = inverse * Vec3{0, 0, 1};
+  // With columns a, b, c, the rows of the map's inverse are b x c, c x a and a x b over the
+  // determinant.
+  const Vec3 r0 = Vec3::Cross(b, c), r1 = Vec3::Cross(c, a), r2 = Vec3::Cross(a, b);
+  const float det = Vec3::Dot(a, r0);
+  if (!(std::fabs(det) > 1e-12f)) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    return {{-inf, -inf, -inf}, {inf, inf, inf}};
+  }
+  const auto extent = [&](const Vec3& row) {
+    return (std::fabs(row.x) * f.half.x + std::fabs(row.y) * f.half.y + std::fabs(row.z) * f.half.z) /
+           std::fabs(det);
+  };
+  const Vec3 e{extent(r0), extent(r1), extent(r2)};
+  return {f.center - e, f.center + e};
+}
+
 // ---- sphere ------------------------------------------------------------------------------------
 
 namespace {
@@ -132,34 +154,248 @@ bool SphereCollider::IntersectRay(const Ray& ray, float maxDistance, float& dist
   return true;
 }
 
+Bounds SphereCollider::worldBounds() const {
+  const float r = WorldRadius(*this);
+  const Vec3 c = worldCenter(), e{r, r, r};
+  return {c - e, c + e};
+}
+
 // ---- casts -------------------------------------------------------------------------------------
+
+namespace {
+
+// The exact test of one collider: its layer in the mask, the start outside it, and a hit no
+// farther than `within`.
+bool Hits(const Collider& c, const Ray& ray, std::uint32_t mask, float within, float& distance) {
+  const int layer = c.gameObject().layer;
+  if (layer < 0 || layer > 31 || !((mask >> layer) & 1u)) return false;
+  // The sensor starts inside its own collider, so casts skip the collider that holds their start.
+  if (c.ContainsPoint(ray.origin)) return false;
+  return c.IntersectRay(ray, within, distance);
+}
+
+bool IsFinite(const Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool IsFinite(const Bounds& b) {
+  return IsFinite(b.min) && IsFinite(b.max);
+}
+
+// Wider than this on the ground, a collider is tested by every cast instead of filling cells.
+constexpr float kWideSpan = 4 * CollisionGrid::kCellSize;
+// A hit's cell is met at most this much past the hit, whatever the rounding of the cell walk.
+constexpr float kWalkSlack = 1e-3f;
+
+// Cuts [t0, t1] to where origin + t * direction lies in [0, extent] along one axis.
+bool ClipToSlab(float origin, float direction, float extent, float& t0, float& t1) {
+  if (direction == 0) return origin >= 0 && origin <= extent;
+  float a = -origin / direction, b = (extent - origin) / direction;
+  if (a > b) std::swap(a, b);
+  t0 = std::max(t0, a);
+  t1 = std::min(t1, b);
+  return t0 <= t1;
+}
+
+// Grows a buffer with room to spare, so a scene whose size wavers stops allocating.
+template <class T>
+void Room(std::vector<T>& v, std::size_t n) {
+  if (v.capacity() < n) v.reserve(n + n / 2);
+}
+
+std::int32_t CellOf(float offset, float cell, std::int32_t count) {
+  // Clamped as a float first: a far point must not overflow the integer.
+  const float i = std::floor(offset / cell);
+  return static_cast<std::int32_t>(std::clamp(i, 0.0f, static_cast<float>(count - 1)));
+}
+
+}  // namespace
+
+struct CollisionGrid::Nearest {
+  Collider* collider = nullptr;
+  std::uint32_t index = 0;  // in registration order
+  float distance = 0;
+};
+
+bool CollisionGrid::Prepare(World& world) {
+  // Between phases anything may have moved, and outside a frame code moves and casts in turn.
+  if (!world.inPhase()) return false;
+  if (dirty_ || builtPhase_ != world.phaseSerial()) Build(world);
+  return true;
+}
+
+void CollisionGrid::Build(World& world) {
+  dirty_ = false;
+  builtPhase_ = world.phaseSerial();
+  const std::size_t n = world.colliders().size();
+  for (auto* v : {&stamps_, &wide_}) Room(*v, n);
+  Room(colliders_, n);
+  Room(bounds_, n);
+  Room(ranges_, n);
+  colliders_ = world.colliders();
+  bounds_.resize(n);
+  ranges_.resize(n);
+  wide_.clear();
+  stamps_.assign(n, 0);
+  stamp_ = 0;
+
+  const auto isWide = [](const Bounds& b) {
+    return !IsFinite(b) || b.max.x - b.min.x > kWideSpan || b.max.z - b.min.z > kWideSpan;
+  };
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  float minX = inf, minZ = inf, maxX = -inf, maxZ = -inf;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Bounds b = colliders_[i]->worldBounds();
+    const Vec3 grow{kMargin, kMargin, kMargin};
+    bounds_[i] = {b.min - grow, b.max + grow};
+    ranges_[i] = {0, 0, -1, -1};  // in no cell
+    if (isWide(bounds_[i])) {
+      wide_.push_back(static_cast<std::uint32_t>(i));
+      continue;
+    }
+    minX = std::min(minX, bounds_[i].min.x);
+    minZ = std::min(minZ, bounds_[i].min.z);
+    maxX = std::max(maxX, bounds_[i].max.x);
+    maxZ = std::max(maxZ, bounds_[i].max.z);
+  }
+  columns_ = rows_ = 0;
+  if (wide_.size() == n) {
+    cellStart_.assign(1, 0);
+    cellItems_.clear();
+    return;
+  }
+
+  // Cells of kCellSize unless the colliders are spread so thinly that the cells would outnumber
+  // them by far; then fewer, larger cells.
+  const float width = maxX - minX, depth = maxZ - minZ;
+  const double limit = std::max<double>(1024, 4.0 * static_cast<double>(n));
+  cell_ = kCellSize;
+  const auto cellsFor = [&](float cell) {
+    return (std::floor(width / cell) + 1.0) * (std::floor(depth / cell) + 1.0);
+  };
+  if (cellsFor(cell_) > limit) cell_ = std::max(cell_, static_cast<float>(std::sqrt(width * depth / limit)));
+  while (cellsFor(cell_) > limit) cell_ *= 1.25f;
+  minX_ = minX;
+  minZ_ = minZ;
+  columns_ = static_cast<std::int32_t>(std::floor(width / cell_)) + 1;
+  rows_ = static_cast<std::int32_t>(std::floor(depth / cell_)) + 1;
+
+  // Counted, summed into where each cell ends, then filled backwards so that each cell lists its
+  // colliders in registration order and its start is left in cellStart_.
+  const std::size_t cells = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
+  Room(cellStart_, cells + 1);
+  cellStart_.assign(cells + 1, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Bounds& b = bounds_[i];
+    if (isWide(b)) continue;
+    const CellRange r{CellOf(b.min.x - minX_, cell_, columns_), CellOf(b.min.z - minZ_, cell_, rows_),
+                CellOf(b.max.x - minX_, cell_, columns_), CellOf(b.max.z - minZ_, cell_, rows_)};
+    ranges_[i] = r;
+    for (std::int32_t z = r.z0; z <= r.z1; ++z)
+      for (std::int32_t x = r.x0; x <= r.x1; ++x) ++cellStart_[static_cast<std::size_t>(z * columns_ + x)];
+  }
+  std::uint32_t total = 0;
+  for (std::size_t c = 0; c < cells; ++c) cellStart_[c] = total += cellStart_[c];
+  cellStart_[cells] = total;
+  Room(cellItems_, total);
+  cellItems_.resize(total);
+  for (std::size_t i = n; i-- > 0;) {
+    const CellRange& r = ranges_[i];
+    for (std::int32_t z = r.z0; z <= r.z1; ++z)
+      for (std::int32_t x = r.x0; x <= r.x1; ++x)
+        cellItems_[--cellStart_[static_cast<std::size_t>(z * columns_ + x)]] = static_cast<std::uint32_t>(i);
+  }
+}
+
+void CollisionGrid::Consider(std::uint32_t index, const Ray& ray, std::uint32_t layerMask, Nearest& nearest) {
+  ++tested_;
+  float d;
+  if (!Hits(*colliders_[index], ray, layerMask, nearest.distance, d)) return;
+  // Visited out of order, so equally near hits go to the one registered first.
+  if (!nearest.collider || d < nearest.distance || (d == nearest.distance && index < nearest.index))
+    nearest = {colliders_[index], index, d};
+}
+
+void CollisionGrid::WalkCells(const Ray& ray, float maxDistance, std::uint32_t layerMask, Nearest& nearest) {
+  if (columns_ == 0) return;
+  const float ox = ray.origin.x - minX_, oz = ray.origin.z - minZ_;
+  const float dx = ray.direction.x, dz = ray.direction.z;
+  float t0 = 0, t1 = maxDistance;
+  if (!ClipToSlab(ox, dx, static_cast<float>(columns_) * cell_, t0, t1) ||
+      !ClipToSlab(oz, dz, static_cast<float>(rows_) * cell_, t0, t1))
+    return;
+  std::int32_t cx = CellOf(ox + dx * t0, cell_, columns_), cz = CellOf(oz + dz * t0, cell_, rows_);
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  const std::int32_t stepX = dx > 0 ? 1 : -1, stepZ = dz > 0 ? 1 : -1;
+  // The distances along the ray at which it crosses into the next column and the next row.
+  float nextX = dx == 0 ? inf : (static_cast<float>(cx + (dx > 0 ? 1 : 0)) * cell_ - ox) / dx;
+  float nextZ = dz == 0 ? inf : (static_cast<float>(cz + (dz > 0 ? 1 : 0)) * cell_ - oz) / dz;
+  const float deltaX = dx == 0 ? inf : cell_ / std::fabs(dx), deltaZ = dz == 0 ? inf : cell_ / std::fabs(dz);
+  float enter = t0;
+  for (;;) {
+    // A hit lies in a cell the ray has entered by then, so a cell entered past the nearest hit
+    // holds nothing nearer.
+    if (nearest.collider && enter > nearest.distance + kWalkSlack) return;
+    const std::size_t cell = static_cast<std::size_t>(cz * columns_ + cx);
+    for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
+      const std::uint32_t i = cellItems_[k];
+      if (stamps_[i] == stamp_) continue;  // met in an earlier cell of this cast
+      stamps_[i] = stamp_;
+      Consider(i, ray, layerMask, nearest);
+    }
+    if (nextX <= nextZ) {
+      if (nextX > t1) return;
+      enter = nextX;
+      cx += stepX;
+      nextX += deltaX;
+      if (cx < 0 || cx >= columns_) return;
+    } else {
+      if (nextZ > t1) return;
+      enter = nextZ;
+      cz += stepZ;
+      nextZ += deltaZ;
+      if (cz < 0 || cz >= rows_) return;
+    }
+  }
+}
+
+bool CollisionGrid::Raycast(World& world, const Ray& ray, float maxDistance, std::uint32_t layerMask,
+                            RaycastHit& hit) {
+  ++casts_;
+  Nearest nearest;
+  nearest.distance = maxDistance;
+  if (std::isfinite(maxDistance) && IsFinite(ray.origin) && IsFinite(ray.direction) && Prepare(world)) {
+    if (++stamp_ == 0) {
+      std::fill(stamps_.begin(), stamps_.end(), 0);
+      stamp_ = 1;
+    }
+    for (std::uint32_t i : wide_) Consider(i, ray, layerMask, nearest);
+    WalkCells(ray, maxDistance, layerMask, nearest);
+  } else {
+    // In registration order: the first of equally near hits stays.
+    const std::vector<Collider*>& all = world.colliders();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      ++tested_;
+      float d;
+      if (Hits(*all[i], ray, layerMask, nearest.distance, d) && (!nearest.collider || d < nearest.distance))
+        nearest = {all[i], static_cast<std::uint32_t>(i), d};
+    }
+  }
+  if (!nearest.collider) return false;
+  hit.collider = nearest.collider;
+  hit.distance = nearest.distance;
+  hit.point = ray.GetPoint(nearest.distance);
+  return true;
+}
 
 namespace Physics {
 
 bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::int32_t layerMask) {
   const Vec3 direction = ray.direction.Normalized();
   if (direction == Vec3{} || !(maxDistance >= 0)) return false;
-  const Ray unit{ray.origin, direction};
-  const auto mask = static_cast<std::uint32_t>(layerMask);
-  Collider* best = nullptr;
-  float bestDistance = maxDistance;
-  for (Collider* c : World::Current().colliders()) {
-    const int layer = c->gameObject().layer;
-    if (layer < 0 || layer > 31 || !((mask >> layer) & 1u)) continue;
-    // The sensor starts inside its own collider, so casts skip the collider that holds their start.
-    if (c->ContainsPoint(unit.origin)) continue;
-    float d;
-    // Strictly nearer only: of equally near hits the earlier collider wins.
-    if (c->IntersectRay(unit, bestDistance, d) && (!best || d < bestDistance)) {
-      best = c;
-      bestDistance = d;
-    }
-  }
-  if (!best) return false;
-  hit.collider = best;
-  hit.distance = bestDistance;
-  hit.point = unit.GetPoint(bestDistance);
-  return true;
+  World& world = World::Current();
+  return world.collisionGrid().Raycast(world, {ray.origin, direction}, maxDistance,
+                                       static_cast<std::uint32_t>(layerMask), hit);
 }
 
 bool Linecast(const Vec3& from, const Vec3& to, RaycastHit& hit, std::int32_t layerMask) {
@@ -167,6 +403,10 @@ bool Linecast(const Vec3& from, const Vec3& to, RaycastHit& hit, std::int32_t la
   const float length = d.Magnitude();
   if (length <= 0) return false;
   return Raycast({from, d / length}, hit, length, layerMask);
+}
+
+void SyncTransforms() {
+  World::Current().collisionGrid().Invalidate();
 }
 
 }  // namespace Physics

@@ -41,6 +41,23 @@ void RemoveFrom(std::vector<T*>& list, T& item) {
 }
 }  // namespace
 
+// The callbacks of one phase run inside one scope. A nested scope takes a new serial on both ends,
+// so the outer phase trusts nothing read inside it.
+struct World::PhaseScope {
+  explicit PhaseScope(World& w) : world(w), outer(w.inPhase_) {
+    ++world.phaseSerial_;
+    world.inPhase_ = true;
+  }
+  ~PhaseScope() {
+    ++world.phaseSerial_;
+    world.inPhase_ = outer;
+  }
+  PhaseScope(const PhaseScope&) = delete;
+  PhaseScope& operator=(const PhaseScope&) = delete;
+  World& world;
+  bool outer;
+};
+
 Object* ResolveHandle(std::uint32_t id, std::uint32_t generation) {
   return g_current ? g_current->Resolve(id, generation) : nullptr;
 }
@@ -59,6 +76,7 @@ World::World(WorldServices services)
   slots_.reserve(1024);
   routines_.reserve(256);
   colliders_.reserve(256);
+  collisionGrid_ = std::make_unique<CollisionGrid>();
   tweens_ = std::make_unique<TweenSystem>(*this);
   AddLateSystem([this] { tweens_->Advance(); });
 }
@@ -310,6 +328,7 @@ void World::Step(double unscaledDelta) {
 
 template <class F>
 void World::ForEachFrameComponent(F&& f) {
+  PhaseScope phase(*this);
   // Components made during the phase join from the next phase on.
   const std::size_t n = frameComponents_.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -325,6 +344,7 @@ void World::ForEachFrameComponent(F&& f) {
 
 void World::RunStarts() {
   if (pendingStart_.empty()) return;
+  PhaseScope phase(*this);
   pendingStartSwap_.clear();
   pendingStartSwap_.swap(pendingStart_);
   for (Component* c : pendingStartSwap_) {
@@ -363,13 +383,19 @@ void World::RunFrame(double unscaledDelta) {
   }
   if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 
-  RoutePointer();
-  if (pointerPhase_) pointerPhase_();
+  {
+    PhaseScope phase(*this);
+    RoutePointer();
+    if (pointerPhase_) pointerPhase_();
+  }
 
   RunStarts();
   ForEachFrameComponent([](Component& c) { c.Update(); });
   RunRoutines();
-  for (auto& system : lateSystems_) system();
+  for (auto& system : lateSystems_) {
+    PhaseScope phase(*this);
+    system();
+  }
   ForEachFrameComponent([](Component& c) { c.LateUpdate(); });
 }
 
@@ -485,6 +511,7 @@ std::size_t World::runningRoutineCount() const {
 }
 
 void World::RunRoutines() {
+  PhaseScope phase(*this);
   const std::size_t n = routines_.size();
   for (std::size_t i = 0; i < n; ++i) {
     RoutineEntry& e = routines_[i];
@@ -502,8 +529,15 @@ void World::RunRoutines() {
 
 // ---- physics and cameras -----------------------------------------------------------------------
 
-void World::AddCollider(Collider& c) { AddInCreationOrder(colliders_, c); }
-void World::RemoveCollider(Collider& c) { RemoveFrom(colliders_, c); }
+void World::AddCollider(Collider& c) {
+  AddInCreationOrder(colliders_, c);
+  collisionGrid_->Invalidate();
+}
+void World::RemoveCollider(Collider& c) {
+  RemoveFrom(colliders_, c);
+  // Before the collider can be freed: the grid must not keep it.
+  collisionGrid_->Invalidate();
+}
 void World::AddCamera(Camera& c) { AddInCreationOrder(cameras_, c); }
 void World::RemoveCamera(Camera& c) { RemoveFrom(cameras_, c); }
 

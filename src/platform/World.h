@@ -30,6 +30,7 @@ class LogSink;
 class EventSink;
 class AssetStore;
 class Collider;
+class CollisionGrid;
 class Camera;
 class TweenSystem;
 
@@ -158,6 +159,8 @@ class World {
   void AddCollider(Collider& c);
   void RemoveCollider(Collider& c);
   const std::vector<Collider*>& colliders() const { return colliders_; }
+  // The broad phase of the casts (see Physics.h).
+  CollisionGrid& collisionGrid() { return *collisionGrid_; }
   void AddCamera(Camera& c);
   void RemoveCamera(Camera& c);
   const std::vector<Camera*>& cameras() const { return cameras_; }
@@ -186,6 +189,13 @@ class World {
   // What the game asked of the front end.
   DisplaySettings& displaySettings() { return display_; }
   const DisplaySettings& displaySettings() const { return display_; }
+
+  // ---- phases -------------------------------------------------------------------------------
+  // True while the callbacks of one phase of a frame run (Starts, a physics step, pointer, Update,
+  // routines, a late system, LateUpdate). Each phase has a new serial number, so that what was read
+  // from transforms is kept no longer than a phase.
+  bool inPhase() const { return inPhase_; }
+  std::uint64_t phaseSerial() const { return phaseSerial_; }
 
   // Reports an error thrown out of a callback or routine; the frame goes on.
   void ReportException(std::string_view where, const std::exception& e);
@@ -234,6 +244,7 @@ class World {
   void DestroyComponentNow(Component& c);
   void FlushGraveyard();
   struct CopyMap;
+  struct PhaseScope;
   GameObject* Copy(const GameObject& original, Transform* parent, const Vec3* position, const Quat* rotation,
                    const Component* wanted, Component** wantedCopy);
   GameObject* CopyObject(const GameObject& original, GameObject* parent, CopyMap& map);
@@ -283,6 +294,7 @@ class World {
   std::uint64_t pointerPressFrame_ = 0;
 
   std::vector<Collider*> colliders_;
+  std::unique_ptr<CollisionGrid> collisionGrid_;
   std::vector<Camera*> cameras_;
   std::unique_ptr<TweenSystem> tweens_;
   Random engineRandom_;
@@ -296,6 +308,8 @@ class World {
   double fixedAccumulator_ = 0;
   double timeScale_ = 1;
   bool inFixedStep_ = false;
+  bool inPhase_ = false;
+  std::uint64_t phaseSerial_ = 0;
   std::uint64_t frame_ = 0;
 };
 

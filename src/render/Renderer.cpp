@@ -127,7 +127,7 @@ std::string Renderer::DefaultFontPath() {
 #ifdef MM_FONT_PATH
   return MM_FONT_PATH;
 #else
-  return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 #endif
 }
 

@@ -102,12 +102,14 @@ TEST_P(DropReturns, PutsThePieceBackOnItsAreaAndLeavesTheTargetAlone) {
   Start();
   const engine::Vec3 to = GetParam().arrange(*this);
   ASSERT_NE(HitAt(ScreenOf(to)), nullptr) << "the drop must land on something";
-  engine::Handle<engine::GameObject> other(&b->gameObject());
+  engine::Handle<Zorbits> dragged(a), other(b);
   const engine::Vec3 otherAt = b->transform().position();
   const std::int32_t otherLevel = b->zorbitData.level;
   DragPiece(*a, to);
   Frames(1);
 
+  ASSERT_NE(dragged.Get(), nullptr) << "the dragged piece is gone";
+  ASSERT_NE(other.Get(), nullptr) << "the piece under it is gone";
   EXPECT_EQ(Piece(0), a);
   EXPECT_EQ(a->myMergeState.Get(), &Slot(0));
   EXPECT_EQ(a->transform().parent(), &Area(0).transform);
@@ -115,7 +117,6 @@ TEST_P(DropReturns, PutsThePieceBackOnItsAreaAndLeavesTheTargetAlone) {
   EXPECT_TRUE(ColliderOn(*a));
   EXPECT_EQ(a->zorbitData.level, 1);
   EXPECT_FALSE(BuyText(0).gameObject().activeSelf());
-  ASSERT_NE(other.Get(), nullptr);
   EXPECT_EQ(b->zorbitData.level, otherLevel);
   EXPECT_TRUE(Near(b->transform().position(), otherAt));
   EXPECT_EQ(RoadSlot(1).zorbits.Get() == a, false);
@@ -181,14 +182,17 @@ TEST_P(BesideTheOccupant, MergesUpToLevelTwoAndReturnsAbove) {
   ASSERT_EQ(a->zorbitData.level, level);
   const engine::Vec3 beside = Area(1).transform.position() + engine::Vec3{0.55f, 0.1f, -0.55f};
   ASSERT_EQ(HitAt(ScreenOf(beside)), &Area(1));
+  engine::Handle<Zorbits> dragged(a);
   DragPiece(*a, beside);
   Frames(1);
   if (level <= 2) {
+    EXPECT_EQ(dragged.Get(), nullptr);
     EXPECT_EQ(Piece(0), nullptr);
     ASSERT_NE(Piece(1), nullptr);
     EXPECT_EQ(Piece(1)->zorbitData.level, level + 1);
     EXPECT_EQ(prefs.GetInt("tutorialMergeIndex"), 1);
   } else {
+    ASSERT_NE(dragged.Get(), nullptr) << "merged";
     EXPECT_EQ(Piece(0), a);
     EXPECT_EQ(Piece(1), b);
     EXPECT_TRUE(Near(a->transform().position(), Resting(0)));
@@ -202,8 +206,10 @@ TEST_F(DragTest, AReleaseOverNothingLeavesThePieceThereLiftedAndPickable) {
   const engine::Vec3 nowhere{0, 0, -1.0f};  // between the board and the road slots
   ASSERT_EQ(HitAt(ScreenOf(nowhere)), nullptr);
   const float restingY = a->transform().position().y;
+  engine::Handle<Zorbits> dragged(a);
   DragPiece(*a, nowhere);
   Frames(1);
+  ASSERT_NE(dragged.Get(), nullptr);
 
   const engine::Vec3 at = a->transform().position();
   EXPECT_NEAR(at.y, restingY + 0.5f, 1e-4f);
@@ -236,8 +242,10 @@ TEST_F(DragTest, AFinishedMatchIgnoresPressDragAndRelease) {
     Pointer({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}, true);
     EXPECT_TRUE(Near(a->transform().position(), start)) << "frame " << i;
   }
+  engine::Handle<Zorbits> dragged(a);
   Pointer(to, false);
   Frames(1);
+  ASSERT_NE(dragged.Get(), nullptr);
   EXPECT_TRUE(Near(a->transform().position(), start));
   EXPECT_TRUE(ColliderOn(*a));
   EXPECT_EQ(Piece(0), a);

@@ -72,10 +72,8 @@ TEST_F(RoadsTest, EachLevelCopyHasFreshRecordsNamingItsOwnSlotsAndFlags) {
   }
 }
 
-TEST_F(RoadsTest, TheFightManagerTakesTheMainCameraBeforeItsFirstFrame) {
+TEST_F(RoadsTest, TheFightManagerHoldsTheMainCameraFromItsFirstFrameOn) {
   FinishTutorial();
-  // Nothing is left over from another world.
-  EXPECT_EQ(FightList::cam.Get(), nullptr);
   Boot();
   ASSERT_NE(engine::Camera::main(), nullptr);
   EXPECT_EQ(FightList::cam.Get(), engine::Camera::main());

@@ -8,7 +8,7 @@ if(PkgConfig_FOUND)
   pkg_check_modules(GLESV2 QUIET IMPORTED_TARGET glesv2)
 endif()
 find_path(MM_STB_INCLUDE_DIR stb_truetype.h PATHS /usr/include/stb NO_DEFAULT_PATH)
-find_file(MM_FONT_FILE NAMES DejaVuSans-Bold.ttf DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH)
+find_file(MM_FONT_FILE NAMES DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH)
 
 set(MM_DESKTOP_MISSING "")
 if(NOT TARGET SDL2::SDL2)

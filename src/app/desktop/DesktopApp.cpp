@@ -1,6 +1,8 @@
 #include "app/desktop/DesktopApp.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -51,6 +53,7 @@ class Loop {
   engine::Vec2 ToScreen(float windowX, float windowY) const;
   void Refit();
   bool HandleEvents();
+  void SaveSnapshot(int width, int height) const;
 
   const DesktopOptions& options_;
   std::ostream& trace_;
@@ -61,6 +64,8 @@ class Loop {
   PointerRouter pointer_;
   SDL_FingerID finger_ = 0;
   bool fingerDown_ = false;
+  bool snapshotWanted_ = false;
+  std::string dataDir_;
 };
 
 engine::Vec2 Loop::ToScreen(float windowX, float windowY) const {
@@ -80,6 +85,21 @@ void Loop::Refit() {
   if (world_) world_->SetScreen({fit_.width, fit_.height, {0, 0, w, h}});
 }
 
+void Loop::SaveSnapshot(int width, int height) const {
+  const auto stamp = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+  const std::filesystem::path path =
+      std::filesystem::path(dataDir_) / "screenshots" / ("mergemarch-" + std::to_string(stamp) + ".png");
+  try {
+    std::filesystem::create_directories(path.parent_path());
+    WritePng(path.string(), width, height, ReadFramebuffer(width, height));
+    diagnostics_ << "mergemarch: saved " << path.string() << '\n';
+  } catch (const std::exception& e) {
+    diagnostics_ << "mergemarch: " << e.what() << '\n';
+  }
+}
+
 // False once the player has closed the window.
 bool Loop::HandleEvents() {
   SDL_Event e;
@@ -87,6 +107,10 @@ bool Loop::HandleEvents() {
     switch (e.type) {
       case SDL_QUIT:
         return false;
+      case SDL_KEYDOWN:
+        // F12 keeps what the player sees, for a bug report.
+        if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) snapshotWanted_ = true;
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Refit();
         break;
@@ -150,8 +174,8 @@ int Loop::Run() {
   run.screenWidth = fit_.width;
   run.screenHeight = fit_.height;
   engine::StderrLogSink log;
-  const std::string dataDir = run.dataDir.empty() ? engine::SqlitePrefs::DefaultDataDir() : run.dataDir;
-  EventLog events((std::filesystem::path(dataDir) / "events.jsonl").string());
+  dataDir_ = run.dataDir.empty() ? engine::SqlitePrefs::DefaultDataDir() : run.dataDir;
+  EventLog events((std::filesystem::path(dataDir_) / "events.jsonl").string());
   run.log = &log;
   if (!run.memory) run.events = &events;
 
@@ -207,6 +231,10 @@ int Loop::Run() {
     window.DrawableSize(dw, dh);
     renderer.Draw(*world_, dw, dh, {pointer_.heldButton()});
     world_->EndFrame();
+    if (snapshotWanted_) {
+      snapshotWanted_ = false;
+      SaveSnapshot(dw, dh);
+    }
     window.Swap();
   }
 
@@ -249,12 +277,23 @@ int RunWindow(const DesktopOptions& options, std::ostream& trace, std::ostream& 
 }
 
 int ProbeDisplay() {
+  // The display libraries SDL tries complain on standard error when they find nothing; a probe
+  // answers with its status alone.
+  const int saved = dup(STDERR_FILENO);
+  const int quiet = open("/dev/null", O_WRONLY);
+  if (quiet >= 0) dup2(quiet, STDERR_FILENO);
+  int status = kNoDisplay;
   try {
     SdlSession sdl(false);
-    return sdl.showsWindows() ? 0 : kNoDisplay;
+    status = sdl.showsWindows() ? 0 : kNoDisplay;
   } catch (const std::exception&) {
-    return kNoDisplay;
   }
+  if (saved >= 0) {
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+  }
+  if (quiet >= 0) close(quiet);
+  return status;
 }
 
 }  // namespace desktop

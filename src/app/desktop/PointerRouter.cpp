@@ -50,6 +50,8 @@ void PointerRouter::Press(engine::World& world, engine::Vec2 at) {
   position_ = at;
   down_ = true;
   captured_ = false;
+  pressUnseen_ = true;
+  releaseDeferred_ = false;
   buttonId_ = buttonGeneration_ = 0;
   if (engine::Button* button = ButtonAt(world, at)) {
     captured_ = true;
@@ -66,11 +68,25 @@ void PointerRouter::Press(engine::World& world, engine::Vec2 at) {
 
 void PointerRouter::Release(engine::Vec2 at) {
   position_ = at;
+  // The world samples the pointer once a frame: a press and release both between two frames
+  // would never be seen, so the release waits for the next frame.
+  if (pressUnseen_) {
+    releaseDeferred_ = true;
+    return;
+  }
   down_ = false;
   captured_ = false;
 }
 
-void PointerRouter::Report(engine::World& world) const { world.SetPointer(position_, down_ && !captured_); }
+void PointerRouter::Report(engine::World& world) {
+  if (releaseDeferred_ && !pressUnseen_) {
+    releaseDeferred_ = false;
+    down_ = false;
+    captured_ = false;
+  }
+  world.SetPointer(position_, down_ && !captured_);
+  pressUnseen_ = false;
+}
 
 const engine::Button* PointerRouter::heldButton() const {
   if (!captured_ || !down_) return nullptr;

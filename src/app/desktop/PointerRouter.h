@@ -3,7 +3,8 @@
 // and the 3D scene. A press that lands on a button's rectangle belongs to the canvas: the topmost
 // button (the last drawn) is clicked at once, and the world sees the pointer up until that press
 // is released, so the board under a button is never tapped through it. Any other press goes to the
-// world as it is, drags and release included.
+// world as it is, drags and release included. A click quicker than a frame still reaches the
+// world as a press in one frame and a release in the next.
 
 #include <cstdint>
 
@@ -23,8 +24,8 @@ class PointerRouter {
   void Move(engine::Vec2 at) { position_ = at; }
   void Release(engine::Vec2 at);
 
-  // What the world is told this frame.
-  void Report(engine::World& world) const;
+  // What the world is told this frame; called once a frame, before it runs.
+  void Report(engine::World& world);
   // The button held by the pointer now, if it is still there; for its pressed look.
   const engine::Button* heldButton() const;
   bool held() const { return down_; }
@@ -37,6 +38,8 @@ class PointerRouter {
   engine::Vec2 position_{};
   bool down_ = false;
   bool captured_ = false;
+  bool pressUnseen_ = false;      // pressed since the last report
+  bool releaseDeferred_ = false;  // released before the world saw the press: release next frame
   std::uint32_t buttonId_ = 0, buttonGeneration_ = 0;
 };
 

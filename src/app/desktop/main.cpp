@@ -19,6 +19,10 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 
 }  // namespace
 
+// Read only by a sanitized build's leak checker: the system's D-Bus library, which SDL's X11 video
+// uses, keeps a buffer for the life of the process on purpose.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 int main(int argc, char** argv) {
   CLI::App app{"Plays Merge March in a window, or draws one frame of a runner script into a PNG."};
   desktop::DesktopOptions options;

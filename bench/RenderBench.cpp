@@ -1,0 +1,169 @@
+// The cost of drawing one frame of a busy battle with the desktop's renderer on this machine's GL
+// (Mesa's llvmpipe software renderer here), and the heap allocations a drawn frame makes in steady
+// play (goal: none). The battle is the game's own: the first level with every piece so tough that
+// nobody falls, our units sent down all three roads and the enemy spawner called many times, so the
+// roads fill with walking, fighting, health-barred units; then one frame is drawn over and over.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "AllocCounter.h"
+#include "app/desktop/GlWindow.h"
+#include "app/desktop/Screenshot.h"
+#include "app/desktop/SdlSession.h"
+#include "app/headless/Runner.h"
+#include "game/battle/EnemySpawner.h"
+#include "platform/Animator.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+#include "render/Gl.h"
+#include "render/Renderer.h"
+
+// Every malloc of the process, the GL driver's included, next to the C++ count of AllocCounter.
+// A sanitized build brings its own malloc, so there only the C++ count is kept.
+#if !defined(__SANITIZE_ADDRESS__)
+#include <atomic>
+extern "C" void* __libc_malloc(std::size_t);
+extern "C" void* __libc_calloc(std::size_t, std::size_t);
+extern "C" void* __libc_realloc(void*, std::size_t);
+namespace {
+std::atomic<std::uint64_t> g_mallocs{0};
+}
+extern "C" void* malloc(std::size_t size) {
+  g_mallocs.fetch_add(1, std::memory_order_relaxed);
+  return __libc_malloc(size);
+}
+extern "C" void* calloc(std::size_t n, std::size_t size) {
+  g_mallocs.fetch_add(1, std::memory_order_relaxed);
+  return __libc_calloc(n, size);
+}
+extern "C" void* realloc(void* p, std::size_t size) {
+  g_mallocs.fetch_add(1, std::memory_order_relaxed);
+  return __libc_realloc(p, size);
+}
+#define MM_COUNTS_MALLOC 1
+#endif
+
+namespace {
+
+// The world's screen is the phone's; the framebuffer is that (a phone) or the default window's.
+constexpr int kWidth = 1080, kHeight = 2340;
+
+std::string BattleScript() {
+  std::ostringstream s;
+  for (int level = 0; level < 9; ++level)
+    s << "content \"Tables/ZorbitData.json\" /datas/" << level << "/health 100000000\n";
+  s << "pref tutorialBuyIndex 1\npref tutorialBuyIndexDouble 1\npref tutorialMergeIndex 1\n"
+       "pref tutorialRoadIndex 1\npref money 1000000\n"
+       "boot SampleScene\nframes 1\nclick \"Start Button\"\n";
+  // Five units down each road, a second apart, merged to a few levels.
+  for (int wave = 0; wave < 5; ++wave)
+    for (int road = 0; road < 3; ++road)
+      s << "tap area 0\ntap area 1\ndrag area 0 area 1\ndrag area 1 road " << road << "\nseconds 0.3\n";
+  return s.str();
+}
+
+struct Battle {
+  desktop::SdlSession sdl{false};
+  desktop::GlWindow window{{"Merge March bench", kWidth, kHeight, false, false}};
+  render::Renderer renderer;
+  std::ostringstream trace, diagnostics;
+  headless::Runner runner{Options(), trace};
+  engine::World* world = nullptr;
+  int units = 0;
+
+  static headless::RunOptions Options() {
+    headless::RunOptions o;
+    o.assetsDir = MM_ASSETS_DIR;
+    o.memory = true;
+    o.screenWidth = kWidth;
+    o.screenHeight = kHeight;
+    return o;
+  }
+
+  explicit Battle(int enemiesPerRoad) {
+    renderer.Init(render::Renderer::DefaultFontPath());
+    if (runner.RunScript(BattleScript(), diagnostics) != 0) throw std::runtime_error(diagnostics.str() + trace.str());
+    world = runner.world();
+    EnemySpawner* spawner = EnemySpawner::Instance();
+    if (!spawner) throw std::runtime_error("the level has no enemy spawner");
+    for (int i = 0; i < enemiesPerRoad; ++i) {
+      for (int road = 0; road < 3; ++road) spawner->enemySpawn(road);
+      for (int f = 0; f < 20; ++f) world->Step(1.0 / 60);
+    }
+    for (int f = 0; f < 120; ++f) world->Step(1.0 / 60);
+    world->ForEachObject([&](const engine::GameObject& o) {
+      if (o.activeInHierarchy() && o.GetComponent<engine::Animator>()) ++units;
+    });
+  }
+
+  // One frame as the window makes it, the world's part of the frame included: the renderer's
+  // motions follow the game clock.
+  void Frame() {
+    world->RunFrame(1.0 / 60);
+    renderer.Draw(*world, kWidth, kHeight);
+    world->EndFrame();
+    glFinish();
+  }
+  void DrawOnly(int width, int height) {
+    renderer.Draw(*world, width, height);
+    glFinish();
+  }
+};
+
+void Report(benchmark::State& state, const Battle& b, std::uint64_t allocs, std::uint64_t mallocs) {
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["units"] = b.units;
+  state.counters["meshes"] = static_cast<double>(b.renderer.stats().meshes);
+  state.counters["uiQuads"] = static_cast<double>(b.renderer.stats().uiQuads);
+  state.counters["drawCalls"] = static_cast<double>(b.renderer.stats().drawCalls);
+  state.counters["allocs/frame"] = static_cast<double>(allocs) / frames;
+#if MM_COUNTS_MALLOC
+  state.counters["mallocs/frame"] = static_cast<double>(mallocs) / frames;
+#else
+  (void)mallocs;
+#endif
+}
+
+std::uint64_t Mallocs() {
+#if MM_COUNTS_MALLOC
+  return g_mallocs.load(std::memory_order_relaxed);
+#else
+  return 0;
+#endif
+}
+
+// Drawing alone: what the renderer costs for a still frame of the battle, into a framebuffer of
+// the phone's size (1080) or of the default window's (540 wide). MM_BENCH_PNG=FILE keeps a picture.
+void BM_DrawBusyBattle(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  Battle battle(static_cast<int>(state.range(0)));
+  const int width = static_cast<int>(state.range(1)), height = width * kHeight / kWidth;
+  for (int i = 0; i < 10; ++i) battle.DrawOnly(width, height);  // buffers reach their steady sizes
+  if (const char* png = std::getenv("MM_BENCH_PNG"))
+    desktop::WritePng(png, width, height, desktop::ReadFramebuffer(width, height));
+  const std::uint64_t allocs = bench::AllocationCount(), mallocs = Mallocs();
+  for (auto _ : state) battle.DrawOnly(width, height);
+  Report(state, battle, bench::AllocationCount() - allocs, Mallocs() - mallocs);
+}
+BENCHMARK(BM_DrawBusyBattle)
+    ->ArgsProduct({{5, 15, 30}, {kWidth, kWidth / 2}})
+    ->ArgNames({"enemiesPerRoad", "width"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The whole frame of the window: the game's frame, then drawing it.
+void BM_PlayAndDrawBusyBattle(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  Battle battle(static_cast<int>(state.range(0)));
+  for (int i = 0; i < 10; ++i) battle.Frame();
+  const std::uint64_t allocs = bench::AllocationCount(), mallocs = Mallocs();
+  for (auto _ : state) battle.Frame();
+  Report(state, battle, bench::AllocationCount() - allocs, Mallocs() - mallocs);
+}
+BENCHMARK(BM_PlayAndDrawBusyBattle)->Arg(15)->ArgName("enemiesPerRoad")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
