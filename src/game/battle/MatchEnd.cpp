@@ -1,5 +1,6 @@
 #include "game/battle/MatchEnd.h"
 
+#include "game/battle/EnemySpawner.h"
 #include "game/battle/FightList.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/HolderLevelButtons.h"
@@ -39,6 +40,11 @@ void StopAll(GameManager& match, bool payWinners) {
     Stop<LineCastTrack>(*unit);
     if (payWinners) MoneyPopup::Fly(match, unit->transform.position(), 10, nullptr, /*rise=*/true);
   }
+}
+
+void StopSpawning(FightList& fights, EnemySpawner* spawner) {
+  if (spawner) spawner->isGameOver = false;
+  for (Roads& road : fights.roadsList) road.isSpawnCont = false;
 }
 
 void HideLevelButtons() {

@@ -82,19 +82,13 @@ void PathFollower::CheckEndOfMatch() {
     return;
   }
   if (d <= 0.11f * L && !match->isFinish) {
+    // Past this point the enemy walks on through everything.
     if (auto* sensor = GetComponent<LineCastEnemy>()) sensor->SetEnabled(false);
-    for (Roads& road : fights->roadsList) {
-      if (spawner) spawner->isGameOver = false;
-      road.isSpawnCont = false;
-    }
+    MatchEnd::StopSpawning(*fights, spawner);
   }
   if (d <= 0.05f * L && !match->isFinish) {
     match->isFinish = true;
-    if (spawner) spawner->isGameOver = false;
-    for (Roads& road : fights->roadsList) {
-      if (spawner) spawner->isGameOver = false;
-      road.isSpawnCont = false;
-    }
+    MatchEnd::StopSpawning(*fights, spawner);
     MatchEnd::StopAll(*match, /*payWinners=*/false);
     StartRoutine(loseCondition());
   }
