@@ -100,7 +100,8 @@ std::vector<PathFollower*> BuildBattle(engine::World& world, int units) {
   std::vector<PathFollower*> followers;
   int placed = 0;
   for (int r = 0; r < roads; ++r) {
-    const engine::Vec3 at{static_cast<float>(r % columns) * kRoadGap, 0, static_cast<float>(r / columns) * kRowGap};
+    const engine::Vec3 at{static_cast<float>(r % columns) * kRoadGap, 0,
+                          static_cast<float>(r / columns) * kRowGap};
     const float bend = r % 2 == 0 ? 0.5f : -0.5f;
     const bool fight = (r / 2) % 2 == 0;
     engine::BezierPath* forth = Road(world, at, RoadPoints(bend, 0, false));
@@ -135,20 +136,26 @@ void BM_BattleFrame(benchmark::State& state) {
     return;
   }
 
+  const engine::CollisionGrid& grid = world.collisionGrid();
+  const std::uint64_t castsBefore = grid.castCount(), testedBefore = grid.testedCount();
   const std::uint64_t before = bench::AllocationCount();
   for (auto _ : state) world.Step(kFrame);
   const std::uint64_t allocations = bench::AllocationCount() - before;
+  const auto casts = static_cast<double>(grid.castCount() - castsBefore);
 
   int walking = 0;
   for (const PathFollower* f : followers) walking += f->speed > 0 ? 1 : 0;
   state.counters["units"] = static_cast<double>(units);
   // The sensors at work: some units stand before another, the rest walk.
   state.counters["walking"] = static_cast<double>(walking) / static_cast<double>(units);
+  // What the broad phase saves: the colliders each cast put to the exact test.
+  state.counters["tested/cast"] =
+      casts > 0 ? static_cast<double>(grid.testedCount() - testedBefore) / casts : 0;
   state.counters["allocs/frame"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
-  state.counters["time/unit"] = benchmark::Counter(static_cast<double>(units),
-                                                   benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+  state.counters["time/unit"] =
+      benchmark::Counter(static_cast<double>(units),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BattleFrame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -16,6 +16,7 @@
 #include "app/desktop/SdlSession.h"
 #include "app/headless/Runner.h"
 #include "game/battle/EnemySpawner.h"
+#include "game/battle/GameManager.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -58,8 +59,11 @@ std::string BattleScript() {
     s << "content \"Tables/ZorbitData.json\" /datas/" << level << "/health 100000000\n";
   s << "pref tutorialBuyIndex 1\npref tutorialBuyIndexDouble 1\npref tutorialMergeIndex 1\n"
        "pref tutorialRoadIndex 1\npref money 1000000\n"
-       "boot SampleScene\nframes 1\nclick \"Start Button\"\n";
-  // Five units down each road, a second apart, merged to a few levels.
+       "boot SampleScene\nframes 1\nclick \"Start Button\"\n"
+       // The first enemies get going, so that our units meet them on the roads rather than
+       // walking through to the flags and winning the level.
+       "seconds 5\n";
+  // Five units down each road, merged to level 2.
   for (int wave = 0; wave < 5; ++wave)
     for (int road = 0; road < 3; ++road)
       s << "tap area 0\ntap area 1\ndrag area 0 area 1\ndrag area 1 road " << road << "\nseconds 0.3\n";
@@ -67,6 +71,8 @@ std::string BattleScript() {
 }
 
 struct Battle {
+  // No display is needed: SDL's offscreen driver gives the same GLES context.
+  const bool offscreen = setenv("SDL_VIDEODRIVER", "offscreen", 0) == 0;
   desktop::SdlSession sdl{false};
   desktop::GlWindow window{{"Merge March bench", kWidth, kHeight, false, false}};
   render::Renderer renderer;
@@ -74,6 +80,7 @@ struct Battle {
   headless::Runner runner{Options(), trace};
   engine::World* world = nullptr;
   int units = 0;
+  int spawned = 0;
 
   static headless::RunOptions Options() {
     headless::RunOptions o;
@@ -84,20 +91,37 @@ struct Battle {
     return o;
   }
 
-  explicit Battle(int enemiesPerRoad) {
+  Battle() {
     renderer.Init(render::Renderer::DefaultFontPath());
-    if (runner.RunScript(BattleScript(), diagnostics) != 0) throw std::runtime_error(diagnostics.str() + trace.str());
+    if (runner.RunScript(BattleScript(), diagnostics) != 0)
+      throw std::runtime_error(diagnostics.str() + trace.str());
     world = runner.world();
+  }
+
+  // Calls the spawner until each road has had `enemiesPerRoad` extra enemies, then lets them walk
+  // into the fights.
+  void Crowd(int enemiesPerRoad) {
     EnemySpawner* spawner = EnemySpawner::Instance();
     if (!spawner) throw std::runtime_error("the level has no enemy spawner");
-    for (int i = 0; i < enemiesPerRoad; ++i) {
+    if (spawned >= enemiesPerRoad) return;
+    for (; spawned < enemiesPerRoad; ++spawned) {
       for (int road = 0; road < 3; ++road) spawner->enemySpawn(road);
       for (int f = 0; f < 20; ++f) world->Step(1.0 / 60);
     }
     for (int f = 0; f < 120; ++f) world->Step(1.0 / 60);
+    if (GameManager* match = GameManager::Instance(); !match || match->isFinish)
+      throw std::runtime_error("the battle ended before it could be drawn");
+    units = 0;
     world->ForEachObject([&](const engine::GameObject& o) {
       if (o.activeInHierarchy() && o.GetComponent<engine::Animator>()) ++units;
     });
+  }
+
+  // One battle for the whole process, grown from one benchmark to the next: a second world in one
+  // process would meet the first one's managers (the framework's singletons keep their handles).
+  static Battle& Shared() {
+    static Battle battle;
+    return battle;
   }
 
   // One frame as the window makes it, the world's part of the frame included: the renderer's
@@ -139,8 +163,8 @@ std::uint64_t Mallocs() {
 // Drawing alone: what the renderer costs for a still frame of the battle, into a framebuffer of
 // the phone's size (1080) or of the default window's (540 wide). MM_BENCH_PNG=FILE keeps a picture.
 void BM_DrawBusyBattle(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  Battle battle(static_cast<int>(state.range(0)));
+  Battle& battle = Battle::Shared();
+  battle.Crowd(static_cast<int>(state.range(0)));
   const int width = static_cast<int>(state.range(1)), height = width * kHeight / kWidth;
   for (int i = 0; i < 10; ++i) battle.DrawOnly(width, height);  // buffers reach their steady sizes
   if (const char* png = std::getenv("MM_BENCH_PNG"))
@@ -149,21 +173,31 @@ void BM_DrawBusyBattle(benchmark::State& state) {
   for (auto _ : state) battle.DrawOnly(width, height);
   Report(state, battle, bench::AllocationCount() - allocs, Mallocs() - mallocs);
 }
+// In order of a growing crowd: the battle only ever grows.
 BENCHMARK(BM_DrawBusyBattle)
-    ->ArgsProduct({{5, 15, 30}, {kWidth, kWidth / 2}})
+    ->Args({5, kWidth})
+    ->Args({5, kWidth / 2})
+    ->Args({15, kWidth})
+    ->Args({15, kWidth / 2})
+    ->Args({30, kWidth})
+    ->Args({30, kWidth / 2})
     ->ArgNames({"enemiesPerRoad", "width"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 // The whole frame of the window: the game's frame, then drawing it.
 void BM_PlayAndDrawBusyBattle(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  Battle battle(static_cast<int>(state.range(0)));
+  Battle& battle = Battle::Shared();
+  battle.Crowd(static_cast<int>(state.range(0)));
   for (int i = 0; i < 10; ++i) battle.Frame();
   const std::uint64_t allocs = bench::AllocationCount(), mallocs = Mallocs();
   for (auto _ : state) battle.Frame();
   Report(state, battle, bench::AllocationCount() - allocs, Mallocs() - mallocs);
 }
-BENCHMARK(BM_PlayAndDrawBusyBattle)->Arg(15)->ArgName("enemiesPerRoad")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlayAndDrawBusyBattle)
+    ->Arg(30)
+    ->ArgName("enemiesPerRoad")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

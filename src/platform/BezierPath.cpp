@@ -39,12 +39,16 @@ void BezierPath::Rebuild() const {
   for (std::size_t s = 0; s + 3 < points.size(); s += 3) {
     constexpr int kSteps = 64;
     for (int i = 1; i <= kSteps; ++i)
-      dense.push_back(Cubic(points[s], points[s + 1], points[s + 2], points[s + 3], static_cast<float>(i) / kSteps));
+      dense.push_back(
+          Cubic(points[s], points[s + 1], points[s + 2], points[s + 3], static_cast<float>(i) / kSteps));
   }
   const float step = spacing > 1e-4f ? spacing : 0.1f;
   vertices_.push_back(dense[0]);
   cumulative_.push_back(0);
-  float sinceLast = 0, total = 0;
+  // The running total in double: a road's few hundred steps would otherwise drift by a float's
+  // rounding at each.
+  float sinceLast = 0;
+  double total = 0;
   for (std::size_t i = 1; i < dense.size(); ++i) {
     Vec3 from = dense[i - 1];
     float segment = Vec3::Distance(from, dense[i]);
@@ -54,7 +58,7 @@ void BezierPath::Rebuild() const {
       segment -= need;
       total += need;
       vertices_.push_back(from);
-      cumulative_.push_back(total);
+      cumulative_.push_back(static_cast<float>(total));
       sinceLast = 0;
     }
     sinceLast += segment;
@@ -64,10 +68,10 @@ void BezierPath::Rebuild() const {
   // instead: a sliver of a segment has no reliable direction.
   if (vertices_.size() > 1 && sinceLast < step * 1e-3f) {
     vertices_.back() = dense.back();
-    cumulative_.back() = total;
+    cumulative_.back() = static_cast<float>(total);
   } else if (sinceLast > 0) {
     vertices_.push_back(dense.back());
-    cumulative_.push_back(total);
+    cumulative_.push_back(static_cast<float>(total));
   }
 }
 
@@ -124,11 +128,13 @@ Quat BezierPath::GetRotationAtDistance(float distance, EndOfPathInstruction mode
   Locate(MapDistance(distance, mode), i, t);
   // Widened over neighbouring samples where the path folds back onto itself.
   std::size_t from = i, to = i + 1;
-  Vec3 dir = (transform().TransformPoint(vertices_[to]) - transform().TransformPoint(vertices_[from])).Normalized();
+  Vec3 dir =
+      (transform().TransformPoint(vertices_[to]) - transform().TransformPoint(vertices_[from])).Normalized();
   while (dir == Vec3{} && (from > 0 || to + 1 < vertices_.size())) {
     if (from > 0) --from;
     if (to + 1 < vertices_.size()) ++to;
-    dir = (transform().TransformPoint(vertices_[to]) - transform().TransformPoint(vertices_[from])).Normalized();
+    dir = (transform().TransformPoint(vertices_[to]) - transform().TransformPoint(vertices_[from]))
+              .Normalized();
   }
   if (dir == Vec3{}) return transform().rotation();
   // Yaw and pitch that turn +z onto the direction of travel.

@@ -289,7 +289,7 @@ void CollisionGrid::Build(World& world) {
     const Bounds& b = bounds_[i];
     if (isWide(b)) continue;
     const CellRange r{CellOf(b.min.x - minX_, cell_, columns_), CellOf(b.min.z - minZ_, cell_, rows_),
-                CellOf(b.max.x - minX_, cell_, columns_), CellOf(b.max.z - minZ_, cell_, rows_)};
+                      CellOf(b.max.x - minX_, cell_, columns_), CellOf(b.max.z - minZ_, cell_, rows_)};
     ranges_[i] = r;
     for (std::int32_t z = r.z0; z <= r.z1; ++z)
       for (std::int32_t x = r.x0; x <= r.x1; ++x) ++cellStart_[static_cast<std::size_t>(z * columns_ + x)];

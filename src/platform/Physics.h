@@ -154,13 +154,13 @@ class CollisionGrid {
 
   bool dirty_ = true;
   std::uint64_t builtPhase_ = 0;
-  std::vector<Collider*> colliders_;     // as registered when built: creation order
-  std::vector<Bounds> bounds_;           // per collider, grown by the margin
-  std::vector<CellRange> ranges_;        // per collider; x0 > x1 for one in no cell
-  std::vector<std::uint32_t> wide_;      // colliders tested by every cast
-  std::vector<std::uint32_t> cellStart_; // per cell, where its colliders begin in cellItems_
-  std::vector<std::uint32_t> cellItems_; // collider indices, cell after cell
-  std::vector<std::uint32_t> stamps_;    // per collider, the last cast that tested it
+  std::vector<Collider*> colliders_;      // as registered when built: creation order
+  std::vector<Bounds> bounds_;            // per collider, grown by the margin
+  std::vector<CellRange> ranges_;         // per collider; x0 > x1 for one in no cell
+  std::vector<std::uint32_t> wide_;       // colliders tested by every cast
+  std::vector<std::uint32_t> cellStart_;  // per cell, where its colliders begin in cellItems_
+  std::vector<std::uint32_t> cellItems_;  // collider indices, cell after cell
+  std::vector<std::uint32_t> stamps_;     // per collider, the last cast that tested it
   std::uint32_t stamp_ = 0;
   float minX_ = 0, minZ_ = 0, cell_ = kCellSize;
   std::int32_t columns_ = 0, rows_ = 0;

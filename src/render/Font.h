@@ -50,7 +50,7 @@ class Font {
   std::vector<std::uint8_t> atlas_;
   int atlasWidth_ = 0, atlasHeight_ = 0;
   float pixelHeight_ = 0, ascent_ = 0, descent_ = 0, lineGap_ = 0;
-  Glyph latin_[256];                    // code points 0 to 255; unbaked ones are the '?' glyph
+  Glyph latin_[256];                       // code points 0 to 255; unbaked ones are the '?' glyph
   std::vector<std::uint32_t> extraCodes_;  // a few symbols past Latin-1, sorted
   std::vector<Glyph> extraGlyphs_;
 };

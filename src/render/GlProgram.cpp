@@ -56,7 +56,8 @@ void GlProgram::Build(const char* name, const char* vertexSource, const char* fr
   program_ = glCreateProgram();
   glAttachShader(program_, vs);
   glAttachShader(program_, fs);
-  for (int i = 0; i < attributeCount; ++i) glBindAttribLocation(program_, static_cast<GLuint>(i), attributes[i]);
+  for (int i = 0; i < attributeCount; ++i)
+    glBindAttribLocation(program_, static_cast<GLuint>(i), attributes[i]);
   glLinkProgram(program_);
   glDeleteShader(vs);
   glDeleteShader(fs);
@@ -70,6 +71,8 @@ void GlProgram::Build(const char* name, const char* vertexSource, const char* fr
   }
 }
 
-GLint GlProgram::Uniform(const char* uniformName) const { return glGetUniformLocation(program_, uniformName); }
+GLint GlProgram::Uniform(const char* uniformName) const {
+  return glGetUniformLocation(program_, uniformName);
+}
 
 }  // namespace render

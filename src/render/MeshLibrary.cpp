@@ -22,7 +22,9 @@ MeshLibrary::MeshLibrary() {
   AddDisc();
 }
 
-void MeshLibrary::Begin(Shape) { begin_ = static_cast<std::uint32_t>(indices_.size()); }
+void MeshLibrary::Begin(Shape) {
+  begin_ = static_cast<std::uint32_t>(indices_.size());
+}
 
 void MeshLibrary::End(Shape s) {
   ranges_[static_cast<int>(s)] = {begin_, static_cast<std::uint32_t>(indices_.size()) - begin_};
@@ -98,8 +100,8 @@ void MeshLibrary::AddCylinder() {
   Begin(Shape::Cylinder);
   // Caps and wall get their own rings so the edges stay sharp.
   const float profile[6][4] = {
-      {0, -0.5f, 0, -1}, {0.5f, -0.5f, 0, -1}, {0.5f, -0.5f, 1, 0},
-      {0.5f, 0.5f, 1, 0}, {0.5f, 0.5f, 0, 1},  {0, 0.5f, 0, 1},
+      {0, -0.5f, 0, -1},  {0.5f, -0.5f, 0, -1}, {0.5f, -0.5f, 1, 0},
+      {0.5f, 0.5f, 1, 0}, {0.5f, 0.5f, 0, 1},   {0, 0.5f, 0, 1},
   };
   AddLathe(profile, 6, 24);
   End(Shape::Cylinder);

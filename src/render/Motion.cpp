@@ -12,7 +12,9 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 
 // Units spread over a phase by their identity, so a crowd does not bob in lockstep.
-float PhaseOf(std::uint32_t id) { return static_cast<float>((id * 2654435761u) >> 16 & 0xFFFF) / 65536.0f; }
+float PhaseOf(std::uint32_t id) {
+  return static_cast<float>((id * 2654435761u) >> 16 & 0xFFFF) / 65536.0f;
+}
 
 float EaseOutCubic(float t) {
   const float u = 1 - t;
@@ -60,7 +62,8 @@ Pose Motion::PoseOf(const engine::Animator& animator) {
   const bool dead = animator.GetBool("die") || animator.TriggerCount("die") > 0;
   if (dead) {
     if (s.dieTime < 0) s.dieTime = time_;
-    const float k = EaseOutCubic(std::clamp(static_cast<float>((time_ - s.dieTime) / kFallSeconds), 0.0f, 1.0f));
+    const float k =
+        EaseOutCubic(std::clamp(static_cast<float>((time_ - s.dieTime) / kFallSeconds), 0.0f, 1.0f));
     // Falls over backwards and settles onto the ground.
     pose.rotation = engine::Quat::AngleAxis(-85 * k, {1, 0, 0});
     pose.offset = {0, -0.22f * k, 0};

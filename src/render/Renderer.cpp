@@ -96,7 +96,9 @@ constexpr const char* kUiAttributes[] = {"aPosition", "aUv", "aColor", "aShape",
 // A road slot's border: the second material rims the top of the first, this wide.
 constexpr float kBorderFraction = 0.1f;
 
-float Length(const engine::Vec3& v) { return v.Magnitude(); }
+float Length(const engine::Vec3& v) {
+  return v.Magnitude();
+}
 
 // The blend keeps the framebuffer opaque, so a read-back image has no holes.
 void BlendOn() {
@@ -150,15 +152,16 @@ void Renderer::Init(const std::string& fontPath) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shapes_.vertices().size() * sizeof(MeshVertex)),
                shapes_.vertices().data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shapes_.indices().size() * sizeof(std::uint16_t)),
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(shapes_.indices().size() * sizeof(std::uint16_t)),
                shapes_.indices().data(), GL_STATIC_DRAW);
   uiVboCapacity_ = 0;
 
   glGenTextures(1, &atlasTexture_);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, font_.atlasWidth(), font_.atlasHeight(), 0, GL_ALPHA, GL_UNSIGNED_BYTE,
-               font_.atlas().data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, font_.atlasWidth(), font_.atlasHeight(), 0, GL_ALPHA,
+               GL_UNSIGNED_BYTE, font_.atlas().data());
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -296,7 +299,8 @@ void Renderer::VisitScene(const engine::GameObject& o, const Mat4& parent) {
   }
   if (animator) {
     const Pose pose = motion_.PoseOf(*animator);
-    if (!pose.still()) model = model * Mat4::TRS(pose.offset, pose.rotation, {pose.scale, pose.scale, pose.scale});
+    if (!pose.still())
+      model = model * Mat4::TRS(pose.offset, pose.rotation, {pose.scale, pose.scale, pose.scale});
   }
   if (hasCamera_) {
     if (mesh) DrawMesh(*mesh, model);
@@ -312,7 +316,8 @@ void Renderer::DrawMesh(const engine::MeshRenderer& mesh, const Mat4& model) {
   const bool seeThrough = body.color.a < 0.999f || (border && border->color.a < 0.999f);
   if (deferring_ && seeThrough) {
     if (body.color.a <= 0 && (!border || border->color.a <= 0)) return;
-    transparent_.push_back({&mesh, model, engine::Vec3::Dot(model.origin() - cameraPosition_, cameraForward_)});
+    transparent_.push_back(
+        {&mesh, model, engine::Vec3::Dot(model.origin() - cameraPosition_, cameraForward_)});
     return;
   }
   const Shape shape = ShapeByName(mesh.shape);
@@ -330,7 +335,8 @@ void Renderer::DrawMesh(const engine::MeshRenderer& mesh, const Mat4& model) {
           {{s.x * 0.5f - rim * 0.5f, y, 0}, {rim, lift, s.z}},
           {{-s.x * 0.5f + rim * 0.5f, y, 0}, {rim, lift, s.z}},
       };
-      for (const auto& strip : strips) DrawShape(Shape::Box, model * Mat4::TRS(strip[0], {}, strip[1]), border->color);
+      for (const auto& strip : strips)
+        DrawShape(Shape::Box, model * Mat4::TRS(strip[0], {}, strip[1]), border->color);
     } else {
       const float z = -lift;
       const engine::Vec3 strips[4][2] = {
@@ -339,7 +345,8 @@ void Renderer::DrawMesh(const engine::MeshRenderer& mesh, const Mat4& model) {
           {{s.x * 0.5f - rim * 0.5f, 0, z}, {rim, s.y, 1}},
           {{-s.x * 0.5f + rim * 0.5f, 0, z}, {rim, s.y, 1}},
       };
-      for (const auto& strip : strips) DrawShape(Shape::Quad, model * Mat4::TRS(strip[0], {}, strip[1]), border->color);
+      for (const auto& strip : strips)
+        DrawShape(Shape::Quad, model * Mat4::TRS(strip[0], {}, strip[1]), border->color);
     }
   }
 }
@@ -353,8 +360,9 @@ void Renderer::DrawShape(Shape shape, const Mat4& model, const engine::Color& co
   glUniformMatrix3fv(uNormal_, 1, GL_FALSE, normal);
   glUniform4f(uColor_, color.r, color.g, color.b, color.a);
   const MeshRange& r = shapes_.range(shape);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.indexCount), GL_UNSIGNED_SHORT,
-                 reinterpret_cast<const void*>(static_cast<std::uintptr_t>(r.firstIndex) * sizeof(std::uint16_t)));
+  glDrawElements(
+      GL_TRIANGLES, static_cast<GLsizei>(r.indexCount), GL_UNSIGNED_SHORT,
+      reinterpret_cast<const void*>(static_cast<std::uintptr_t>(r.firstIndex) * sizeof(std::uint16_t)));
   ++stats_.meshes;
   ++stats_.drawCalls;
 }
@@ -383,7 +391,8 @@ void Renderer::AddWorldUi(const WorldUi& item) {
     r = {-w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f};
   }
   // One screen pixel in the element's own units, for soft edges of about a pixel.
-  const float depth = std::max(0.01f, engine::Vec3::Dot(item.model.origin() - cameraPosition_, cameraForward_));
+  const float depth =
+      std::max(0.01f, engine::Vec3::Dot(item.model.origin() - cameraPosition_, cameraForward_));
   const float unit = std::max(1e-6f, Length(item.model.TransformVector({1, 0, 0})));
   const float pixel = depth / pixelsPerUnitAtDepthOne_ / unit;
   ui_.SetPlacement(&item.model);
@@ -401,7 +410,8 @@ void Renderer::VisitCanvas(const engine::GameObject& o, const UiRect& parentRect
   for (const auto& c : o.components()) {
     if (!c->alive()) continue;
     const std::type_info& type = typeid(*c);
-    if (type == typeid(engine::RectTransform)) rectTransform = static_cast<const engine::RectTransform*>(c.get());
+    if (type == typeid(engine::RectTransform))
+      rectTransform = static_cast<const engine::RectTransform*>(c.get());
     if (!c->enabled()) continue;
     if (type == typeid(engine::Image)) image = static_cast<const engine::Image*>(c.get());
     if (type == typeid(engine::Text)) text = static_cast<const engine::Text*>(c.get());

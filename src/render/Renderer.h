@@ -31,9 +31,9 @@ struct FrameInput {
 };
 
 struct RenderStats {
-  std::size_t meshes = 0;      // shapes drawn
+  std::size_t meshes = 0;  // shapes drawn
   std::size_t drawCalls = 0;
-  std::size_t uiQuads = 0;     // rectangles and glyphs, scene and canvas
+  std::size_t uiQuads = 0;  // rectangles and glyphs, scene and canvas
 };
 
 class Renderer {
@@ -91,7 +91,7 @@ class Renderer {
   engine::Vec3 cameraPosition_{}, cameraForward_{0, 0, 1};
   float canvasWidth_ = 1, canvasHeight_ = 1;
   float pixelsPerUnitAtDepthOne_ = 1;  // framebuffer pixels a world unit spans at a depth of one unit
-  float canvasPixel_ = 1;               // canvas pixels per framebuffer pixel
+  float canvasPixel_ = 1;              // canvas pixels per framebuffer pixel
   bool hasCamera_ = false;
   bool deferring_ = false;  // gathering see-through models for later, rather than drawing them
   FrameInput input_;

@@ -5,11 +5,15 @@
 namespace render {
 
 namespace {
-engine::Color Shaded(const engine::Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+engine::Color Shaded(const engine::Color& c, float k) {
+  return {c.r * k, c.g * k, c.b * k, c.a};
+}
 engine::Color Lifted(const engine::Color& c, float k) {
   return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a};
 }
-UiRect Grow(const UiRect& r, float by) { return {r.x0 - by, r.y0 - by, r.x1 + by, r.y1 + by}; }
+UiRect Grow(const UiRect& r, float by) {
+  return {r.x0 - by, r.y0 - by, r.x1 + by, r.y1 + by};
+}
 }  // namespace
 
 void SpriteLook::DefaultSize(std::string_view sprite, float& width, float& height) {
@@ -49,7 +53,8 @@ void SpriteLook::Paint(UiBatch& batch, std::string_view sprite, const UiRect& r,
     const UiRect palm = {cx - w * 0.24f, cy - h * 1.05f, cx + w * 0.34f, cy - h * 0.42f};
     const UiRect thumb = {cx - w * 0.38f, cy - h * 0.78f, cx - w * 0.12f, cy - h * 0.56f};
     for (const UiRect* part : {&palm, &thumb, &finger})
-      batch.Rect(Grow(*part, outline), dark, std::min(part->width(), part->height()) * 0.5f + outline, 1, pixel);
+      batch.Rect(Grow(*part, outline), dark, std::min(part->width(), part->height()) * 0.5f + outline, 1,
+                 pixel);
     for (const UiRect* part : {&palm, &thumb, &finger})
       batch.Rect(*part, color, std::min(part->width(), part->height()) * 0.5f, 1, pixel);
     return;

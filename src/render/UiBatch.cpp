@@ -51,8 +51,8 @@ void UiBatch::TextRun(const Font& font, std::string_view text, float size, const
   const float lineHeight = font.lineHeight() * scale;
   const float textHeight = (font.ascent() - font.descent()) * scale;
   // The first baseline: the block's top, less one ascent.
-  float baseline = box.cy() + (lineHeight * static_cast<float>(lines - 1) + textHeight) * 0.5f -
-                   font.ascent() * scale;
+  float baseline =
+      box.cy() + (lineHeight * static_cast<float>(lines - 1) + textHeight) * 0.5f - font.ascent() * scale;
   for (std::size_t at = 0, next = 0; at < text.size(); at = next) {
     const Font::Line line = font.NextLine(text, at, maxWidth, next);
     float pen = box.cx() - line.width * scale * 0.5f;
@@ -72,7 +72,8 @@ void UiBatch::TextRun(const Font& font, std::string_view text, float size, const
   }
 }
 
-void UiBatch::Text(const Font& font, std::string_view text, float size, const engine::Color& c, const UiRect& box) {
+void UiBatch::Text(const Font& font, std::string_view text, float size, const engine::Color& c,
+                   const UiRect& box) {
   if (text.empty() || c.a <= 0 || size <= 0) return;
   // A soft drop shadow keeps light labels readable on the light board.
   const float drop = std::max(1.0f, size * 0.05f);

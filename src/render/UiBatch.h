@@ -51,7 +51,8 @@ class UiBatch {
  private:
   void Quad(const float (&corners)[4][2], const float (&uv)[4][2], const engine::Color& c, const float* shape,
             float radius, float textured, float edge);
-  void TextRun(const Font& font, std::string_view text, float size, const engine::Color& c, const UiRect& box);
+  void TextRun(const Font& font, std::string_view text, float size, const engine::Color& c,
+               const UiRect& box);
 
   std::vector<UiVertex> vertices_;
   const Mat4* placement_ = nullptr;

@@ -26,7 +26,9 @@ struct Stage {
   }
 };
 
-float AngleOf(const engine::Quat& q) { return engine::Quat::Angle(q, engine::Quat{}); }
+float AngleOf(const engine::Quat& q) {
+  return engine::Quat::Angle(q, engine::Quat{});
+}
 
 TEST(MotionTest, AnAnimatorWithNothingOnStandsStill) {
   Stage s;

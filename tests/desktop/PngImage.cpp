@@ -23,7 +23,8 @@ PngImage::PngImage(const std::string& path) {
 Rgb PngImage::At(float screenX, float screenY) const {
   const int x = std::clamp(static_cast<int>(std::floor(screenX)), 0, width_ - 1);
   const int row = std::clamp(height_ - 1 - static_cast<int>(std::floor(screenY)), 0, height_ - 1);
-  const std::size_t i = (static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3;
+  const std::size_t i =
+      (static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3;
   return {rgb_[i], rgb_[i + 1], rgb_[i + 2]};
 }
 

@@ -31,7 +31,9 @@ class PngImage {
   std::vector<std::uint8_t> rgb_;
 };
 
-inline int Channel(float v) { return static_cast<int>(std::lround(std::fmin(1.0f, std::fmax(0.0f, v)) * 255)); }
+inline int Channel(float v) {
+  return static_cast<int>(std::lround(std::fmin(1.0f, std::fmax(0.0f, v)) * 255));
+}
 
 inline bool Near(const Rgb& p, const engine::Color& c, int tolerance) {
   return std::abs(p.r - Channel(c.r)) <= tolerance && std::abs(p.g - Channel(c.g)) <= tolerance &&

@@ -146,15 +146,16 @@ TEST_F(ScreenshotTest, TheBoardAfterTheFirstEggShowsTheContentsColoursWhereTheCa
 
   // A text is there when its own colour fills a fair part of its box, and not the box beside it.
   ASSERT_FALSE(captionText.empty());
-  const int inCaption =
-      image.CountNear(caption.x, caption.y, caption.x + caption.width, caption.y + caption.height, captionColor, 8);
+  const int inCaption = image.CountNear(caption.x, caption.y, caption.x + caption.width,
+                                        caption.y + caption.height, captionColor, 8);
   const int belowCaption = image.CountNear(caption.x, caption.y - caption.height, caption.x + caption.width,
                                            caption.y, captionColor, 8);
   EXPECT_GT(inCaption, 40 * static_cast<int>(captionText.size())) << "the caption \"" << captionText << "\"";
   EXPECT_LT(belowCaption, inCaption / 20);
 
   const float box = 60;
-  const int onLabel = image.CountNear(label.x - box, label.y - box / 3, label.x + box, label.y + box / 3, labelColor, 8);
+  const int onLabel =
+      image.CountNear(label.x - box, label.y - box / 3, label.x + box, label.y + box / 3, labelColor, 8);
   const int besideLabel =
       image.CountNear(label.x - box, label.y + box / 3, label.x + box, label.y + box, labelColor, 8);
   EXPECT_GT(onLabel, 60) << "the price label at (" << label.x << ", " << label.y << ")";

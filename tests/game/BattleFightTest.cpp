@@ -67,7 +67,8 @@ class Fight : public BattleTest {
   }
   std::vector<HoldText*> Popups() const { return All<HoldText>(); }
   bool Idle(const Roads& road) const { return !road.isFightCont && road.fightersAll.empty(); }
-  static bool Lists(const std::vector<engine::Handle<engine::GameObject>>& list, const engine::Handle<engine::GameObject>& o) {
+  static bool Lists(const std::vector<engine::Handle<engine::GameObject>>& list,
+                    const engine::Handle<engine::GameObject>& o) {
     for (const auto& h : list)
       if (h.SameTarget(o)) return true;
     return false;
@@ -173,7 +174,7 @@ TEST_P(Outlived, TheFightEndsTouchingNothingThatIsGone) {
   Arrange({25, 1}, {100, 10});
   Begin();
   Frames(FramesIn(0.5));
-  GameManager* match = &Match();
+  engine::Handle<GameManager> match = &Match();
   GetParam().act(*this);
   int popupsSeen = 0;
   for (int i = 0; i < FramesIn(6); ++i) {
@@ -185,8 +186,8 @@ TEST_P(Outlived, TheFightEndsTouchingNothingThatIsGone) {
   EXPECT_EQ(ErrorCount(), 0u) << log.errors.front();
   if (!GetParam().enemyPays) {
     EXPECT_EQ(popupsSeen, 0);
-    if (GameManager::Instance() == match) {
-      EXPECT_EQ(match->moneyValue, balance);
+    if (GameManager* m = match.Get()) {
+      EXPECT_EQ(m->moneyValue, balance);
     }
     EXPECT_FALSE(prefs.HasKey("money"));
   }
@@ -200,7 +201,8 @@ void EndTheMatch(Fight& t, bool won) {
 
 const OutlivedCase kOutlived[] = {
     {"the match is lost: bars gone, sensors off", [](Fight& t) { EndTheMatch(t, false); }, true, true},
-    {"the match is won: bars gone, a winner's pop-up flying", [](Fight& t) { EndTheMatch(t, true); }, true, true},
+    {"the match is won: bars gone, a winner's pop-up flying", [](Fight& t) { EndTheMatch(t, true); }, true,
+     true},
     {"the match is lost and the enemy is destroyed",
      [](Fight& t) {
        EndTheMatch(t, false);
@@ -219,7 +221,8 @@ const OutlivedCase kOutlived[] = {
        t.world->DestroyImmediate(&t.Match().gameObject());
      },
      false, true},
-    {"both fighters are destroyed", [](Fight& t) {
+    {"both fighters are destroyed",
+     [](Fight& t) {
        t.world->DestroyImmediate(t.enemyObject.Get());
        t.world->DestroyImmediate(t.unitObject.Get());
      },
@@ -263,30 +266,36 @@ TEST_F(Fight, APopUpStillFlyingWhenItsMatchGoesPaysNoOneAndLeaves) {
 struct LevelCase {
   const char* name;
   bool fightersInLevel;
+  double after;  // seconds into the fight, whose enemy falls at the first strike
   friend void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LevelGoes : public Fight, public testing::WithParamInterface<LevelCase> {};
 
 TEST_P(LevelGoes, AFightWhoseLevelIsReplacedMidFightEndsQuietly) {
+  const LevelCase& c = GetParam();
   Arrange({5, 1}, {100, 10}, 50);
-  if (GetParam().fightersInLevel) {
+  if (c.fightersInLevel) {
     unitObject->transform.SetParent(&RoadSlotObject(1).transform, true);
     enemyObject->transform.SetParent(&Spawner().transform(), true);
   }
   Begin();
-  Frames(FramesIn(0.5));
+  Frames(FramesIn(c.after));
+  const bool decided = c.after >= 1;
+  ASSERT_EQ(LogCount("Fight Over"), decided ? 1 : 0);
   engine::Handle<FightList> oldFights = &Fights();
   Vandrel::Core::Level::LevelBrain::Instance()->LoadSameLevel(true, false);
   ASSERT_EQ(oldFights.Get(), nullptr);
   Frames(FramesIn(4));
 
-  EXPECT_EQ(LogCount("Fight Over"), 0);
-  EXPECT_TRUE(Popups().empty());
+  EXPECT_EQ(LogCount("Fight Over"), decided ? 1 : 0);
   EXPECT_EQ(ErrorCount(), 0u) << log.errors.front();
   EXPECT_TRUE(Idle(RoadRecord(1))) << "the new level's road";
-  EXPECT_FALSE(prefs.HasKey("money"));
-  if (GetParam().fightersInLevel) {
+  if (!decided) {
+    EXPECT_TRUE(Popups().empty());
+    EXPECT_FALSE(prefs.HasKey("money"));
+  }
+  if (c.fightersInLevel) {
     EXPECT_EQ(unitObject.Get(), nullptr);
     EXPECT_EQ(enemyObject.Get(), nullptr);
   } else {
@@ -297,8 +306,10 @@ TEST_P(LevelGoes, AFightWhoseLevelIsReplacedMidFightEndsQuietly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelGoes,
-                         testing::Values(LevelCase{"fighters in the level", true},
-                                         LevelCase{"fighters outside it", false}));
+                         testing::Values(LevelCase{"fighters in the level, mid exchange", true, 0.5},
+                                         LevelCase{"fighters outside it, mid exchange", false, 0.5},
+                                         LevelCase{"fighters in the level, before the clean-up", true, 1.5},
+                                         LevelCase{"fighters outside it, before the clean-up", false, 1.5}));
 
 }  // namespace
 }  // namespace battletest

@@ -203,8 +203,8 @@ TEST_F(Deploy, TheDropWritesTheRoadAndTheCreatureHatchesFiftyFiveHundredthsOfASe
   ASSERT_NE(creature, nullptr);
   EXPECT_EQ(creature->transform.parent(), &piece->transform());
   // Placed there, then carried a little by the piece's shake.
-  EXPECT_TRUE(
-      Near(creature->transform.position(), RoadSlotObject(2).transform.position() + engine::Vec3{0, 0.4f, 0}, 0.01f));
+  EXPECT_TRUE(Near(creature->transform.position(),
+                   RoadSlotObject(2).transform.position() + engine::Vec3{0, 0.4f, 0}, 0.01f));
 
   for (int frame = 1; frame < FramesIn(0.55); ++frame) {
     Frames(1);
@@ -227,7 +227,8 @@ TEST_F(Deploy, TheDropWritesTheRoadAndTheCreatureHatchesFiftyFiveHundredthsOfASe
   // It takes road 2 from its start.
   Frames(1);
   EXPECT_LT(Follower(*piece).distance(), 0.1f);
-  EXPECT_TRUE(Near(piece->transform().position(), RoadPath(2).GetPointAtDistance(Follower(*piece).distance())));
+  EXPECT_TRUE(
+      Near(piece->transform().position(), RoadPath(2).GetPointAtDistance(Follower(*piece).distance())));
   Frames(FramesIn(1));
   EXPECT_NEAR(Follower(*piece).distance(), 1.5f + 1.5f / 60, 0.01f);
 }

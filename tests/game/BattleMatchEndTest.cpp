@@ -34,7 +34,10 @@ class MatchEnd : public BattleTest {
   }
   bool FlagUp(int r, bool enemyFlag) const {
     const Roads& road = RoadRecord(r);
-    return (enemyFlag ? road.enemyFlag : road.ourFlag).Get()->GetComponent<engine::Animator>()->GetBool("gameOver");
+    return (enemyFlag ? road.enemyFlag : road.ourFlag)
+        .Get()
+        ->GetComponent<engine::Animator>()
+        ->GetBool("gameOver");
   }
   void OpenSpawning() {
     Spawner().isGameOver = true;
@@ -76,7 +79,8 @@ TEST_P(AfterTheEnd, AFurtherUnitReachingAThresholdChangesNothing) {
   RoadRecord(2).isSpawnCont = true;
   const std::vector<bool> open = {RoadRecord(0).isSpawnCont, RoadRecord(1).isSpawnCont, true};
   Frames(1);
-  ASSERT_EQ(late.GetComponent<PathFollower>()->DistanceTravelledRatio() >= 0.75f, !enemy) << "placed as meant";
+  ASSERT_EQ(late.GetComponent<PathFollower>()->DistanceTravelledRatio() >= 0.75f, !enemy)
+      << "placed as meant";
 
   // Not stopped, not paid, no flag raised or lowered.
   EXPECT_TRUE(SensorOn(late));

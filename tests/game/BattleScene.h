@@ -48,7 +48,9 @@ namespace battletest {
 class RecordingEvents final : public engine::EventSink {
  public:
   void SdkInitialized(std::string_view) override {}
-  void Progression(engine::ProgressionStatus status, std::string_view) override { progressions.push_back(status); }
+  void Progression(engine::ProgressionStatus status, std::string_view) override {
+    progressions.push_back(status);
+  }
   int Count(engine::ProgressionStatus status) const {
     int n = 0;
     for (auto s : progressions) n += s == status;
@@ -93,7 +95,8 @@ class BattleTest : public ::testing::Test {
 
   // Stores all four lessons as done: spawning on, every road open.
   void FinishTutorial() {
-    for (const char* key : {"tutorialBuyIndex", "tutorialBuyIndexDouble", "tutorialMergeIndex", "tutorialRoadIndex"})
+    for (const char* key :
+         {"tutorialBuyIndex", "tutorialBuyIndexDouble", "tutorialMergeIndex", "tutorialRoadIndex"})
       prefs.SetInt(key, 1);
   }
 
@@ -126,7 +129,8 @@ class BattleTest : public ::testing::Test {
   // A unit of level 1 made from the piece template at `at`, facing `facing`, standing still (no
   // path), on road `road`; the player's with its road sensor on, or an enemy as the spawner makes
   // one. With `animated` it carries an animator of its own for the sensors and fights to drive.
-  Zorbits& MakeUnit(bool enemy, const engine::Vec3& at, const engine::Quat& facing, int road, bool animated = true) {
+  Zorbits& MakeUnit(bool enemy, const engine::Vec3& at, const engine::Quat& facing, int road,
+                    bool animated = true) {
     engine::GameObject* templ = Tables::Creature(0).zorbitObject.Get();
     if (!templ) throw std::runtime_error("no piece template at table entry 0");
     engine::GameObject* g = engine::Instantiate(*templ, at, facing);

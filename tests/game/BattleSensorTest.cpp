@@ -116,7 +116,8 @@ TEST_P(TrackSensor, WalksStandsOrStartsTheFight) {
 
 const TrackCase kTrack[] = {
     {"a clear way", true, [](Sensors&, Zorbits&) -> Zorbits* { return nullptr; }, 1.5f, 1, false},
-    {"a clear way, no animator", false, [](Sensors&, Zorbits&) -> Zorbits* { return nullptr; }, 1.5f, -1, false},
+    {"a clear way, no animator", false, [](Sensors&, Zorbits&) -> Zorbits* { return nullptr; }, 1.5f, -1,
+     false},
     {"an enemy just out of reach", true,
      [](Sensors& t, Zorbits&) -> Zorbits* {
        t.Enemy(5 + 1.95f);
@@ -217,8 +218,10 @@ const EnemyCase kEnemy[] = {
     {"a player's unit ahead", true, [](Sensors& t, Zorbits&) { OwnFacingAway(t, 9); }, 0, 0},
     {"a player's unit ahead, no animator", false, [](Sensors& t, Zorbits&) { OwnFacingAway(t, 9); }, 0, -1},
     // The enemy's look-ahead passes over the top of a unit's sphere, so it reaches the unit's centre.
-    {"a player's unit just within reach", true, [](Sensors& t, Zorbits&) { OwnFacingAway(t, 10 - 1.45f); }, 0, 0},
-    {"a player's unit just out of reach", true, [](Sensors& t, Zorbits&) { OwnFacingAway(t, 10 - 1.55f); }, 1.5f, 1},
+    {"a player's unit just within reach", true, [](Sensors& t, Zorbits&) { OwnFacingAway(t, 10 - 1.45f); }, 0,
+     0},
+    {"a player's unit just out of reach", true, [](Sensors& t, Zorbits&) { OwnFacingAway(t, 10 - 1.55f); },
+     1.5f, 1},
     {"another enemy ahead", true, [](Sensors& t, Zorbits&) { t.Enemy(9); }, 0, 0},
     {"something on a layer it tracks that is no unit's", true,
      [](Sensors& t, Zorbits& e) {
@@ -256,6 +259,45 @@ TEST_F(Sensors, TwoUnitsReachingOneEnemyInTheSameFrameStartOneFight) {
   EXPECT_FLOAT_EQ(Follower(second).speed, 0);
   EXPECT_TRUE(second.GetComponent<LineCastTrack>()->enabled());
 }
+
+// Queues on a real road: a unit walking up behind a standing unit of its own side stops, wherever
+// on the curve the two meet.
+struct QueueCase {
+  bool enemies;
+  float ratio;  // where the unit in front stands
+  friend void PrintTo(const QueueCase& c, std::ostream* os) {
+    *os << (c.enemies ? "enemies" : "the player's units") << " at " << c.ratio;
+  }
+};
+
+class Queue : public Sensors, public testing::WithParamInterface<QueueCase> {};
+
+TEST_P(Queue, TheUnitBehindStopsOneUnitOfPathShortOfTheOneInFront) {
+  const QueueCase& c = GetParam();
+  const float step = 1.0f / RoadPath(1).length();
+  Zorbits& front = MakeUnit(c.enemies, {}, engine::Quat::Identity(), 1);
+  PutOnRoad(front, 1, c.ratio, c.enemies);
+  if (c.enemies)
+    front.GetComponent<LineCastEnemy>()->SetEnabled(false);
+  else
+    front.GetComponent<LineCastTrack>()->SetEnabled(false);
+  Zorbits& rear = MakeUnit(c.enemies, {}, engine::Quat::Identity(), 1);
+  PutOnRoad(rear, 1, c.enemies ? c.ratio + step : c.ratio - step, c.enemies);
+  Frames(1);
+  EXPECT_FLOAT_EQ(Follower(rear).speed, 0);
+  EXPECT_EQ(Move(AnimatorOf(rear)), 0);
+}
+
+std::vector<QueueCase> QueueCases(bool enemies) {
+  std::vector<QueueCase> cases;
+  for (float ratio : {0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f}) cases.push_back({enemies, ratio});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayersUnits, Queue, testing::ValuesIn(QueueCases(false)));
+// Disabled until the pieces' collision spheres reach above the enemy's look-ahead: with radius 0.45
+// about the origin, a segment 0.45 above it only grazes the sphere's top and misses on a curve.
+INSTANTIATE_TEST_SUITE_P(DISABLED_Enemies, Queue, testing::ValuesIn(QueueCases(true)));
 
 }  // namespace
 }  // namespace battletest

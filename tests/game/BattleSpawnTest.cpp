@@ -47,9 +47,9 @@ TEST_P(PickEntry, ChoosesTheFirstEntryWhoseRunningTotalReachesTheDraw) {
 }
 
 const PickCase kPicks[] = {
-    {{60, 40}, 0, 0},  {{60, 40}, 1, 0},   {{60, 40}, 60, 0},  {{60, 40}, 61, 1},  {{60, 40}, 99, 1},
-    {{0, 100}, 0, 0},  {{0, 100}, 1, 1},   {{0, 100}, 99, 1},  {{}, 0, 0},         {{}, 57, 0},
-    {{}, 99, 0},       {{10, 20}, 10, 0},  {{10, 20}, 11, 1},  {{10, 20}, 30, 1},  {{10, 20}, 31, 0},
+    {{60, 40}, 0, 0},  {{60, 40}, 1, 0},      {{60, 40}, 60, 0},     {{60, 40}, 61, 1},   {{60, 40}, 99, 1},
+    {{0, 100}, 0, 0},  {{0, 100}, 1, 1},      {{0, 100}, 99, 1},     {{}, 0, 0},          {{}, 57, 0},
+    {{}, 99, 0},       {{10, 20}, 10, 0},     {{10, 20}, 11, 1},     {{10, 20}, 30, 1},   {{10, 20}, 31, 0},
     {{10, 20}, 99, 0}, {{30, 30, 40}, 60, 1}, {{30, 30, 40}, 61, 2}, {{0, 0, 100}, 0, 0}, {{0, 0, 100}, 1, 2},
 };
 
@@ -168,7 +168,9 @@ class PlacedEnemy : public BattleTest {
     if (Match().enemyZorbitList.size() != before + 1) throw std::runtime_error("no enemy was placed");
     return *Match().enemyZorbitList.back().Get()->GetComponent<Zorbits>();
   }
-  engine::GameObject& SpawnPoint(int r) const { return *Spawner().enemysRoad.at(static_cast<std::size_t>(r)).enemySpawnAreas.Get(); }
+  engine::GameObject& SpawnPoint(int r) const {
+    return *Spawner().enemysRoad.at(static_cast<std::size_t>(r)).enemySpawnAreas.Get();
+  }
   std::vector<engine::GameObject*> LooseShells() const {
     std::vector<engine::GameObject*> found;
     world->ForEachObject([&](engine::GameObject& o) {

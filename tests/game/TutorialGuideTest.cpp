@@ -35,8 +35,8 @@ class Guide : public BattleTest {
 
 testing::AssertionResult SamePixel(engine::Vec2 got, engine::Vec2 want) {
   if (std::fabs(got.x - want.x) <= 1 && std::fabs(got.y - want.y) <= 1) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "at (" << got.x << ", " << got.y << "), want (" << want.x << ", " << want.y
-                                     << ")";
+  return testing::AssertionFailure() << "at (" << got.x << ", " << got.y << "), want (" << want.x << ", "
+                                     << want.y << ")";
 }
 
 // On the segment from `a` to `b`, strictly between its ends.
@@ -46,8 +46,8 @@ testing::AssertionResult Between(engine::Vec2 got, engine::Vec2 a, engine::Vec2 
   const float t = (ag.x * ab.x + ag.y * ab.y) / length2;
   const float off = std::fabs(ag.x * ab.y - ag.y * ab.x) / std::sqrt(length2);
   if (t > 0.05f && t < 0.95f && off <= 1) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "at (" << got.x << ", " << got.y << "): " << t << " of the way, " << off
-                                     << " px off the line";
+  return testing::AssertionFailure() << "at (" << got.x << ", " << got.y << "): " << t << " of the way, "
+                                     << off << " px off the line";
 }
 
 // ---- the tapping lessons ------------------------------------------------------------------------
@@ -91,7 +91,8 @@ TEST_P(TappingFinger, TapsAtTheScreenPointBelowItsArea) {
   EXPECT_TRUE(SamePixel(FingerAt(), AreaPoint(tap.area, tap.offset)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lessons, TappingFinger, testing::Combine(testing::ValuesIn(kTaps), testing::ValuesIn(kScreens)),
+INSTANTIATE_TEST_SUITE_P(Lessons, TappingFinger,
+                         testing::Combine(testing::ValuesIn(kTaps), testing::ValuesIn(kScreens)),
                          [](const auto& info) {
                            std::string name = std::string(std::get<0>(info.param).name) + " on " +
                                               std::get<1>(info.param).name;
@@ -126,13 +127,12 @@ TEST_P(SweepingFinger, TheMergeLessonSweepsFromBelowAreaZeroToBelowAreaOneInASec
   EXPECT_TRUE(SamePixel(FingerAt(), to));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, SweepingFinger, testing::ValuesIn(kScreens),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, SweepingFinger, testing::ValuesIn(kScreens), [](const auto& info) {
+  std::string name = info.param.name;
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+});
 
 struct RoadCase {
   const char* name;
@@ -144,7 +144,8 @@ struct RoadCase {
 class RoadLesson : public Guide, public testing::WithParamInterface<RoadCase> {};
 
 TEST_P(RoadLesson, SweepsFromTheLastAreaHoldingAPieceToTheFirstRoadsSlot) {
-  for (const char* key : {"tutorialBuyIndex", "tutorialBuyIndexDouble", "tutorialMergeIndex"}) prefs.SetInt(key, 1);
+  for (const char* key : {"tutorialBuyIndex", "tutorialBuyIndexDouble", "tutorialMergeIndex"})
+    prefs.SetInt(key, 1);
   Boot();
   Frames(20);
   for (int area : GetParam().eggsOn) {
@@ -159,7 +160,8 @@ TEST_P(RoadLesson, SweepsFromTheLastAreaHoldingAPieceToTheFirstRoadsSlot) {
   EXPECT_TRUE(Tutorial().tutorialText.Get()->gameObject().activeSelf());
   EXPECT_TRUE(Finger().activeSelf());
   EXPECT_FALSE(Tapping());
-  const engine::Vec2 from = AreaPoint(GetParam().sweepFrom), to = ScreenOf(RoadSlotObject(0).transform.position());
+  const engine::Vec2 from = AreaPoint(GetParam().sweepFrom),
+                     to = ScreenOf(RoadSlotObject(0).transform.position());
   EXPECT_TRUE(SamePixel(FingerAt(), from));
   Frames(30);
   EXPECT_TRUE(Between(FingerAt(), from, to));
@@ -170,10 +172,14 @@ TEST_P(RoadLesson, SweepsFromTheLastAreaHoldingAPieceToTheFirstRoadsSlot) {
 }
 
 const RoadCase kRoads[] = {
-    {"no piece on the first areas", {}, 0},     {"a piece on area 0", {0}, 0},
-    {"a piece on area 1", {1}, 1},              {"a piece on area 2", {2}, 2},
-    {"pieces on areas 0 and 2", {0, 2}, 2},     {"pieces on areas 0 and 1", {0, 1}, 1},
-    {"pieces on areas 0, 1 and 2", {0, 1, 2}, 2}, {"a piece on area 3 only", {3}, 0},
+    {"no piece on the first areas", {}, 0},
+    {"a piece on area 0", {0}, 0},
+    {"a piece on area 1", {1}, 1},
+    {"a piece on area 2", {2}, 2},
+    {"pieces on areas 0 and 2", {0, 2}, 2},
+    {"pieces on areas 0 and 1", {0, 1}, 1},
+    {"pieces on areas 0, 1 and 2", {0, 1, 2}, 2},
+    {"a piece on area 3 only", {3}, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Board, RoadLesson, testing::ValuesIn(kRoads));

@@ -10,6 +10,7 @@
 
 #include "EngineProbe.h"
 #include "platform/BezierPath.h"
+#include "platform/EnumText.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 
@@ -75,8 +76,9 @@ TEST_F(BezierPathTest, AStraightPathIsAsLongAsItsSpan) {
     SCOPED_TRACE(c.name);
     BezierPath* path = Path(c.points, c.spacing);
     EXPECT_NEAR(path->length(), c.length, 1e-4f * c.length);
-    EXPECT_NEAR(Vec3::Distance(path->GetPointAtDistance(path->length(), EndOfPathInstruction::Stop), c.points.back()),
-                0, 1e-4f);
+    EXPECT_NEAR(
+        Vec3::Distance(path->GetPointAtDistance(path->length(), EndOfPathInstruction::Stop), c.points.back()),
+        0, 1e-4f);
   }
 }
 
@@ -100,7 +102,8 @@ TEST_F(BezierPathTest, DistancesAreTrueLengthsAlongTheCurve) {
     EXPECT_NEAR(std::atan2(p.z, p.x), d / 10, 0.003f);
     EXPECT_NEAR(std::hypot(p.x, p.z), 10, 0.003f);
     // Evenly spaced: one step on is one spacing away, wherever on the curve.
-    EXPECT_NEAR(Vec3::Distance(p, arc->GetPointAtDistance(d + 0.05f, EndOfPathInstruction::Stop)), 0.05f, 1e-4f);
+    EXPECT_NEAR(Vec3::Distance(p, arc->GetPointAtDistance(d + 0.05f, EndOfPathInstruction::Stop)), 0.05f,
+                1e-4f);
   }
 }
 
@@ -113,12 +116,30 @@ TEST_F(BezierPathTest, APointAtADistanceWrapsBouncesOrStopsAtTheEnds) {
     float x;
   };
   const Case cases[] = {
-      {M::Loop, 3, 3},        {M::Loop, 0, 0},         {M::Loop, 10, 0},       {M::Loop, 13, 3},
-      {M::Loop, 25, 5},       {M::Loop, -3, 7},        {M::Loop, -10, 0},      {M::Loop, -23, 7},
-      {M::Reverse, 3, 3},     {M::Reverse, 10, 10},    {M::Reverse, 13, 7},    {M::Reverse, 20, 0},
-      {M::Reverse, 25, 5},    {M::Reverse, -3, 3},     {M::Reverse, -12, 8},   {M::Reverse, 31, 9},
-      {M::Stop, 5, 5},        {M::Stop, 10, 10},       {M::Stop, 13, 10},      {M::Stop, -3, 0},
-      {M::Stop, kInf, 10},    {M::Stop, -kInf, 0},     {M::Loop, kInf, 0},     {M::Reverse, -kInf, 0},
+      {M::Loop, 3, 3},
+      {M::Loop, 0, 0},
+      {M::Loop, 20.5f, 0.5f},
+      {M::Loop, 13, 3},
+      {M::Loop, 25, 5},
+      {M::Loop, -3, 7},
+      {M::Loop, -19.5f, 0.5f},
+      {M::Loop, -23, 7},
+      {M::Reverse, 3, 3},
+      {M::Reverse, 10, 10},
+      {M::Reverse, 13, 7},
+      {M::Reverse, 20, 0},
+      {M::Reverse, 25, 5},
+      {M::Reverse, -3, 3},
+      {M::Reverse, -12, 8},
+      {M::Reverse, 31, 9},
+      {M::Stop, 5, 5},
+      {M::Stop, 10, 10},
+      {M::Stop, 13, 10},
+      {M::Stop, -3, 0},
+      {M::Stop, kInf, 10},
+      {M::Stop, -kInf, 0},
+      {M::Loop, kInf, 0},
+      {M::Reverse, -kInf, 0},
       {M::Stop, std::nanf(""), 0},
   };
   for (const Case& c : cases) {
@@ -138,10 +159,13 @@ TEST_F(BezierPathTest, TheRotationAtADistanceFacesAlongThePathWithNoRoll) {
     float spacing;
   };
   const Case cases[] = {
-      {"a road's bend", {{0, 0.35f, -7.1f}, {0.5f, 0.35f, -2.4f}, {-0.5f, 0.35f, 2.4f}, {0, 0.35f, 7.1f}}, 0.05f},
+      {"a road's bend",
+       {{0, 0.35f, -7.1f}, {0.5f, 0.35f, -2.4f}, {-0.5f, 0.35f, 2.4f}, {0, 0.35f, 7.1f}},
+       0.05f},
       {"a quarter circle", QuarterCircle(4), 0.1f},
       {"a climb in space", {{0, 0, 0}, {3, 2, 1}, {5, -1, 4}, {6, 3, 9}}, 0.1f},
-      {"a diagonal that the spacing nearly divides", Straight({0, 0, 0}, {7.8f, 0, 10.4f}), 0.1f},
+      // Its last sample falls a rounding error short of the end.
+      {"a long diagonal", Straight({0.3f, 0.1f, 0.2f}, {24.3f, 0.1f, 32.2f}), 0.1f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -169,11 +193,12 @@ TEST_F(BezierPathTest, TheClosestDistanceOfAPointBesideThePath) {
     float distance;
   };
   const Case cases[] = {
-      {{3, 0.5f, 0}, 3},   {{3.33f, 0, -2}, 3.33f}, {{7.5f, -1, 1}, 7.5f}, {{0, 0, 0}, 0},
-      {{-4, 1, 0}, 0},     {{14, 0, 3}, 10},        {{10, 0, 0}, 10},      {{6.02f, 0, 0.01f}, 6.02f},
+      {{3, 0.5f, 0}, 3}, {{3.33f, 0, -2}, 3.33f}, {{7.5f, -1, 1}, 7.5f}, {{0, 0, 0}, 0},
+      {{-4, 1, 0}, 0},   {{14, 0, 3}, 10},        {{10, 0, 0}, 10},      {{6.02f, 0, 0.01f}, 6.02f},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.point.x) + ", " + std::to_string(c.point.y) + ", " + std::to_string(c.point.z));
+    SCOPED_TRACE(std::to_string(c.point.x) + ", " + std::to_string(c.point.y) + ", " +
+                 std::to_string(c.point.z));
     EXPECT_NEAR(line->GetClosestDistanceAlongPath(c.point), c.distance, 1e-3f);
   }
 
@@ -235,6 +260,25 @@ TEST_F(BezierPathTest, APathOnAMovedAndTurnedObjectWorksInWorldSpace) {
   EXPECT_NEAR(Vec3::Distance(path->GetPointAtDistance(0, EndOfPathInstruction::Stop),
                              path->GetPointAtDistance(10, EndOfPathInstruction::Stop)),
               20, 1e-3f);
+}
+
+TEST_F(BezierPathTest, TheClosestDistanceIsNearestInTheWorldUnderAnUnevenScale) {
+  // A quarter circle stretched three times along x is a quarter ellipse in the world.
+  GameObject* parent = world.CreateObject("stretched");
+  parent->transform.localScale = {3, 1, 1};
+  BezierPath* arc = Path(QuarterCircle(2), 0.02f, parent);
+  const float length = arc->length();
+  for (int i = 1; i < 10; ++i) {
+    const float d = length * static_cast<float>(i) / 10;
+    SCOPED_TRACE(d);
+    const Vec3 p = arc->GetPointAtDistance(d, EndOfPathInstruction::Stop);
+    const Vec3 along = arc->GetPointAtDistance(d + 0.01f, EndOfPathInstruction::Stop) -
+                       arc->GetPointAtDistance(d - 0.01f, EndOfPathInstruction::Stop);
+    // Half a unit straight out from the curve, away from the ellipse's middle.
+    Vec3 out = Vec3::Cross(along, {0, 1, 0}).Normalized();
+    if (Vec3::Dot(out, p) < 0) out = -out;
+    EXPECT_NEAR(arc->GetClosestDistanceAlongPath(p + out * 0.5f), d, 0.02f);
+  }
 }
 
 TEST_F(BezierPathTest, APathWithoutASegmentStaysAtItsStart) {

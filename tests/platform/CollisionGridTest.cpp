@@ -105,14 +105,16 @@ class CollisionGridTest : public enginetest::EngineTest {
   // A collider of random shape, size, turn, scale, layer and parent; a few are large enough to
   // cover many cells.
   GameObject* RandomCollider(engine::Random& r, const std::vector<GameObject*>& parents) {
-    static constexpr int kLayers[] = {Layers::Default, Layers::IgnoreRaycast, Layers::Player, Layers::Enemy, 31};
+    static constexpr int kLayers[] = {Layers::Default, Layers::IgnoreRaycast, Layers::Player, Layers::Enemy,
+                                      31};
     GameObject* o = world.CreateObject("random");
     o->layer = kLayers[r.NextU32() % 5];
     if (!parents.empty() && r.NextFloat() < 0.2f)
       o->transform.SetParent(&parents[r.NextU32() % parents.size()]->transform, false);
     o->transform.SetPosition(Somewhere(r, 20));
     o->transform.SetRotation(AnyRotation(r));
-    if (r.NextFloat() < 0.3f) o->transform.localScale = {Uniform(r, -2, 2), Uniform(r, 0.3f, 2), Uniform(r, 0.3f, 2)};
+    if (r.NextFloat() < 0.3f)
+      o->transform.localScale = {Uniform(r, -2, 2), Uniform(r, 0.3f, 2), Uniform(r, 0.3f, 2)};
     const bool large = r.NextFloat() < 0.03f;
     if (r.NextFloat() < 0.5f) {
       auto* s = o->AddComponent<SphereCollider>();
@@ -135,14 +137,24 @@ class CollisionGridTest : public enginetest::EngineTest {
     if (!all.empty() && r.NextFloat() < 0.25f) from = all[r.NextU32() % all.size()]->worldCenter();
     Vec3 direction;
     switch (r.NextU32() % 6) {
-      case 0: direction = {r.NextFloat() < 0.5f ? 1.0f : -1.0f, 0, 0}; break;
-      case 1: direction = {0, 0, r.NextFloat() < 0.5f ? 1.0f : -1.0f}; break;
-      case 2: direction = {0, -1, 0}; break;
-      case 3: direction = {r.NextFloat() < 0.5f ? 1.0f : -1.0f, 0, 1}; break;
-      default: direction = {Uniform(r, -1, 1), Uniform(r, -0.3f, 0.3f), Uniform(r, -1, 1)};
+      case 0:
+        direction = {r.NextFloat() < 0.5f ? 1.0f : -1.0f, 0, 0};
+        break;
+      case 1:
+        direction = {0, 0, r.NextFloat() < 0.5f ? 1.0f : -1.0f};
+        break;
+      case 2:
+        direction = {0, -1, 0};
+        break;
+      case 3:
+        direction = {r.NextFloat() < 0.5f ? 1.0f : -1.0f, 0, 1};
+        break;
+      default:
+        direction = {Uniform(r, -1, 1), Uniform(r, -0.3f, 0.3f), Uniform(r, -1, 1)};
     }
     const float length = r.NextFloat() < 0.8f ? Uniform(r, 0, 3) : Uniform(r, 3, 60);
-    static constexpr std::int32_t kMasks[] = {Layers::DefaultRaycastLayers, (1 << 11) | (1 << 12), 1 << 11, -1, 1};
+    static constexpr std::int32_t kMasks[] = {Layers::DefaultRaycastLayers, (1 << 11) | (1 << 12), 1 << 11,
+                                              -1, 1};
     const std::int32_t mask = kMasks[r.NextU32() % 5];
 
     // The reference gets the very ray the cast makes of its arguments.
@@ -170,12 +182,14 @@ class CollisionGridTest : public enginetest::EngineTest {
       ++mismatches;
       if (report.size() < 5) {
         std::ostringstream line;
-        line << where << ": from (" << from.x << ", " << from.y << ", " << from.z << ") dir (" << unit.direction.x
-             << ", " << unit.direction.y << ", " << unit.direction.z << ") length " << maxDistance << " mask "
-             << mask << ": got " << (got ? hit.collider->gameObject().name + " at " + std::to_string(hit.distance) : "none")
+        line << where << ": from (" << from.x << ", " << from.y << ", " << from.z << ") dir ("
+             << unit.direction.x << ", " << unit.direction.y << ", " << unit.direction.z << ") length "
+             << maxDistance << " mask " << mask << ": got "
+             << (got ? hit.collider->gameObject().name + " at " + std::to_string(hit.distance) : "none")
              << ", expected "
-             << (expected.collider ? expected.collider->gameObject().name + " at " + std::to_string(expected.distance)
-                                   : "none");
+             << (expected.collider
+                     ? expected.collider->gameObject().name + " at " + std::to_string(expected.distance)
+                     : "none");
         report.push_back(line.str());
       }
     }
@@ -256,7 +270,8 @@ TEST_F(CollisionGridTest, CastsDuringFramesAnswerAsATestOfEveryColliderWouldOnRa
     // Less than the margin in all: a step of at most 0.1 along each axis.
     for (int i = 0; i < 40; ++i) {
       GameObject* o = pick();
-      o->transform.SetPosition(o->transform.position() + Vec3{Uniform(r, -0.1f, 0.1f), Uniform(r, -0.1f, 0.1f),
+      o->transform.SetPosition(o->transform.position() + Vec3{Uniform(r, -0.1f, 0.1f),
+                                                              Uniform(r, -0.1f, 0.1f),
                                                               Uniform(r, -0.1f, 0.1f)});
     }
     GameObject* arrival = RandomCollider(r, parents);
@@ -264,7 +279,9 @@ TEST_F(CollisionGridTest, CastsDuringFramesAnswerAsATestOfEveryColliderWouldOnRa
     objects.push_back(arrival);
     GameObject* leaving = pick();
     switch (r.NextU32() % 3) {
-      case 0: leaving->SetActive(false); break;
+      case 0:
+        leaving->SetActive(false);
+        break;
       case 1:
         if (auto* c = leaving->GetComponent<Collider>()) c->SetEnabled(false);
         break;
@@ -288,7 +305,8 @@ TEST_F(CollisionGridTest, CastsDuringFramesAnswerAsATestOfEveryColliderWouldOnRa
       o->transform.SetPosition(Somewhere(r, 22));
       o->transform.localRotation = AnyRotation(r);
       if (auto* s = o->GetComponent<SphereCollider>()) s->radius = Uniform(r, 0.1f, 1.5f);
-      if (auto* b = o->GetComponent<BoxCollider>()) b->size = {Uniform(r, 0.1f, 3), Uniform(r, 0.1f, 3), Uniform(r, 0.1f, 3)};
+      if (auto* b = o->GetComponent<BoxCollider>())
+        b->size = {Uniform(r, 0.1f, 3), Uniform(r, 0.1f, 3), Uniform(r, 0.1f, 3)};
       o->SetActive(true);
       if (auto* c = o->GetComponent<Collider>()) c->SetEnabled(true);
     }
@@ -334,9 +352,9 @@ TEST_F(CollisionGridTest, ACastInTheSamePhaseSeesAColliderThatJustArrivedAndNotO
   std::vector<std::string> seen;
   const auto look = [&] {
     RaycastHit hit;
-    seen.push_back(Physics::Linecast({0, 0, 0}, {0, 0, 5}, hit) ? hit.gameObject().name + " at " +
-                                                                      std::to_string(hit.distance)
-                                                                : "nothing");
+    seen.push_back(Physics::Linecast({0, 0, 0}, {0, 0, 5}, hit)
+                       ? hit.gameObject().name + " at " + std::to_string(hit.distance)
+                       : "nothing");
   };
   AddHook("caster")->onUpdate = [&] {
     look();
@@ -349,7 +367,8 @@ TEST_F(CollisionGridTest, ACastInTheSamePhaseSeesAColliderThatJustArrivedAndNotO
     look();
   };
   Steps(1, kFrame);
-  const std::vector<std::string> expected = {"box at " + std::to_string(2.9f), "arrival at " + std::to_string(1.0f),
+  const std::vector<std::string> expected = {"box at " + std::to_string(2.9f),
+                                             "arrival at " + std::to_string(1.0f),
                                              "box at " + std::to_string(2.9f), "nothing"};
   EXPECT_EQ(seen, expected);
 }
@@ -379,7 +398,8 @@ TEST_F(CollisionGridTest, AColliderMovedInAnEarlierPhaseIsFoundWhereItStandsNow)
   };
   // LateUpdate is a phase of its own: the unit leaves there and comes back in the next one.
   hook->onLateUpdate = [&] {
-    unit->transform.localPosition = unit->transform.localPosition.x == 0 ? Vec3{30, 0, -30} : Vec3{0, 0, 1.5f};
+    unit->transform.localPosition =
+        unit->transform.localPosition.x == 0 ? Vec3{30, 0, -30} : Vec3{0, 0, 1.5f};
   };
   Steps(4, kFrame);
   EXPECT_EQ(seen, (std::vector<bool>{false, true, false, true}));
@@ -431,7 +451,8 @@ TEST_F(CollisionGridTest, OfEquallyNearHitsTheEarlierRegisteredWinsDuringAFrameT
   first->name = "first";
   GameObject* second = Box({0, 0, 14}, {20, 1, 20});
   second->name = "second";
-  for (int i = 0; i < 50; ++i) Sphere({static_cast<float>(i % 5) * 2, 3, static_cast<float>(i / 5) * 2}, 0.2f);
+  for (int i = 0; i < 50; ++i)
+    Sphere({static_cast<float>(i % 5) * 2, 3, static_cast<float>(i / 5) * 2}, 0.2f);
   std::vector<std::string> seen;
   AddHook("caster")->onUpdate = [&] {
     RaycastHit hit;
@@ -451,7 +472,8 @@ TEST_F(CollisionGridTest, OfEquallyNearHitsTheEarlierRegisteredWinsDuringAFrameT
 TEST_F(CollisionGridTest, ALargeGroundAndFarColliderAreFoundByBoundedCasts) {
   Box({0, -0.5f, 0}, {200, 1, 200})->name = "ground";
   Sphere({5000, 0, 5000}, 1)->name = "far";
-  for (int i = 0; i < 100; ++i) Sphere({static_cast<float>(i % 10) * 3, 2, static_cast<float>(i / 10) * 3}, 0.4f);
+  for (int i = 0; i < 100; ++i)
+    Sphere({static_cast<float>(i % 10) * 3, 2, static_cast<float>(i / 10) * 3}, 0.4f);
   std::vector<std::string> seen;
   AddHook("caster")->onUpdate = [&] {
     RaycastHit hit;

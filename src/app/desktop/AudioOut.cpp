@@ -10,7 +10,7 @@ namespace desktop {
 
 void AudioOut::Pull(void* mixer, std::uint8_t* stream, int bytes) {
   static_cast<Mixer*>(mixer)->Mix(reinterpret_cast<float*>(stream),
-                                   static_cast<std::size_t>(bytes) / (2 * sizeof(float)));
+                                  static_cast<std::size_t>(bytes) / (2 * sizeof(float)));
 }
 
 bool AudioOut::Open(Mixer& mixer, std::string& why) {
@@ -40,16 +40,17 @@ void AudioOut::Close() {
 }
 
 bool AudioOut::LoadWav(const std::string& path, int rate, Clip& clip) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wav{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) return false;
+  if (!SDL_LoadWAV(path.c_str(), &wav, &data, &length)) return false;
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, rate) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, 2, rate) < 0) {
     SDL_FreeWAV(data);
     return false;
   }
-  std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+  std::vector<Uint8> buffer(static_cast<std::size_t>(length) *
+                            static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
   std::memcpy(buffer.data(), data, length);
   SDL_FreeWAV(data);
   cvt.buf = buffer.data();

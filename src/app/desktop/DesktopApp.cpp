@@ -29,7 +29,9 @@ namespace desktop {
 
 namespace {
 
-std::string ScriptOrBoot(const DesktopOptions& o) { return o.script.empty() ? std::string("boot\n") : o.script; }
+std::string ScriptOrBoot(const DesktopOptions& o) {
+  return o.script.empty() ? std::string("boot\n") : o.script;
+}
 
 std::string FontOf(const DesktopOptions& o) {
   return o.fontPath.empty() ? render::Renderer::DefaultFontPath() : o.fontPath;
@@ -180,18 +182,23 @@ int Loop::Run() {
   if (!run.memory) run.events = &events;
 
   // Sound first, so it outlives the world: sources that stop as the world goes still find it.
-  Mixer mixer([this, root = run.assetsDir](std::string_view name, Clip& clip) {
+  // Clips load on their first play, at the rate the card was opened with.
+  int outputRate = AudioOut::kPreferredRate;
+  Mixer mixer([this, root = run.assetsDir, &outputRate](std::string_view name, Clip& clip) {
     const std::string path = ClipPath(root, name);
-    if (!path.empty() && AudioOut::LoadWav(path, AudioOut::kPreferredRate, clip)) return true;
+    if (!path.empty() && AudioOut::LoadWav(path, outputRate, clip)) return true;
     diagnostics_ << "mergemarch: no sound clip \"" << name << "\" (looked for " << path << ")\n";
     return false;
   });
   AudioOut audio;
   std::string audioProblem;
-  if (sdl.hasAudio() && audio.Open(mixer, audioProblem))
+  if (sdl.hasAudio() && audio.Open(mixer, audioProblem)) {
+    outputRate = audio.sampleRate();
     engine::AudioSource::SetPlayer(&mixer);
-  else
-    diagnostics_ << "mergemarch: playing without sound" << (audioProblem.empty() ? "" : ": " + audioProblem) << '\n';
+  } else {
+    diagnostics_ << "mergemarch: playing without sound" << (audioProblem.empty() ? "" : ": " + audioProblem)
+                 << '\n';
+  }
   struct Unplug {
     ~Unplug() { engine::AudioSource::SetPlayer(nullptr); }
   } unplug;
@@ -208,8 +215,9 @@ int Loop::Run() {
 
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
-  FramePacer pacer([start] { return std::chrono::duration<double>(Clock::now() - start).count(); },
-                   [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); });
+  FramePacer pacer(
+      [start] { return std::chrono::duration<double>(Clock::now() - start).count(); },
+      [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); });
   bool vsync = false;
   int askedVSync = -1;
   const int refresh = window.RefreshRate();

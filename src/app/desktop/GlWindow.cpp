@@ -32,8 +32,8 @@ GlWindow::GlWindow(const Config& config) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= config.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
   if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                             config.height, flags);
+  window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             config.width, config.height, flags);
   if (!window_) throw std::runtime_error(std::string("SDL cannot open a window: ") + SDL_GetError());
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
@@ -50,11 +50,17 @@ GlWindow::~GlWindow() {
   SDL_DestroyWindow(window_);
 }
 
-void GlWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
+void GlWindow::DrawableSize(int& width, int& height) const {
+  SDL_GL_GetDrawableSize(window_, &width, &height);
+}
 
-void GlWindow::WindowSize(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
+void GlWindow::WindowSize(int& width, int& height) const {
+  SDL_GetWindowSize(window_, &width, &height);
+}
 
-bool GlWindow::SetVSync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0 && on; }
+bool GlWindow::SetVSync(bool on) {
+  return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0 && on;
+}
 
 int GlWindow::RefreshRate() const {
   SDL_DisplayMode mode;
@@ -63,9 +69,13 @@ int GlWindow::RefreshRate() const {
   return mode.refresh_rate;
 }
 
-void GlWindow::Swap() { SDL_GL_SwapWindow(window_); }
+void GlWindow::Swap() {
+  SDL_GL_SwapWindow(window_);
+}
 
-std::uint32_t GlWindow::id() const { return SDL_GetWindowID(window_); }
+std::uint32_t GlWindow::id() const {
+  return SDL_GetWindowID(window_);
+}
 
 std::string GlWindow::renderer() const {
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

@@ -68,8 +68,8 @@ bool Mixer::IsPlaying(const engine::AudioSource& source) const {
 
 std::size_t Mixer::voicesPlaying() const {
   std::lock_guard lock(mutex_);
-  return static_cast<std::size_t>(std::count_if(std::begin(voices_), std::end(voices_),
-                                                [](const Voice& v) { return v.active; }));
+  return static_cast<std::size_t>(
+      std::count_if(std::begin(voices_), std::end(voices_), [](const Voice& v) { return v.active; }));
 }
 
 void Mixer::Mix(float* out, std::size_t frames) {

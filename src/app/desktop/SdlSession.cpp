@@ -16,7 +16,9 @@ SdlSession::SdlSession(bool withAudio) {
   audio_ = withAudio && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
-SdlSession::~SdlSession() { SDL_Quit(); }
+SdlSession::~SdlSession() {
+  SDL_Quit();
+}
 
 std::string SdlSession::videoDriver() const {
   const char* name = SDL_GetCurrentVideoDriver();

@@ -21,7 +21,9 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 
 // Read only by a sanitized build's leak checker: the system's D-Bus library, which SDL's X11 video
 // uses, keeps a buffer for the life of the process on purpose.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
 
 int main(int argc, char** argv) {
   CLI::App app{"Plays Merge March in a window, or draws one frame of a runner script into a PNG."};
@@ -33,7 +35,8 @@ int main(int argc, char** argv) {
   app.add_option("--data-dir", options.run.dataDir, "folder of the stored settings");
   app.add_flag("--memory", options.run.memory, "keep the stored settings in memory");
   app.add_option("--seed", options.run.seed, "seed of the run's random source");
-  app.add_option("--dt", options.run.dt, "frame duration of the script, in seconds")->check(CLI::PositiveNumber);
+  app.add_option("--dt", options.run.dt, "frame duration of the script, in seconds")
+      ->check(CLI::PositiveNumber);
   app.add_option("--screen", screen, "screen size of a screenshot, WxH");
   app.add_option("--script", script, "runner script to play first, - for standard input");
   app.add_option("--trace", tracePath, "the script's trace file (default standard output)");

@@ -7,6 +7,7 @@
 
 #include "app/headless/Snapshot.h"
 #include "framework/FrameworkTypes.h"
+#include "framework/core/states/StateBrain.h"
 #include "game/GameTypes.h"
 #include "game/battle/FightList.h"
 #include "game/board/BuyState.h"
@@ -201,6 +202,9 @@ std::string Runner::Sum(const std::string& text) {
 }
 
 void Runner::Boot(const std::string& scene) {
+  // Each run is a new game, also when one process plays several: the state machine's shared states
+  // are made afresh by this run's game brain.
+  Vandrel::Core::States::ResetSharedStates();
   Vandrel::Core::RegisterFrameworkTypes();
   RegisterGameTypes();
   engine::WorldServices services;
