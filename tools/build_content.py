@@ -83,7 +83,8 @@ def piece_template(level):
             "slider": f"{root}/Health Bar/Bar", "image": f"{root}/Health Bar/Back"}},
         {"type": "DragAndDrop", "brokenEgg": {"asset": "Prefabs/Effects/Broken Egg"},
          "selfEgg": f"{root}/Egg", "selfMonster": {"asset": f"Prefabs/Creatures/Creature {level}"}},
-        {"type": "SphereCollider", "radius": 0.45},
+        # Tall enough for both road sensors: the enemy's looks 0.45 above a unit's origin, the player's 0.25.
+        {"type": "SphereCollider", "radius": 0.5, "center": [0, 0.2, 0]},
         {"type": "LineCastTrack", "layerTrack": (1 << 11) | (1 << 12), "distanceFactor": 1.5},
         {"type": "PathFollower", "endOfPathInstruction": "Loop", "speed": 5},
     ], [
@@ -124,8 +125,14 @@ def write_tables():
         obj("Shell Right", [mesh("sphere", (0.35, 0.25, 0.35), shell)], position=[0.2, 0.05, 0.05], rotation=[0, 0, -25]),
         obj("Shell Crumb", [mesh("sphere", (0.15, 0.1, 0.15), shell)], position=[0, 0, -0.25]),
     ])})
-    write("Prefabs/Area Frame", {"type": "Template", "object": obj("Area Frame", [
-        mesh("box", (1.55, 0.06, 1.55), (1, 0.85, 0.2, 1))], position=[0, 0.12, 0])})
+    # A frame around the offered area: four thin bars.
+    gold = (1, 0.85, 0.2, 1)
+    write("Prefabs/Area Frame", {"type": "Template", "object": obj("Area Frame", None, [
+        obj("North", [mesh("box", (1.6, 0.08, 0.1), gold)], position=[0, 0, 0.75]),
+        obj("South", [mesh("box", (1.6, 0.08, 0.1), gold)], position=[0, 0, -0.75]),
+        obj("East", [mesh("box", (0.1, 0.08, 1.6), gold)], position=[0.75, 0, 0]),
+        obj("West", [mesh("box", (0.1, 0.08, 1.6), gold)], position=[-0.75, 0, 0]),
+    ], position=[0, 0.12, 0])})
     write("Prefabs/Money Popup", {"type": "Template", "object": obj("Money Popup", [
         rect((0.5, 0.5), (0.5, 0.5), (0, 0), (220, 90)), text("$10", 56, (1, 0.85, 0.2, 1)),
         {"type": "HoldText", "moneyText": "Money Popup"}])})
@@ -157,7 +164,7 @@ def board():
                 call("Board", "BuyState", "buyUIBUtton", i)]},
         ], [
             obj("Art", [mesh("box", (1.3, 0.06, 1.3), (0.45, 0.75, 0.3, 1))], position=[0, 0.12, 0]),
-            obj("Level Text", [text("LEVEL 1 $20", 28), {
+            obj("Level Text", [text("LEVEL 1 $20", 20), {
                 "type": "SetLevelMoney", "indexOfRank": i, "mergeState": a,
                 "textOfLevel": f"{a}/Level Text", "textOfUpgrade": f"{a}/Upgrade Text"}],
                 position=[0, 0.2, -0.55], rotation=[90, 0, 0], scale=[0.01, 0.01, 0.01]),
@@ -219,9 +226,9 @@ def ui():
                             label="MENU", arg=1),
         ], active=False),
         obj("HUD", [rect(*FULL)], [
-            obj("Level Display", [rect((0.5, 1), (0.5, 1), (0, -110), (420, 110)), image((0, 0, 0, 0.35))], [
+            obj("Level Display", [rect((0.5, 1), (0.5, 1), (20, -110), (360, 110)), image((0, 0, 0, 0.35))], [
                 obj("Level Title", [rect(*FULL), text("Level 1", 56)])]),
-            obj("Money Display", [rect((0, 1), (0, 1), (190, -110), (320, 110)), image((0, 0, 0, 0.35))], [
+            obj("Money Display", [rect((0, 1), (0, 1), (180, -110), (300, 110)), image((0, 0, 0, 0.35))], [
                 obj("Money Text", [rect(*FULL), text("310", 56, (1, 0.85, 0.2, 1))])]),
             # The upgrade button enters upgrade mode and shows the done button; done leaves it.
             ui_button("Upgrade Button", "Board", "BuyState", "OpenButton", (150, 150), size=(220, 140),

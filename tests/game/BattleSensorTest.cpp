@@ -120,7 +120,8 @@ const TrackCase kTrack[] = {
      false},
     {"an enemy just out of reach", true,
      [](Sensors& t, Zorbits&) -> Zorbits* {
-       t.Enemy(5 + 1.95f);
+       // The segment (1.5 long) plus the half chord of the enemy's sphere at the look-ahead's height.
+       t.Enemy(5 + 2.05f);
        return nullptr;
      },
      1.5f, 1, false},
@@ -217,10 +218,11 @@ const EnemyCase kEnemy[] = {
     {"a clear way, no animator", false, [](Sensors&, Zorbits&) {}, 1.5f, -1},
     {"a player's unit ahead", true, [](Sensors& t, Zorbits&) { OwnFacingAway(t, 9); }, 0, 0},
     {"a player's unit ahead, no animator", false, [](Sensors& t, Zorbits&) { OwnFacingAway(t, 9); }, 0, -1},
-    // The enemy's look-ahead passes over the top of a unit's sphere, so it reaches the unit's centre.
-    {"a player's unit just within reach", true, [](Sensors& t, Zorbits&) { OwnFacingAway(t, 10 - 1.45f); }, 0,
+    // The enemy's look-ahead crosses a unit's sphere 0.25 above its centre: the segment reaches a
+    // unit whose centre is up to 1.5 + 0.43 away.
+    {"a player's unit just within reach", true, [](Sensors& t, Zorbits&) { OwnFacingAway(t, 10 - 1.9f); }, 0,
      0},
-    {"a player's unit just out of reach", true, [](Sensors& t, Zorbits&) { OwnFacingAway(t, 10 - 1.55f); },
+    {"a player's unit just out of reach", true, [](Sensors& t, Zorbits&) { OwnFacingAway(t, 10 - 1.97f); },
      1.5f, 1},
     {"another enemy ahead", true, [](Sensors& t, Zorbits&) { t.Enemy(9); }, 0, 0},
     {"something on a layer it tracks that is no unit's", true,
@@ -295,9 +297,7 @@ std::vector<QueueCase> QueueCases(bool enemies) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayersUnits, Queue, testing::ValuesIn(QueueCases(false)));
-// Disabled until the pieces' collision spheres reach above the enemy's look-ahead: with radius 0.45
-// about the origin, a segment 0.45 above it only grazes the sphere's top and misses on a curve.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Enemies, Queue, testing::ValuesIn(QueueCases(true)));
+INSTANTIATE_TEST_SUITE_P(Enemies, Queue, testing::ValuesIn(QueueCases(true)));
 
 }  // namespace
 }  // namespace battletest
