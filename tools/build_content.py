@@ -88,7 +88,9 @@ def piece_template(level):
         {"type": "LineCastTrack", "layerTrack": (1 << 11) | (1 << 12), "distanceFactor": 1.5},
         {"type": "PathFollower", "endOfPathInstruction": "Loop", "speed": 5},
     ], [
-        obj("Egg", [mesh("sphere", (egg_size, egg_size * 1.25, egg_size), EGG_COLOURS[level - 1])]),
+        # Raised, so that an egg resting a little below its area still shows above it.
+        obj("Egg", [mesh("sphere", (egg_size, egg_size * 1.25, egg_size), EGG_COLOURS[level - 1])],
+            position=[0, 0.3, 0]),
         obj("Health Bar", [{"type": "Slider_LookAt"}], [
             obj("Back", [image((0.1, 0.1, 0.1, 0.8), "bar")]),
             obj("Bar", [{"type": "Slider", "fillImage": f"{root}/Health Bar/Bar/Fill", "maxValue": HEALTH[level - 1],
@@ -240,7 +242,7 @@ def ui():
             obj("Exit Button", [rect((1, 0), (1, 0), (-150, 150), (220, 140)), image((0.75, 0.25, 0.2, 1), "button")], [
                 obj("Label", [rect(*FULL), text("EXIT", 36)])]),
         ], active=False),
-        obj("Tap To Play Hint", [rect((0.5, 0), (0.5, 0), (0, 420), (700, 100)), text("TAP TO PLAY", 52)], active=False),
+        obj("Tap To Play Hint", [rect((0.5, 0), (0.5, 0), (0, 290), (700, 100)), text("TAP TO PLAY", 52)], active=False),
         obj("Tutorial Caption", [rect((0.5, 1), (0.5, 1), (0, -330), (960, 120)), text("", 54)], active=False),
         obj("Tutorial Finger", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (140, 140)), image((1, 1, 1, 1), "finger"),
                                 {"type": "Animator", "controller": "finger"}], active=False),
