@@ -166,7 +166,7 @@ def board():
                 call("Board", "BuyState", "buyUIBUtton", i)]},
         ], [
             obj("Art", [mesh("box", (1.3, 0.06, 1.3), (0.45, 0.75, 0.3, 1))], position=[0, 0.12, 0]),
-            obj("Level Text", [text("LEVEL 1 $20", 20), {
+            obj("Level Text", [text("LEVEL 1 $20", 24), {
                 "type": "SetLevelMoney", "indexOfRank": i, "mergeState": a,
                 "textOfLevel": f"{a}/Level Text", "textOfUpgrade": f"{a}/Upgrade Text"}],
                 position=[0, 0.2, -0.55], rotation=[90, 0, 0], scale=[0.01, 0.01, 0.01]),
