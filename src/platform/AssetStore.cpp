@@ -291,7 +291,9 @@ struct PreparedScene {
   json doc;
 };
 
-void AssetStore::LoadScene(std::string_view name) { BuildScene(*ReadScene(name)); }
+void AssetStore::LoadScene(std::string_view name) {
+  BuildScene(*ReadScene(name));
+}
 
 std::shared_ptr<const PreparedScene> AssetStore::ReadScene(std::string_view name) {
   const std::string scene = "Scenes/" + CheckName(name, false);

@@ -21,10 +21,16 @@ bool Component::isActiveAndEnabled() const {
   return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !gameObject_->isTemplate();
 }
 
-RoutineId Component::StartRoutine(Routine routine) { return World::Current().StartRoutine(*this, std::move(routine)); }
+RoutineId Component::StartRoutine(Routine routine) {
+  return World::Current().StartRoutine(*this, std::move(routine));
+}
 
-void Component::StopRoutine(RoutineId id) { World::Current().StopRoutine(id); }
+void Component::StopRoutine(RoutineId id) {
+  World::Current().StopRoutine(id);
+}
 
-void Component::StopAllRoutines() { World::Current().StopRoutinesOf(*this); }
+void Component::StopAllRoutines() {
+  World::Current().StopRoutinesOf(*this);
+}
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string objectName) { name = std::move(objectName); }
+GameObject::GameObject(std::string objectName) {
+  name = std::move(objectName);
+}
 
 GameObject::~GameObject() {
   // Components first: their handles must read none before the object's does.

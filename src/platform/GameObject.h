@@ -87,6 +87,8 @@ T* Component::GetComponent() const {
   return gameObject_->GetComponent<T>();
 }
 
-inline Transform& Component::transform() const { return gameObject_->transform; }
+inline Transform& Component::transform() const {
+  return gameObject_->transform;
+}
 
 }  // namespace engine

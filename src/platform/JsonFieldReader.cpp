@@ -331,7 +331,8 @@ void JsonFieldReader::EventField(const char* name, Event& e) {
       if (method->argumentIsBool && argument != 0 && argument != 1)
         Fail(here + "/argument", call + " takes a bool, given as 0 or 1, not " + std::to_string(argument));
     }
-    calls.push_back(PersistentCall{Handle<Component>(component), method->name, argument, method, objectArgument});
+    calls.push_back(
+        PersistentCall{Handle<Component>(component), method->name, argument, method, objectArgument});
   }
   e.persistentCalls = std::move(calls);
 }

@@ -37,8 +37,8 @@ namespace Tweens {
 // target back where the earlier shake started, and that one completes at its next advance, so
 // repeated shakes never leave the target tilted.
 // The swing directions come from the world's own random stream: the same seed, the same shakes.
-TweenId ShakeRotation(Transform& target, float duration, Vec3 strength, int vibrato = 10, float randomness = 90,
-                      bool fadeOut = true);
+TweenId ShakeRotation(Transform& target, float duration, Vec3 strength, int vibrato = 10,
+                      float randomness = 90, bool fadeOut = true);
 
 // Moves the target's world position (MoveTo) or local position (MoveLocalTo) to `end`.
 TweenId MoveTo(Transform& target, Vec3 end, float duration, Ease ease = Ease::OutQuad);

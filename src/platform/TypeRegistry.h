@@ -81,10 +81,11 @@ class TypeRegistry {
   }
   // An operation taking a component of the scene (U: Button, say); content names its object.
   template <class T, class U>
-    requires std::is_base_of_v<Component, U>
+  requires std::is_base_of_v<Component, U>
   void AddMethod(std::string name, void (T::*member)(U*)) {
-    MethodInfo m = MakeMethod<T>(std::move(name), true, false,
-                                 [member](T& t, std::int32_t, Object* o) { (t.*member)(dynamic_cast<U*>(o)); });
+    MethodInfo m = MakeMethod<T>(std::move(name), true, false, [member](T& t, std::int32_t, Object* o) {
+      (t.*member)(dynamic_cast<U*>(o));
+    });
     m.objectFit = [](Object* candidate) -> Object* {
       if (auto* go = dynamic_cast<GameObject*>(candidate)) return go->GetComponent<U>();
       return dynamic_cast<U*>(candidate);

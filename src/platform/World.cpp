@@ -63,7 +63,9 @@ Object* ResolveHandle(std::uint32_t id, std::uint32_t generation) {
 }
 
 World::World(WorldServices services)
-    : contentRoot_(std::move(services.contentRoot)), engineRandom_(services.seed), gameRandom_(services.seed, 1) {
+    : contentRoot_(std::move(services.contentRoot)),
+      engineRandom_(services.seed),
+      gameRandom_(services.seed, 1) {
   if (g_current) throw std::logic_error("a world already exists: only one world runs at a time");
   g_current = this;
   if (!services.prefs) ownedPrefs_ = std::make_unique<MemoryPrefs>();
@@ -99,7 +101,9 @@ World& World::Current() {
   return *g_current;
 }
 
-World* World::CurrentOrNull() { return g_current; }
+World* World::CurrentOrNull() {
+  return g_current;
+}
 
 // ---- registry ----------------------------------------------------------------------------------
 
@@ -173,7 +177,9 @@ void World::OnComponentAttached(Component& c) {
   }
 }
 
-void World::BeginBatch() { ++batchDepth_; }
+void World::BeginBatch() {
+  ++batchDepth_;
+}
 
 void World::EndBatch() {
   if (batchDepth_ == 0) throw std::logic_error("EndBatch without BeginBatch");
@@ -506,8 +512,8 @@ void World::StopRoutinesOf(Component& owner) {
 }
 
 std::size_t World::runningRoutineCount() const {
-  return static_cast<std::size_t>(
-      std::count_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return e.coroutine && !e.cancelled; }));
+  return static_cast<std::size_t>(std::count_if(
+      routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return e.coroutine && !e.cancelled; }));
 }
 
 void World::RunRoutines() {
@@ -538,8 +544,12 @@ void World::RemoveCollider(Collider& c) {
   // Before the collider can be freed: the grid must not keep it.
   collisionGrid_->Invalidate();
 }
-void World::AddCamera(Camera& c) { AddInCreationOrder(cameras_, c); }
-void World::RemoveCamera(Camera& c) { RemoveFrom(cameras_, c); }
+void World::AddCamera(Camera& c) {
+  AddInCreationOrder(cameras_, c);
+}
+void World::RemoveCamera(Camera& c) {
+  RemoveFrom(cameras_, c);
+}
 
 // ---- screen ------------------------------------------------------------------------------------
 

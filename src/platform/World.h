@@ -265,11 +265,11 @@ class World {
 
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
-  std::vector<std::unique_ptr<GameObject>> objects_;      // creation order; null once destroyed
-  std::vector<Component*> frameComponents_;                // creation order; null once destroyed
+  std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null once destroyed
+  std::vector<Component*> frameComponents_;           // creation order; null once destroyed
   std::vector<Component*> pendingStart_;
   std::vector<Component*> pendingStartSwap_;
-  std::vector<std::unique_ptr<GameObject>> graveyard_;     // destroyed, freed after the frame
+  std::vector<std::unique_ptr<GameObject>> graveyard_;  // destroyed, freed after the frame
   std::vector<std::unique_ptr<Component>> componentGraveyard_;
   std::vector<HandleBase> destroyAtEnd_;
   std::vector<TimedDestroy> timedDestroys_;
@@ -317,21 +317,39 @@ class World {
 inline GameObject* CreateObject(std::string name = "GameObject", GameObject* parent = nullptr) {
   return World::Current().CreateObject(std::move(name), parent);
 }
-inline void Destroy(Object* target, double delay = 0) { World::Current().Destroy(target, delay); }
-inline void DestroyImmediate(Object* target) { World::Current().DestroyImmediate(target); }
+inline void Destroy(Object* target, double delay = 0) {
+  World::Current().Destroy(target, delay);
+}
+inline void DestroyImmediate(Object* target) {
+  World::Current().DestroyImmediate(target);
+}
 template <class T>
 T* FindFirstObjectOfType() {
   return World::Current().FindFirstObjectOfType<T>();
 }
 
 namespace Time {
-inline double time() { return World::Current().time(); }
-inline double deltaTime() { return World::Current().deltaTime(); }
-inline double unscaledDeltaTime() { return World::Current().unscaledDeltaTime(); }
-inline double fixedDeltaTime() { return World::Current().fixedDeltaTime(); }
-inline double timeScale() { return World::Current().timeScale(); }
-inline void SetTimeScale(double scale) { World::Current().SetTimeScale(scale); }
-inline std::uint64_t frameCount() { return World::Current().frameCount(); }
+inline double time() {
+  return World::Current().time();
+}
+inline double deltaTime() {
+  return World::Current().deltaTime();
+}
+inline double unscaledDeltaTime() {
+  return World::Current().unscaledDeltaTime();
+}
+inline double fixedDeltaTime() {
+  return World::Current().fixedDeltaTime();
+}
+inline double timeScale() {
+  return World::Current().timeScale();
+}
+inline void SetTimeScale(double scale) {
+  World::Current().SetTimeScale(scale);
+}
+inline std::uint64_t frameCount() {
+  return World::Current().frameCount();
+}
 }  // namespace Time
 
 }  // namespace engine

@@ -14,8 +14,8 @@
 #include "game/board/MergeState.h"
 #include "game/board/Zorbits.h"
 #include "game/presentation/SpriteButton.h"
-#include "platform/Camera.h"
 #include "platform/AssetStore.h"
+#include "platform/Camera.h"
 #include "platform/Prefs.h"
 #include "platform/SqlitePrefs.h"
 #include "platform/World.h"
@@ -321,9 +321,11 @@ int Runner::Gesture(const Command& cmd) {
     trace_.Error("buy area " + std::to_string(cmd.count) + " holds no piece to drag", cmd.line);
     return kExpectFailed;
   }
-  engine::GameObject* target = cmd.kind == CommandKind::DragAreaToArea ? BuyArea(cmd.target) : RoadSlot(cmd.target);
+  engine::GameObject* target =
+      cmd.kind == CommandKind::DragAreaToArea ? BuyArea(cmd.target) : RoadSlot(cmd.target);
   if (!target) {
-    trace_.Error(std::string("there is no ") + (cmd.kind == CommandKind::DragAreaToArea ? "buy area " : "road ") +
+    trace_.Error(std::string("there is no ") +
+                     (cmd.kind == CommandKind::DragAreaToArea ? "buy area " : "road ") +
                      std::to_string(cmd.target),
                  cmd.line);
     return kExpectFailed;

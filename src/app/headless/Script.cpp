@@ -142,8 +142,8 @@ std::vector<Command> ParseScript(std::string_view text) {
       Arity(a, 0, 0, lineNumber, "dump");
     } else if (word == "press" || word == "move" || word == "release" ||
                (word == "tap" && !(a.size() >= 1 && a[0] == "area"))) {
-      cmd.kind = word == "press" ? CommandKind::Press
-                 : word == "move" ? CommandKind::Move
+      cmd.kind = word == "press"     ? CommandKind::Press
+                 : word == "move"    ? CommandKind::Move
                  : word == "release" ? CommandKind::Release
                                      : CommandKind::Tap;
       Arity(a, 2, 2, lineNumber, word + " X Y");

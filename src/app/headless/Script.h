@@ -11,11 +11,22 @@
 namespace headless {
 
 enum class CommandKind {
-  Boot, Frames, Seconds, Pref, Content, Dump, Expect, Until, Click,
-  Press, Move, Release, Tap,  // at screen pixels (x, y in `point`)
-  TapArea,                    // index in `count`
-  DragAreaToArea,             // from `count` to `target`
-  DragAreaToRoad,             // from `count` to road `target`
+  Boot,
+  Frames,
+  Seconds,
+  Pref,
+  Content,
+  Dump,
+  Expect,
+  Until,
+  Click,
+  Press,
+  Move,
+  Release,
+  Tap,             // at screen pixels (x, y in `point`)
+  TapArea,         // index in `count`
+  DragAreaToArea,  // from `count` to `target`
+  DragAreaToRoad,  // from `count` to road `target`
 };
 
 struct Command {

@@ -8,25 +8,25 @@
 #include "framework/core/ui/UITemplate.h"
 #include "game/battle/EnemySpawner.h"
 #include "game/battle/FightList.h"
+#include "game/battle/GameManager.h"
+#include "game/battle/Holder.h"
+#include "game/battle/HolderLevelButtons.h"
+#include "game/board/BuyAreaHolder.h"
+#include "game/board/BuyState.h"
+#include "game/board/MergeState.h"
 #include "game/board/PathFollower.h"
+#include "game/board/SetLevelMoney.h"
+#include "game/board/Zorbits.h"
 #include "game/common/ScreenPlacement.h"
 #include "game/presentation/SceneLoader.h"
 #include "game/tutorial/TutorialFinger.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
-#include "platform/Physics.h"
-#include "platform/ui/RectTransform.h"
-#include "game/battle/GameManager.h"
-#include "game/board/BuyAreaHolder.h"
-#include "game/board/BuyState.h"
-#include "game/board/MergeState.h"
-#include "game/board/SetLevelMoney.h"
-#include "game/board/Zorbits.h"
 #include "platform/MeshRenderer.h"
-#include "game/battle/Holder.h"
-#include "game/battle/HolderLevelButtons.h"
+#include "platform/Physics.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
+#include "platform/ui/RectTransform.h"
 
 namespace headless {
 
@@ -40,7 +40,9 @@ Json Label(const engine::Handle<engine::Text>& label) {
   return Json{{"text", label->text}, {"shown", label->gameObject().activeInHierarchy()}};
 }
 
-Json Colour(const engine::Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
+Json Colour(const engine::Color& c) {
+  return Json::array({c.r, c.g, c.b, c.a});
+}
 
 // The piece as the player sees it, with its height over the slot it sits on.
 Json Piece(const Zorbits* piece, const engine::GameObject* slot) {
@@ -278,7 +280,10 @@ nlohmann::ordered_json TakeSnapshot(const SnapshotContext& context) {
   if (world)
     world->ForEachObject([&](engine::GameObject& o) {
       if (auto* a = o.GetComponent<engine::AudioSource>())
-        sounds.push_back({{"name", o.name}, {"clip", a->clip}, {"loop", a->loop}, {"playing", a->isPlaying()},
+        sounds.push_back({{"name", o.name},
+                          {"clip", a->clip},
+                          {"loop", a->loop},
+                          {"playing", a->isPlaying()},
                           {"plays", a->playCount()}});
     });
   s["sounds"] = sounds;

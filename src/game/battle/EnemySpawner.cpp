@@ -52,8 +52,8 @@ void EnemySpawner::enemySpawn(std::int32_t index) {
   engine::GameObject* templ = Tables::Creature(entry).zorbitObject.Get();
   if (!templ) throw std::runtime_error("[MergeManager] no creature template at " + std::to_string(entry));
 
-  engine::GameObject* g = engine::Instantiate(*templ, spawnPoint->transform.position() + engine::Vec3{0, startHeight, 0},
-                                              engine::Quat::Identity());
+  engine::GameObject* g = engine::Instantiate(
+      *templ, spawnPoint->transform.position() + engine::Vec3{0, startHeight, 0}, engine::Quat::Identity());
   engine::Handle<engine::GameObject> selfEgg, brokenEgg, selfMonster;
   if (auto* drag = g->GetComponent<DragAndDrop>()) {
     selfEgg = drag->selfEgg;
@@ -107,7 +107,8 @@ engine::Routine EnemySpawner::makeBroke(engine::Handle<engine::GameObject> g, st
     }
   }
   if (engine::GameObject* shellTemplate = brokenEgg.Get()) {
-    engine::GameObject* shell = engine::Instantiate(*shellTemplate, enemy->transform.position(), engine::Quat::Identity());
+    engine::GameObject* shell =
+        engine::Instantiate(*shellTemplate, enemy->transform.position(), engine::Quat::Identity());
     for (engine::Transform* piece : shell->transform.children())
       if (auto* renderer = piece->gameObject().GetComponent<engine::MeshRenderer>()) {
         engine::TweenId fade = engine::Tweens::FadeMaterial(*renderer, 0, 0, 1.5f, engine::Ease::InCubic);

@@ -47,7 +47,8 @@ class EnemySpawner : public Vandrel::Core::Singleton<EnemySpawner> {
 
  private:
   engine::Routine makeBroke(engine::Handle<engine::GameObject> g, std::int32_t index,
-                            engine::Handle<engine::GameObject> selfEgg, engine::Handle<engine::GameObject> brokenEgg,
+                            engine::Handle<engine::GameObject> selfEgg,
+                            engine::Handle<engine::GameObject> brokenEgg,
                             engine::Handle<engine::GameObject> body);
 
   std::int32_t randomSpawn = 2;  // shared by the loops of every road

@@ -51,7 +51,8 @@ void Trigger(const engine::Handle<engine::Animator>& animator, const char* name)
   if (engine::Animator* a = animator.Get()) a->SetTrigger(name);
 }
 
-void Remove(std::vector<engine::Handle<engine::GameObject>>& list, const engine::Handle<engine::GameObject>& o) {
+void Remove(std::vector<engine::Handle<engine::GameObject>>& list,
+            const engine::Handle<engine::GameObject>& o) {
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& h) { return h.SameTarget(o); });
   if (it != list.end()) list.erase(it);
 }

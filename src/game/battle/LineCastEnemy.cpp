@@ -16,5 +16,6 @@ void LineCastEnemy::Update() {
   }
   // Anything else ahead leaves the unit at its last speed.
   const int layer = hit.gameObject().layer;
-  if (layer == engine::Layers::Enemy || layer == engine::Layers::Player) RoadSensor::Walk(follower, animator, false);
+  if (layer == engine::Layers::Enemy || layer == engine::Layers::Player)
+    RoadSensor::Walk(follower, animator, false);
 }

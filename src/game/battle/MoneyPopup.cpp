@@ -31,7 +31,8 @@ void Land(engine::Handle<engine::GameObject> popup, std::int32_t amount) {
 }
 }  // namespace
 
-void Fly(GameManager& match, const engine::Vec3& world, std::int32_t amount, const engine::Color* colour, bool rise) {
+void Fly(GameManager& match, const engine::Vec3& world, std::int32_t amount, const engine::Color* colour,
+         bool rise) {
   engine::GameObject* templ = match.moneyTemplate.Get();
   auto* brain = Vandrel::Core::UI::UIBrain::Instance();
   engine::Canvas* canvas = brain ? brain->mainCanvas.Get() : nullptr;

@@ -12,6 +12,7 @@ namespace MoneyPopup {
 
 // A pop-up at the screen point of `world`, reading "$" and the amount, in `colour` if given. With
 // `rise`, it first climbs 150 pixels over 0.4 s and then flies for 1.1 s; otherwise it flies for 1 s.
-void Fly(GameManager& match, const engine::Vec3& world, std::int32_t amount, const engine::Color* colour, bool rise);
+void Fly(GameManager& match, const engine::Vec3& world, std::int32_t amount, const engine::Color* colour,
+         bool rise);
 
 }  // namespace MoneyPopup

@@ -5,7 +5,8 @@
 
 namespace RoadSensor {
 
-bool LookAhead(const engine::Component& unit, float height, float length, std::int32_t mask, engine::RaycastHit& hit) {
+bool LookAhead(const engine::Component& unit, float height, float length, std::int32_t mask,
+               engine::RaycastHit& hit) {
   const engine::Vec3 from = unit.transform().position() + engine::Vec3{0, height, 0};
   return engine::Physics::Linecast(from, from + unit.transform().forward() * length, hit, mask);
 }

@@ -12,7 +12,8 @@ class PathFollower;
 
 namespace RoadSensor {
 
-bool LookAhead(const engine::Component& unit, float height, float length, std::int32_t mask, engine::RaycastHit& hit);
+bool LookAhead(const engine::Component& unit, float height, float length, std::int32_t mask,
+               engine::RaycastHit& hit);
 // Standing sets the speed to 0 and "move" false; walking 1.5 and "move" true.
 void Walk(PathFollower* follower, engine::Animator* animator, bool walking);
 

@@ -29,10 +29,16 @@ namespace {
 constexpr const char* kActiveAreas = "activeAreas";
 constexpr const char* kBuyAreasCount = "buyAreasCount";
 
-GameManager& Match() { return Required(GameManager::Instance(), "GameManager"); }
-TutorialFinger& Tutorial() { return Required(TutorialFinger::Instance(), "TutorialFinger"); }
+GameManager& Match() {
+  return Required(GameManager::Instance(), "GameManager");
+}
+TutorialFinger& Tutorial() {
+  return Required(TutorialFinger::Instance(), "TutorialFinger");
+}
 
-void Shake(engine::Transform& t) { engine::Tweens::ShakeRotation(t, 0.48f, {5, 5, 5}, 10, 90, true); }
+void Shake(engine::Transform& t) {
+  engine::Tweens::ShakeRotation(t, 0.48f, {5, 5, 5}, 10, 90, true);
+}
 
 void SetShown(const engine::Handle<engine::Text>& label, bool shown) {
   if (auto* l = label.Get()) l->gameObject().SetActive(shown);
@@ -56,7 +62,9 @@ engine::GameObject* BuyState::Area(std::int32_t index) const {
   return buyAreas[static_cast<std::size_t>(index)].Get();
 }
 
-void BuyState::OnLevelLoaded() { Tutorial().CheckStartCondition(); }
+void BuyState::OnLevelLoaded() {
+  Tutorial().CheckStartCondition();
+}
 
 void BuyState::OnDestroy() {
   if (auto* levels = Vandrel::Core::Level::LevelBrain::Instance())
@@ -113,7 +121,8 @@ void BuyState::Offer(std::int32_t index) {
   }
   if (!holder) return;
   if (auto* art = holder->Art.Get()) art->SetActive(false);
-  if (auto* label = holder->levelText.Get()) label->text = "BUY AREA $" + std::to_string(Tables::AreaPrice(buyAreasCount));
+  if (auto* label = holder->levelText.Get())
+    label->text = "BUY AREA $" + std::to_string(Tables::AreaPrice(buyAreasCount));
   holder->isEnable = false;
   holder->isBuyable = true;
 }
@@ -129,13 +138,16 @@ void BuyState::Update() {
   const engine::Vec3 world = camera->ScreenToWorldPoint({pointer.x, pointer.y, depth});
   const engine::Vec3 from = camera->transform().position();
   engine::RaycastHit hit;
-  if (!engine::Physics::Raycast({from, (world - from).Normalized()}, hit, engine::Physics::Infinity, layer)) return;
+  if (!engine::Physics::Raycast({from, (world - from).Normalized()}, hit, engine::Physics::Infinity, layer))
+    return;
   engine::GameObject& target = hit.gameObject();
   if (!target.CompareTag(destinationTag)) return;
   if (auto* tap = target.GetComponent<SpriteButton>()) tap->onClick.Invoke();
 }
 
-void BuyState::Pay(std::int32_t price) { Match().changeMoney(-price); }
+void BuyState::Pay(std::int32_t price) {
+  Match().changeMoney(-price);
+}
 
 void BuyState::buyButton(std::int32_t value) {
   engine::GameObject* area = Area(value);
@@ -150,13 +162,15 @@ void BuyState::buyButton(std::int32_t value) {
   tutorial.IncreaseIndex(TutorialNames::tutorialBuyIndex);
 
   engine::GameObject* templ = Tables::Creature(slot->createLevel).zorbitObject.Get();
-  if (!templ) throw std::runtime_error("[MergeManager] no piece template at " + std::to_string(slot->createLevel));
-  engine::GameObject* piece =
-      engine::Instantiate(*templ, area->transform.position() + engine::Vec3{0, -0.1f, 0}, engine::Quat::Identity());
+  if (!templ)
+    throw std::runtime_error("[MergeManager] no piece template at " + std::to_string(slot->createLevel));
+  engine::GameObject* piece = engine::Instantiate(
+      *templ, area->transform.position() + engine::Vec3{0, -0.1f, 0}, engine::Quat::Identity());
   auto* zorbits = piece->GetComponent<Zorbits>();
   slot->zorbits = zorbits;
   if (zorbits) zorbits->myMergeState = slot;
-  if (static_cast<std::size_t>(value) < buyTexts.size()) SetShown(buyTexts[static_cast<std::size_t>(value)], false);
+  if (static_cast<std::size_t>(value) < buyTexts.size())
+    SetShown(buyTexts[static_cast<std::size_t>(value)], false);
   piece->transform.SetParent(&area->transform, true);
   if (zorbits) zorbits->zorbitData.holdScript = 0;
   Shake(piece->transform);

@@ -6,14 +6,14 @@
 #include "game/battle/FightList.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/LineCastTrack.h"
-#include "game/board/PathFollower.h"
-#include "platform/Animator.h"
 #include "game/board/BuyAreaHolder.h"
 #include "game/board/BuyState.h"
 #include "game/board/MergeState.h"
+#include "game/board/PathFollower.h"
 #include "game/board/Tables.h"
 #include "game/board/Zorbits.h"
 #include "game/tutorial/TutorialFinger.h"
+#include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Instantiate.h"
 #include "platform/MeshRenderer.h"
@@ -27,7 +27,9 @@ bool Finished() {
   GameManager* match = GameManager::Instance();
   return match && match->isFinish;
 }
-void Shake(engine::Transform& t) { engine::Tweens::ShakeRotation(t, 0.48f, {5, 5, 5}, 10, 90, true); }
+void Shake(engine::Transform& t) {
+  engine::Tweens::ShakeRotation(t, 0.48f, {5, 5, 5}, 10, 90, true);
+}
 }  // namespace
 
 void DragAndDrop::Fields(engine::FieldVisitor& f) {
@@ -226,8 +228,10 @@ void DragAndDrop::MergeZorbits(engine::GameObject& target) {
   if (!self || !other) return;
   const ZorbitDataObject& next = Tables::Creature(self->zorbitData.level);
   engine::GameObject* templ = next.zorbitObject.Get();
-  if (!templ) throw std::runtime_error("[MergeManager] no piece template at " + std::to_string(self->zorbitData.level));
-  engine::GameObject* piece = engine::Instantiate(*templ, target.transform.position(), engine::Quat::Identity());
+  if (!templ)
+    throw std::runtime_error("[MergeManager] no piece template at " + std::to_string(self->zorbitData.level));
+  engine::GameObject* piece =
+      engine::Instantiate(*templ, target.transform.position(), engine::Quat::Identity());
   MergeState* mine = self->myMergeState.Get();
   ShowAreaLabel(mine ? &mine->gameObject() : nullptr, true);
   auto* made = piece->GetComponent<Zorbits>();
@@ -238,7 +242,8 @@ void DragAndDrop::MergeZorbits(engine::GameObject& target) {
   piece->transform.SetParent(target.transform.parent(), true);
   checkBorderColour();
   Shake(piece->transform);
-  if (TutorialFinger* tutorial = TutorialFinger::Instance()) tutorial->IncreaseIndex(TutorialNames::tutorialMergeIndex);
+  if (TutorialFinger* tutorial = TutorialFinger::Instance())
+    tutorial->IncreaseIndex(TutorialNames::tutorialMergeIndex);
   engine::Destroy(&target);
   engine::Destroy(&gameObject());
 }

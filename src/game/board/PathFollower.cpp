@@ -4,9 +4,9 @@
 #include "game/battle/EnemySpawner.h"
 #include "game/battle/FightList.h"
 #include "game/battle/GameManager.h"
+#include "game/battle/Holder.h"
 #include "game/battle/HolderLevelButtons.h"
 #include "game/battle/LineCastEnemy.h"
-#include "game/battle/Holder.h"
 #include "game/battle/MatchEnd.h"
 #include "game/board/Zorbits.h"
 #include "platform/Animator.h"
@@ -29,7 +29,8 @@ void PathFollower::Start() {
 }
 
 void PathFollower::OnPathChanged() {
-  if (engine::BezierPath* p = path.Get()) distanceTravelled = p->GetClosestDistanceAlongPath(transform().position());
+  if (engine::BezierPath* p = path.Get())
+    distanceTravelled = p->GetClosestDistanceAlongPath(transform().position());
 }
 
 float PathFollower::DistanceTravelledRatio() const {

@@ -7,7 +7,9 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 
-std::string SetLevelMoney::Key() const { return "state_" + std::to_string(indexOfRank); }
+std::string SetLevelMoney::Key() const {
+  return "state_" + std::to_string(indexOfRank);
+}
 
 void SetLevelMoney::Fields(engine::FieldVisitor& f) {
   f("indexOfRank", indexOfRank);
@@ -44,7 +46,8 @@ void SetLevelMoney::Derive() {
   buyMoney = Tables::EggPrice(createLevel);
   if (auto* area = mergeState.Get())
     if (auto* slot = area->GetComponent<MergeState>()) slot->createLevel = createLevel;
-  if (auto* label = textOfLevel.Get()) label->text = "LEVEL " + std::to_string(level) + " $" + std::to_string(buyMoney);
+  if (auto* label = textOfLevel.Get())
+    label->text = "LEVEL " + std::to_string(level) + " $" + std::to_string(buyMoney);
   if (level < 9) {
     upgradeMoney = Tables::UpgradePrice(upgradeLevel - 2);
     if (auto* label = textOfUpgrade.Get())
