@@ -418,7 +418,41 @@ def services_and_loading():
     loading_scene()
 
 
+# ---- sound clips ----------------------------------------------------------------------------------
+
+def write_clip(name, seconds, sample):
+    """A mono 16-bit clip at 22,050 Hz from a function of time; small enough to keep in the repo."""
+    import math
+    import struct
+    import wave
+    rate = 22050
+    path = os.path.join(ROOT, "Sounds", "Clips", name + ".wav")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    frames = bytearray()
+    for i in range(int(rate * seconds)):
+        v = max(-1.0, min(1.0, sample(i / rate, math)))
+        frames += struct.pack("<h", int(v * 32000))
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(bytes(frames))
+
+
+def write_clips():
+    # A rising blip for a merge, a short pop for a hatch, and a two-note loop for the music.
+    write_clip("merge", 0.18, lambda t, m: 0.6 * m.sin(2 * m.pi * (520 + 900 * t) * t) * (1 - t / 0.18))
+    write_clip("hatch", 0.12, lambda t, m: 0.7 * m.sin(2 * m.pi * 220 * t) * m.exp(-t * 30))
+
+    def music(t, m):
+        note = 330 if (t % 1.0) < 0.5 else 392
+        envelope = 1 - ((t % 0.5) / 0.5) * 0.7
+        return 0.25 * m.sin(2 * m.pi * note * t) * envelope
+    write_clip("music", 1.0, music)
+
+
 if __name__ == "__main__":
+    write_clips()
     write_tables()
     write_levels()
     scene()
