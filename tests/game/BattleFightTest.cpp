@@ -231,6 +231,21 @@ const OutlivedCase kOutlived[] = {
 
 INSTANTIATE_TEST_SUITE_P(Battle, Outlived, testing::ValuesIn(kOutlived));
 
+TEST_F(Fight, TheSurvivorOfAFightThatOutlivesTheMatchStaysStopped) {
+  Arrange({25, 1}, {100, 10});
+  Begin();
+  Frames(FramesIn(0.5));
+  EndTheMatch(*this, /*won=*/false);
+  Frames(FramesIn(5));
+  EXPECT_TRUE(Idle(RoadRecord(1))) << "the fight still cleans up";
+  ASSERT_NE(unitObject.Get(), nullptr);
+  EXPECT_FALSE(unit->GetComponent<LineCastTrack>()->enabled());
+  EXPECT_FLOAT_EQ(Follower(*unit).speed, 0);
+  const float at = Follower(*unit).distance();
+  Frames(FramesIn(1));
+  EXPECT_FLOAT_EQ(Follower(*unit).distance(), at) << "a stopped unit does not walk on";
+}
+
 TEST_F(Fight, AnEnemyDestroyedElsewhereMidFightPaysNothingAndTheSurvivorIsFreed) {
   Arrange({25, 1}, {100, 10});
   Begin();

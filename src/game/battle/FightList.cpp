@@ -118,8 +118,13 @@ engine::Routine FightList::FightWin(std::int32_t index) {
   co_await engine::Wait{1.5};
   if (!self) co_return;
 
-  E.SetSensor<LineCastEnemy>(true);
-  P.SetSensor<LineCastTrack>(true);
+  // Once the match is over every unit stays where the end stopped it, the survivor of a late fight
+  // too.
+  GameManager* now = GameManager::Instance();
+  if (!now || !now->isFinish) {
+    E.SetSensor<LineCastEnemy>(true);
+    P.SetSensor<LineCastTrack>(true);
+  }
   if (enemyDead) E.DestroyWithBar();
   if (playerDead) P.DestroyWithBar();
   self->roadsList[at].fightersAll.clear();
