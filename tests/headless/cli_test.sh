@@ -11,6 +11,14 @@ second=$(printf "$script" | "$runner" --memory --script -) || fail "the second r
 [ "$first" = "$second" ] || fail "two runs of one script gave different traces"
 echo "$first" | grep -q '"kind":"snapshot".*"state":"MainMenu"' || fail "no snapshot in the main menu: $first"
 
+# A whole sitting, with its random spawns and shakes, plays the same twice from one seed.
+scenarios="$(dirname "$0")/../scenarios"
+one=$("$runner" --memory --seed 7 --script "$scenarios/first_sitting.mm") || fail "the first sitting did not play"
+two=$("$runner" --memory --seed 7 --script "$scenarios/first_sitting.mm") || fail "the second sitting did not play"
+[ "$one" = "$two" ] || fail "one seed gave two different sittings"
+other=$("$runner" --memory --seed 8 --script "$scenarios/first_sitting.mm")
+[ "$one" != "$other" ] || fail "another seed gave the very same sitting"
+
 printf 'boot SampleScene\nexpect state == Pause\n' | "$runner" --memory --script - >/dev/null
 [ $? -eq 1 ] || fail "a failed expect must exit with 1"
 

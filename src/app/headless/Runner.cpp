@@ -212,6 +212,7 @@ void Runner::Boot(const std::string& scene) {
   services.log = options_.log ? options_.log : static_cast<engine::LogSink*>(&trace_);
   services.events = options_.events ? options_.events : static_cast<engine::EventSink*>(&trace_);
   services.contentRoot = options_.assetsDir;
+  services.seed = options_.seed;
   world_ = std::make_unique<engine::World>(services);
   const float w = static_cast<float>(options_.screenWidth), h = static_cast<float>(options_.screenHeight);
   world_->SetScreen({options_.screenWidth, options_.screenHeight, {0, 0, w, h}});
