@@ -121,12 +121,13 @@ engine::Routine EnemySpawner::makeBroke(engine::Handle<engine::GameObject> g, st
   if (engine::GameObject* b = body.Get()) b->SetActive(false);
   if (follower && static_cast<std::size_t>(index) < enemysRoad.size())
     follower->path = enemysRoad[static_cast<std::size_t>(index)].path;
-  if (auto* unit = enemy->GetComponent<Zorbits>())
+  if (auto* unit = enemy->GetComponent<Zorbits>()) {
     if (engine::Slider* bar = unit->zorbitData.slider.Get()) {
       if (engine::Transform* holder = bar->transform().parent()) holder->gameObject().SetActive(true);
       if (engine::Image* fill = bar->fillImage.Get()) fill->color = {1, 0, 0, 0};
-      if (engine::Image* image = unit->zorbitData.image.Get()) image->color = {1, 1, 1, 0};
     }
+    if (engine::Image* image = unit->zorbitData.image.Get()) image->color = {1, 1, 1, 0};
+  }
   co_await engine::Wait{0.02};
   if (engine::GameObject* b = body.Get()) b->SetActive(true);
 }

@@ -48,7 +48,7 @@ void PathFollower::Update() {
   transform().SetRotation(p->GetRotationAtDistance(distanceTravelled, endOfPathInstruction));
   if (isReverse) {
     // An enemy faces the way it walks, and starts at the far end of its road.
-    transform().SetRotation(transform().rotation() * engine::Quat::Euler(0, 180, 0));
+    transform().SetRotation(engine::Quat::Euler(0, 180, 0) * transform().rotation());  // Euler y + 180
     if (isInside1) {
       isInside1 = false;
       distanceTravelled = p->length();
