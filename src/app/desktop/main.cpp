@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/desktop/DesktopApp.h"
+#include "app/headless/CommandLine.h"
 
 namespace {
 
@@ -56,25 +57,11 @@ int main(int argc, char** argv) {
   }
   if (probe) return desktop::ProbeDisplay();
 
-  if (script == "-") {
-    options.script.assign(std::istreambuf_iterator<char>(std::cin), {});
-  } else if (!script.empty()) {
-    std::ifstream file(script, std::ios::binary);
-    if (!file) {
-      std::cerr << "cannot read the script " << script << '\n';
-      return 2;
-    }
-    options.script.assign(std::istreambuf_iterator<char>(file), {});
-  }
+  if (!script.empty() && !headless::ReadScript(script, options.script, std::cerr)) return 2;
   std::ofstream traceFile;
-  if (!tracePath.empty()) {
-    traceFile.open(tracePath, std::ios::binary | std::ios::trunc);
-    if (!traceFile) {
-      std::cerr << "cannot write the trace " << tracePath << '\n';
-      return 2;
-    }
-  }
-  std::ostream& trace = tracePath.empty() ? std::cout : traceFile;
+  std::ostream* traceOut = headless::OpenTrace(tracePath, traceFile, std::cerr);
+  if (!traceOut) return 2;
+  std::ostream& trace = *traceOut;
 
   try {
     if (!options.screenshotPath.empty()) return desktop::RunScreenshot(options, trace, std::cerr);

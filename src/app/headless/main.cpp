@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "app/headless/CommandLine.h"
 #include "app/headless/Runner.h"
 
 int main(int argc, char** argv) {
@@ -38,26 +39,10 @@ int main(int argc, char** argv) {
   }
 
   std::string text;
-  if (script == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), {});
-  } else {
-    std::ifstream file(script, std::ios::binary);
-    if (!file) {
-      std::cerr << "cannot read the script " << script << '\n';
-      return 2;
-    }
-    text.assign(std::istreambuf_iterator<char>(file), {});
-  }
-
+  if (!headless::ReadScript(script, text, std::cerr)) return 2;
   std::ofstream traceFile;
-  if (!tracePath.empty()) {
-    traceFile.open(tracePath, std::ios::binary | std::ios::trunc);
-    if (!traceFile) {
-      std::cerr << "cannot write the trace " << tracePath << '\n';
-      return 2;
-    }
-  }
-  std::ostream& trace = tracePath.empty() ? std::cout : traceFile;
-  headless::Runner runner(options, trace);
+  std::ostream* trace = headless::OpenTrace(tracePath, traceFile, std::cerr);
+  if (!trace) return 2;
+  headless::Runner runner(options, *trace);
   return runner.RunScript(text, std::cerr);
 }
