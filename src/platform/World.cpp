@@ -177,6 +177,17 @@ void World::OnComponentAttached(Component& c) {
   }
 }
 
+GameObject* World::FindObject(std::string_view path) const {
+  const auto slash = path.find('/');
+  const std::string_view rootName = path.substr(0, slash);
+  for (const auto& o : objects_) {
+    if (!o || !o->alive() || o->isTemplate() || o->transform.parent() || o->name != rootName) continue;
+    if (slash == std::string_view::npos) return o.get();
+    if (Transform* t = o->transform.Find(path.substr(slash + 1))) return &t->gameObject();
+  }
+  return nullptr;
+}
+
 void World::BeginBatch() {
   ++batchDepth_;
 }
@@ -392,7 +403,6 @@ void World::RunFrame(double unscaledDelta) {
   {
     PhaseScope phase(*this);
     RoutePointer();
-    if (pointerPhase_) pointerPhase_();
   }
 
   RunStarts();

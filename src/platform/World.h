@@ -89,6 +89,10 @@ class World {
       if (o && o->alive() && !o->isTemplate()) f(*o);
   }
 
+  // A scene object by its path of names from a root object ("UI/Safe Area/HUD"), the first of
+  // that name in creation order; none when there is no such object.
+  GameObject* FindObject(std::string_view path) const;
+
   // Objects and components created inside a batch get their creation callbacks only when the
   // batch closes, in creation order, so a callback can rely on every object of the batch.
   void BeginBatch();
@@ -122,8 +126,6 @@ class World {
   // so the scene is ready, main menu selected, before its first frame.
   void StartNewComponents() { RunStarts(); }
 
-  // Called each frame after the physics steps and the world's own pointer routing.
-  void SetPointerPhase(std::function<void()> phase) { pointerPhase_ = std::move(phase); }
   // Called each frame after routines and before LateUpdate, for tweens and the like.
   void AddLateSystem(std::function<void()> system) { lateSystems_.push_back(std::move(system)); }
 
@@ -284,7 +286,6 @@ class World {
   std::vector<std::shared_ptr<AsyncSceneLoad>> sceneLoads_;
   std::string activeScene_;
 
-  std::function<void()> pointerPhase_;
   std::vector<std::function<void()>> lateSystems_;
 
   Vec2 reportedPointer_{};

@@ -79,19 +79,7 @@ class EventTest : public testing::Test {
     GameObject* ui = Find("UI");
     return ui ? ui->GetComponent<engine::Button>() : nullptr;
   }
-  GameObject* Find(std::string_view path) const {
-    GameObject* found = nullptr;
-    auto slash = path.find('/');
-    world.ForEachObject([&](GameObject& o) {
-      if (found || o.transform.parent() || o.name != path.substr(0, slash)) return;
-      if (slash == std::string_view::npos) {
-        found = &o;
-      } else if (engine::Transform* t = o.transform.Find(path.substr(slash + 1))) {
-        found = &t->gameObject();
-      }
-    });
-    return found;
-  }
+  GameObject* Find(std::string_view path) const { return world.FindObject(path); }
   std::size_t LiveObjects() const {
     std::size_t n = 0;
     world.ForEachObject([&](GameObject&) { ++n; });

@@ -205,19 +205,7 @@ class UiContentTest : public testing::Test {
     engine::TypeRegistry::Global().AddComponent<NavHolder>("UiNavHolder");
   }
 
-  GameObject* Find(std::string_view path) const {
-    GameObject* found = nullptr;
-    auto slash = path.find('/');
-    world.ForEachObject([&](GameObject& o) {
-      if (found || o.transform.parent() || o.name != path.substr(0, slash)) return;
-      if (slash == std::string_view::npos) {
-        found = &o;
-      } else if (engine::Transform* t = o.transform.Find(path.substr(slash + 1))) {
-        found = &t->gameObject();
-      }
-    });
-    return found;
-  }
+  GameObject* Find(std::string_view path) const { return world.FindObject(path); }
 
   enginetest::TempContent content;
   enginetest::RecordingLog log;

@@ -801,3 +801,18 @@ TEST_F(FrameTest, AnExceptionFromACallbackIsReportedAndTheFrameGoesOn) {
     Steps(1);
   }
 }
+
+TEST(WorldFindObject, FindsByPathFromARootSkippingTemplatesAndTheDead) {
+  engine::World w;
+  w.CreateTemplate("UI");
+  engine::GameObject* first = w.CreateObject("UI");
+  engine::GameObject* second = w.CreateObject("UI");
+  engine::GameObject* panel = w.CreateObject("Panel", second);
+  engine::GameObject* label = w.CreateObject("Label", panel);
+  EXPECT_EQ(w.FindObject("UI"), first) << "the first of that name, not the template";
+  EXPECT_EQ(w.FindObject("UI/Panel/Label"), label) << "a later root of the name holds the path";
+  EXPECT_EQ(w.FindObject("Panel"), nullptr) << "only roots start a path";
+  EXPECT_EQ(w.FindObject("UI/Missing"), nullptr);
+  w.DestroyImmediate(first);
+  EXPECT_EQ(w.FindObject("UI"), second);
+}
