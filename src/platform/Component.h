@@ -55,6 +55,9 @@ class Component : public Object {
  private:
   friend class World;
   friend class GameObject;
+  friend class RoutineScheduler;
+  friend class ComponentLifecycle;
+  friend class PointerInput;
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

@@ -53,6 +53,8 @@ class GameObject final : public Object {
 
  private:
   friend class World;
+  friend class ObjectRegistry;
+  friend class ComponentLifecycle;
   friend class Transform;
   void RefreshActive(bool parentActive);
   std::vector<std::unique_ptr<Component>> components_;
@@ -60,7 +62,7 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = true;
   bool isTemplate_ = false;
   bool destroying_ = false;     // its destruction is under way; asking again does nothing
-  std::size_t worldIndex_ = 0;  // position in the world's creation-order list
+  std::size_t worldIndex_ = 0;  // position in the registry's creation order
 };
 
 template <class T>

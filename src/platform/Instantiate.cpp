@@ -1,9 +1,6 @@
 #include "platform/Instantiate.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <typeindex>
@@ -34,20 +31,14 @@ struct World::CopyMap {
 
 namespace {
 
-std::string ClassName(const std::type_info& type) {
-  int status = 0;
-  char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string out = status == 0 && readable ? readable : type.name();
-  std::free(readable);
-  return out;
-}
-
 // Checked before anything is made, so a refusal leaves nothing behind.
 void CheckRegistered(const GameObject& o, const std::string& path) {
-  for (const auto& c : o.components())
-    if (c->alive() && !TypeRegistry::Global().FindComponent(std::type_index(typeid(*c))))
-      throw std::logic_error("Instantiate: component class " + ClassName(typeid(*c)) + " on \"" + path +
-                             "\" is not registered with the TypeRegistry, so it cannot be copied");
+  for (const auto& owned : o.components()) {
+    const Component& c = *owned;
+    if (c.alive() && !TypeRegistry::Global().FindComponent(std::type_index(typeid(c))))
+      throw std::logic_error("Instantiate: component class " + ReadableClassName(typeid(c)) + " on \"" +
+                             path + "\" is not registered with the TypeRegistry, so it cannot be copied");
+  }
   for (const Transform* child : o.transform.children())
     if (child->gameObject().alive())
       CheckRegistered(child->gameObject(), path + "/" + child->gameObject().name);
@@ -138,7 +129,7 @@ GameObject* World::Copy(const GameObject& original, Transform* parent, const Vec
     return root;
   } catch (...) {
     // Nothing of the copy has awoken yet, so taking it back runs none of its callbacks.
-    if (map.root) DestroyObjectNow(*map.root);
+    if (map.root) lifecycle_.DestroyObject(*map.root);
     EndBatch();
     throw;
   }
@@ -156,8 +147,9 @@ GameObject* World::CopyObject(const GameObject& original, GameObject* parent, Co
   copy->SetActive(original.activeSelf_);
   for (const auto& c : original.components_) {
     if (!c->alive()) continue;
-    const ComponentType* type = TypeRegistry::Global().FindComponent(std::type_index(typeid(*c)));
-    std::unique_ptr<Component> clone = type->clone(*c);
+    const Component& component = *c;
+    const ComponentType* type = TypeRegistry::Global().FindComponent(std::type_index(typeid(component)));
+    std::unique_ptr<Component> clone = type->clone(component);
     Component* raw = clone.get();
     AttachComponent(*copy, std::move(clone));
     map.Add(c.get(), raw);

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-class World;
+class ObjectRegistry;
 
 class Object {
  public:
@@ -25,7 +25,7 @@ class Object {
   bool alive() const { return id_ != 0; }
 
  private:
-  friend class World;
+  friend class ObjectRegistry;
   std::uint32_t id_ = 0;
   std::uint32_t generation_ = 0;
 };

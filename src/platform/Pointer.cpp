@@ -8,47 +8,50 @@
 
 namespace engine {
 
-void World::SamplePointer() {
-  const bool wasHeld = pointer_.held;
-  pointer_.position = reportedPointer_;
-  pointer_.held = reportedDown_;
-  pointer_.pressedThisFrame = reportedDown_ && !wasHeld;
-  pointer_.releasedThisFrame = !reportedDown_ && wasHeld;
+void PointerInput::Sample() {
+  const bool wasHeld = state_.held;
+  state_.position = reported_;
+  state_.held = reportedDown_;
+  state_.pressedThisFrame = reportedDown_ && !wasHeld;
+  state_.releasedThisFrame = !reportedDown_ && wasHeld;
 }
 
-void World::DeliverPointer(GameObject& target, void (Component::*callback)()) {
+void PointerInput::Deliver(World& world, GameObject& target, const char* callback,
+                           void (Component::*member)()) {
   // Index loop with a live bound: a callback may add or destroy components of its own object.
-  for (std::size_t i = 0; i < target.components_.size(); ++i) {
-    Component& c = *target.components_[i];
+  for (std::size_t i = 0; i < target.components().size(); ++i) {
+    Component& c = *target.components()[i];
     if (!c.alive() || !c.started_ || !c.isActiveAndEnabled()) continue;
     try {
-      (c.*callback)();
+      (c.*member)();
     } catch (const std::exception& e) {
-      ReportException("pointer callback", e);
+      world.ReportException(callback, c, e);
     }
     if (!target.alive()) return;
   }
 }
 
-void World::RoutePointer() {
-  if (pointer_.pressedThisFrame) {
-    pointerTarget_ = nullptr;
+void PointerInput::Route(World& world) {
+  const std::uint64_t frame = world.frameCount();
+  if (state_.pressedThisFrame) {
+    target_ = nullptr;
     Camera* camera = Camera::main();
     RaycastHit hit;
     if (camera &&
-        Physics::Raycast(camera->ScreenPointToRay({pointer_.position.x, pointer_.position.y, 0}), hit)) {
+        Physics::Raycast(camera->ScreenPointToRay({state_.position.x, state_.position.y, 0}), hit)) {
       GameObject& target = hit.gameObject();
-      pointerTarget_ = &target;
-      pointerPressFrame_ = frame_;
-      DeliverPointer(target, &Component::OnPointerDown);
+      target_ = &target;
+      pressFrame_ = frame;
+      Deliver(world, target, "OnPointerDown", &Component::OnPointerDown);
     }
-  } else if (pointer_.held && frame_ > pointerPressFrame_) {
-    if (GameObject* target = pointerTarget_.Get()) DeliverPointer(*target, &Component::OnPointerDrag);
+  } else if (state_.held && frame > pressFrame_) {
+    if (GameObject* target = target_.Get())
+      Deliver(world, *target, "OnPointerDrag", &Component::OnPointerDrag);
   }
-  if (pointer_.releasedThisFrame) {
+  if (state_.releasedThisFrame) {
     // The release goes to the pressed object whatever lies under the pointer now.
-    if (GameObject* target = pointerTarget_.Get()) DeliverPointer(*target, &Component::OnPointerUp);
-    pointerTarget_ = nullptr;
+    if (GameObject* target = target_.Get()) Deliver(world, *target, "OnPointerUp", &Component::OnPointerUp);
+    target_ = nullptr;
   }
 }
 

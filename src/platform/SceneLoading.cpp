@@ -7,9 +7,9 @@ namespace engine {
 
 void World::DestroySceneObjects() {
   // Index loop: an OnDestroy may create objects, and those go too.
-  for (std::size_t i = 0; i < objects_.size(); ++i)
-    if (auto& o = objects_[i]; o && o->alive() && !o->isTemplate() && !o->transform.parent())
-      DestroyObjectNow(*o);
+  for (std::size_t i = 0; i < registry_.objects().size(); ++i)
+    if (auto& o = registry_.objects()[i]; o && o->alive() && !o->isTemplate() && !o->transform.parent())
+      lifecycle_.DestroyObject(*o);
 }
 
 void World::LoadScene(std::string_view name) {

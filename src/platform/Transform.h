@@ -50,6 +50,7 @@ class Transform {
  private:
   friend class GameObject;
   friend class World;
+  friend class ComponentLifecycle;
   void DetachFromParent();
   GameObject* owner_;
   Transform* parent_ = nullptr;

@@ -1,8 +1,19 @@
 #include "platform/TypeRegistry.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <stdexcept>
 
 namespace engine {
+
+std::string ReadableClassName(const std::type_info& type) {
+  int status = 0;
+  char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string out = status == 0 && readable ? readable : type.name();
+  std::free(readable);
+  return out;
+}
 
 TypeRegistry& TypeRegistry::Global() {
   static TypeRegistry registry;

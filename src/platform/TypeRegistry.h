@@ -46,6 +46,9 @@ struct MethodInfo {
   const std::type_info* objectType = nullptr;
 };
 
+// The C++ name of a class as written ("Vandrel::Core::GameBrain"), for messages.
+std::string ReadableClassName(const std::type_info& type);
+
 class TypeRegistry {
  public:
   static TypeRegistry& Global();

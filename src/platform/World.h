@@ -1,9 +1,8 @@
 #pragma once
-// The world owns every object of a run and drives the frame:
-//   sample the pointer; Start of new components; physics steps due (fixed 0.02 s of scaled time);
-//   pointer callbacks; Start of components made since, then Update; routines due; late systems
-//   (tweens first); LateUpdate; then, after the front end has drawn, end-of-frame destruction.
-// Within a phase components run in creation order, so every run is deterministic.
+// The world owns every object of a run and drives the frame (World::RunFrame lists its phases).
+// Within a phase components run in creation order, so every run is deterministic. Its parts keep
+// their own books: ObjectRegistry (identities, creation order), GameClock (time), RoutineScheduler
+// (routines), ComponentLifecycle (callbacks), PointerInput, TweenSystem and CollisionGrid.
 
 #include <cstdint>
 #include <functional>
@@ -14,13 +13,19 @@
 
 #include "platform/AsyncSceneLoad.h"
 #include "platform/Component.h"
+#include "platform/ComponentLifecycle.h"
+#include "platform/CreationOrderList.h"
+#include "platform/DeferredDestroys.h"
+#include "platform/GameClock.h"
 #include "platform/GameObject.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
 #include "platform/NavMeshData.h"
+#include "platform/ObjectRegistry.h"
 #include "platform/Pointer.h"
 #include "platform/Random.h"
 #include "platform/Routine.h"
+#include "platform/RoutineScheduler.h"
 #include "platform/Screen.h"
 
 namespace engine {
@@ -53,7 +58,6 @@ class World {
   static World& Current();
   static World* CurrentOrNull();
 
-  // ---- objects -------------------------------------------------------------------------------
   GameObject* CreateObject(std::string name = "GameObject", GameObject* parent = nullptr);
   // A template object: kept for copying, never part of a frame.
   GameObject* CreateTemplate(std::string name = "GameObject", GameObject* parent = nullptr);
@@ -77,7 +81,7 @@ class World {
   // The first component of class T on an active scene object, in creation order.
   template <class T>
   T* FindFirstObjectOfType() const {
-    for (const auto& o : objects_)
+    for (const auto& o : registry_.objects())
       if (o && o->alive() && !o->isTemplate() && o->activeInHierarchy())
         if (auto* t = o->GetComponent<T>()) return t;
     return nullptr;
@@ -85,7 +89,7 @@ class World {
   // Every live, non-template object, in creation order.
   template <class F>
   void ForEachObject(F&& f) const {
-    for (const auto& o : objects_)
+    for (const auto& o : registry_.objects())
       if (o && o->alive() && !o->isTemplate()) f(*o);
   }
 
@@ -95,10 +99,9 @@ class World {
 
   // Objects and components created inside a batch get their creation callbacks only when the
   // batch closes, in creation order, so a callback can rely on every object of the batch.
-  void BeginBatch();
-  void EndBatch();
+  void BeginBatch() { lifecycle_.BeginBatch(); }
+  void EndBatch() { lifecycle_.EndBatch(); }
 
-  // ---- scenes --------------------------------------------------------------------------------
   // Replaces the current scene at once: every scene object is destroyed (templates stay), then the
   // objects of "Scenes/<name>.json" are built. Between frames only; the front end then runs
   // StartNewComponents.
@@ -110,16 +113,18 @@ class World {
   // The scene loaded last; empty before any.
   const std::string& activeScene() const { return activeScene_; }
 
-  // ---- registry ------------------------------------------------------------------------------
-  void Register(Object& o);
-  void Unregister(Object& o);
-  Object* Resolve(std::uint32_t id, std::uint32_t generation) const;
+  // Identities of everything a handle can name (see ObjectRegistry.h).
+  void Register(Object& o) { registry_.Register(o); }
+  void Unregister(Object& o) { registry_.Unregister(o); }
+  Object* Resolve(std::uint32_t id, std::uint32_t generation) const {
+    return registry_.Resolve(id, generation);
+  }
 
-  // ---- frame ---------------------------------------------------------------------------------
   // One whole frame: RunFrame, then EndFrame.
   void Step(double unscaledDelta);
   // Everything up to and including LateUpdate. A front end draws between the two calls.
   void RunFrame(double unscaledDelta);
+  // End-of-frame destruction, due delayed destruction, and the freeing of what was destroyed.
   void EndFrame();
 
   // Runs Start of every component waiting for it. A front end calls this once a scene has loaded,
@@ -129,45 +134,40 @@ class World {
   // Called each frame after routines and before LateUpdate, for tweens and the like.
   void AddLateSystem(std::function<void()> system) { lateSystems_.push_back(std::move(system)); }
 
-  // ---- clock ---------------------------------------------------------------------------------
-  double time() const { return time_; }
-  double unscaledTime() const { return unscaledTime_; }
-  double deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
-  double unscaledDeltaTime() const { return unscaledDeltaTime_; }
-  double fixedDeltaTime() const { return fixedDeltaTime_; }
-  double timeScale() const { return timeScale_; }
-  void SetTimeScale(double scale) { timeScale_ = scale < 0 ? 0 : scale; }
-  std::uint64_t frameCount() const { return frame_; }
+  const GameClock& clock() const { return clock_; }
+  double time() const { return clock_.time(); }
+  double unscaledTime() const { return clock_.unscaledTime(); }
+  double deltaTime() const { return clock_.deltaTime(); }
+  double unscaledDeltaTime() const { return clock_.unscaledDeltaTime(); }
+  double fixedDeltaTime() const { return clock_.fixedDeltaTime(); }
+  double timeScale() const { return clock_.timeScale(); }
+  void SetTimeScale(double scale) { clock_.SetTimeScale(scale); }
+  std::uint64_t frameCount() const { return clock_.frameCount(); }
 
-  // ---- routines ------------------------------------------------------------------------------
-  RoutineId StartRoutine(Component& owner, Routine routine);
-  void StopRoutine(RoutineId id);
-  void StopRoutinesOf(Component& owner);
-  std::size_t runningRoutineCount() const;
+  RoutineId StartRoutine(Component& owner, Routine routine) {
+    return routines_.Start(owner, std::move(routine));
+  }
+  void StopRoutine(RoutineId id) { routines_.Stop(id); }
+  void StopRoutinesOf(Component& owner) { routines_.StopAllOf(owner); }
+  std::size_t runningRoutineCount() const { return routines_.runningCount(); }
 
-  // ---- pointer -------------------------------------------------------------------------------
   // What the front end reports: the latest call counts. The world samples it when a frame starts;
   // a press and release both reported between two frames are not seen.
-  void SetPointer(Vec2 screenPosition, bool down) {
-    reportedPointer_ = screenPosition;
-    reportedDown_ = down;
-  }
+  void SetPointer(Vec2 screenPosition, bool down) { pointer_.Report(screenPosition, down); }
   // The state sampled at the start of this frame.
-  const PointerState& pointer() const { return pointer_; }
+  const PointerState& pointer() const { return pointer_.state(); }
 
-  // ---- physics and cameras -------------------------------------------------------------------
   // Enabled colliders and cameras of active scene objects, in creation order. Each one adds itself
   // when enabled and takes itself off when disabled.
   void AddCollider(Collider& c);
   void RemoveCollider(Collider& c);
-  const std::vector<Collider*>& colliders() const { return colliders_; }
+  const std::vector<Collider*>& colliders() const { return colliders_.items(); }
   // The broad phase of the casts (see Physics.h).
   CollisionGrid& collisionGrid() { return *collisionGrid_; }
   void AddCamera(Camera& c);
   void RemoveCamera(Camera& c);
-  const std::vector<Camera*>& cameras() const { return cameras_; }
+  const std::vector<Camera*>& cameras() const { return cameras_.items(); }
 
-  // ---- tweens and randomness -----------------------------------------------------------------
   TweenSystem& tweens() { return *tweens_; }
   // The engine's own stream, seeded from WorldServices::seed; the game keeps a stream of its own.
   Random& engineRandom() { return engineRandom_; }
@@ -175,7 +175,6 @@ class World {
   // less never changes which enemy comes next.
   Random& gameRandom() { return gameRandom_; }
 
-  // ---- services ------------------------------------------------------------------------------
   PrefsStore& prefs() const { return *prefs_; }
   LogSink& log() const { return *log_; }
   EventSink& events() const { return *events_; }
@@ -184,7 +183,6 @@ class World {
   NavMeshService& navMesh() { return navMesh_; }
   const NavMeshService& navMesh() const { return navMesh_; }
 
-  // ---- screen and display --------------------------------------------------------------------
   // What the front end reports; a safe area reaching past the screen is cut to it.
   const ScreenState& screen() const { return screen_; }
   void SetScreen(const ScreenState& screen);
@@ -192,61 +190,34 @@ class World {
   DisplaySettings& displaySettings() { return display_; }
   const DisplaySettings& displaySettings() const { return display_; }
 
-  // ---- phases -------------------------------------------------------------------------------
   // True while the callbacks of one phase of a frame run (Starts, a physics step, pointer, Update,
   // routines, a late system, LateUpdate). Each phase has a new serial number, so that what was read
   // from transforms is kept no longer than a phase.
   bool inPhase() const { return inPhase_; }
   std::uint64_t phaseSerial() const { return phaseSerial_; }
 
-  // Reports an error thrown out of a callback or routine; the frame goes on.
+  // Logs an error thrown out of a callback, routine or listener, saying where; the frame goes on.
   void ReportException(std::string_view where, const std::exception& e);
+  // The same for a callback of a component: "Update of BuyState on \"Board\": <what>".
+  void ReportException(std::string_view callback, const Component& c, const std::exception& e);
 
  private:
   friend class GameObject;
   friend class Component;
 
-  struct Slot {
-    Object* target = nullptr;
-    std::uint32_t generation = 0;
-  };
-  struct RoutineEntry {
-    Routine::HandleType coroutine;
-    Component* owner;
-    std::uint32_t ownerId;
-    std::uint32_t ownerGeneration;
-    RoutineId id;
-    double wakeTime;
-    std::uint64_t wakeFrame;
-    bool cancelled;
-    bool executing;  // inside its step now; freed only once it suspends
-  };
-  struct TimedDestroy {
-    HandleBase target;
-    double due;
-  };
-
-  GameObject* NewObject(std::string name, GameObject* parent, bool isTemplate);
-  void OnComponentAttached(Component& c);
-  void Awaken(Component& c);
-  void ActivationChanged(GameObject& o, bool nowActive);
-  void Enable(Component& c);
-  void Disable(Component& c);
-  void RunStarts();
-  void SamplePointer();
-  void RoutePointer();
-  void DeliverPointer(GameObject& target, void (Component::*callback)());
-  template <class F>
-  void ForEachFrameComponent(F&& f);
-  void RunRoutines();
-  bool Resume(RoutineEntry& entry);
-  void Schedule(RoutineEntry& entry);
-  void KillRoutine(RoutineEntry& entry);
-  void DestroyObjectNow(GameObject& o);
-  void DestroyComponentNow(Component& c);
-  void FlushGraveyard();
   struct CopyMap;
   struct PhaseScope;
+
+  // For the objects and components themselves, as they turn on and off.
+  void ActivationChanged(GameObject& o, bool nowActive) { lifecycle_.ActivationChanged(o, nowActive); }
+  void Enable(Component& c) { lifecycle_.Enable(c); }
+  void Disable(Component& c) { lifecycle_.Disable(c); }
+
+  GameObject* NewObject(std::string name, GameObject* parent, bool isTemplate);
+  template <class F>
+  void InPhase(F&& f);
+  void RunStarts();
+  void RunFixedSteps();
   GameObject* Copy(const GameObject& original, Transform* parent, const Vec3* position, const Quat* rotation,
                    const Component* wanted, Component** wantedCopy);
   GameObject* CopyObject(const GameObject& original, GameObject* parent, CopyMap& map);
@@ -265,53 +236,28 @@ class World {
   ScreenState screen_;
   DisplaySettings display_;
 
-  std::vector<Slot> slots_;
-  std::vector<std::uint32_t> freeSlots_;
-  std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null once destroyed
-  std::vector<Component*> frameComponents_;           // creation order; null once destroyed
-  std::vector<Component*> pendingStart_;
-  std::vector<Component*> pendingStartSwap_;
-  std::vector<std::unique_ptr<GameObject>> graveyard_;  // destroyed, freed after the frame
-  std::vector<std::unique_ptr<Component>> componentGraveyard_;
-  std::vector<HandleBase> destroyAtEnd_;
-  std::vector<TimedDestroy> timedDestroys_;
-  std::vector<Component*> batch_;
-  int batchDepth_ = 0;
-  bool compactObjects_ = false;
-  bool compactComponents_ = false;
+  ObjectRegistry registry_;
+  GameClock clock_;
+  RoutineScheduler routines_;
+  ComponentLifecycle lifecycle_;
+  PointerInput pointer_;
 
-  std::vector<RoutineEntry> routines_;
-  RoutineId nextRoutineId_ = 1;
+  DeferredDestroys deferredDestroys_;
 
   std::vector<std::shared_ptr<AsyncSceneLoad>> sceneLoads_;
   std::string activeScene_;
 
   std::vector<std::function<void()>> lateSystems_;
 
-  Vec2 reportedPointer_{};
-  bool reportedDown_ = false;
-  PointerState pointer_;
-  Handle<GameObject> pointerTarget_;  // the object pressed, until the release
-  std::uint64_t pointerPressFrame_ = 0;
-
-  std::vector<Collider*> colliders_;
+  CreationOrderList<Collider> colliders_{256};
   std::unique_ptr<CollisionGrid> collisionGrid_;
-  std::vector<Camera*> cameras_;
+  CreationOrderList<Camera> cameras_;
   std::unique_ptr<TweenSystem> tweens_;
   Random engineRandom_;
   Random gameRandom_;
 
-  double time_ = 0;
-  double unscaledTime_ = 0;
-  double deltaTime_ = 0;
-  double unscaledDeltaTime_ = 0;
-  double fixedDeltaTime_ = 0.02;
-  double fixedAccumulator_ = 0;
-  double timeScale_ = 1;
-  bool inFixedStep_ = false;
   bool inPhase_ = false;
   std::uint64_t phaseSerial_ = 0;
-  std::uint64_t frame_ = 0;
 };
 
 // Free functions in the names the game code uses.
