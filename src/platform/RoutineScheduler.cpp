@@ -8,8 +8,9 @@
 
 namespace engine {
 
-RoutineScheduler::RoutineScheduler(const GameClock& clock, FailureReport report)
-    : clock_(clock), report_(std::move(report)) {
+RoutineScheduler::RoutineScheduler(const ObjectRegistry& registry, const GameClock& clock,
+                                   FailureReport report)
+    : registry_(registry), clock_(clock), report_(std::move(report)) {
   entries_.reserve(256);
 }
 
@@ -31,7 +32,7 @@ RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
     return 0;
   }
   const RoutineId id = nextId_++;
-  entries_.push_back({h, &owner, HandleBase(&owner), id, 0, 0, false, false});
+  entries_.push_back({h, &owner, owner.id(), owner.generation(), id, 0, 0, false, false});
   ++owner.runningRoutines_;
   Resume(entries_.size() - 1);
   return id;
@@ -86,7 +87,7 @@ void RoutineScheduler::Stop(RoutineId id) {
 void RoutineScheduler::StopAllOf(Component& owner) {
   if (owner.runningRoutines_ == 0) return;
   for (Entry& e : entries_)
-    if (e.coroutine && e.owner == &owner && e.ownerHandle.id() == owner.id()) Kill(e);
+    if (e.coroutine && e.owner == &owner && e.ownerId == owner.id()) Kill(e);
   owner.runningRoutines_ = 0;
 }
 

@@ -10,7 +10,7 @@
 
 #include "platform/Component.h"
 #include "platform/GameClock.h"
-#include "platform/Handle.h"
+#include "platform/ObjectRegistry.h"
 #include "platform/Routine.h"
 
 namespace engine {
@@ -21,7 +21,8 @@ class RoutineScheduler {
   // its memory is kept until the frame ends, so it can still be named.
   using FailureReport = std::function<void(const Component& owner, const std::exception& e)>;
 
-  RoutineScheduler(const GameClock& clock, FailureReport report);
+  // Owners are looked up in `registry`, so a routine ends once its owner is gone.
+  RoutineScheduler(const ObjectRegistry& registry, const GameClock& clock, FailureReport report);
   ~RoutineScheduler();
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -41,7 +42,8 @@ class RoutineScheduler {
   struct Entry {
     Routine::HandleType coroutine;
     Component* owner;
-    HandleBase ownerHandle;
+    std::uint32_t ownerId;
+    std::uint32_t ownerGeneration;
     RoutineId id;
     double wakeTime;
     std::uint64_t wakeFrame;
@@ -49,10 +51,11 @@ class RoutineScheduler {
     bool executing;  // inside its step now; freed only once it suspends
   };
 
-  bool OwnerAlive(const Entry& e) const { return e.ownerHandle.GetObject() == e.owner; }
+  bool OwnerAlive(const Entry& e) const { return registry_.Resolve(e.ownerId, e.ownerGeneration) == e.owner; }
   void Resume(std::size_t index);
   void Kill(Entry& e);
 
+  const ObjectRegistry& registry_;
   const GameClock& clock_;
   FailureReport report_;
   std::vector<Entry> entries_;

@@ -44,8 +44,9 @@ Object* ResolveHandle(std::uint32_t id, std::uint32_t generation) {
 
 World::World(WorldServices services)
     : contentRoot_(std::move(services.contentRoot)),
-      routines_(clock_, [this](const Component& owner,
-                               const std::exception& e) { ReportException("routine", owner, e); }),
+      routines_(
+          registry_, clock_,
+          [this](const Component& owner, const std::exception& e) { ReportException("routine", owner, e); }),
       lifecycle_(registry_, routines_,
                  [this](const char* callback, const Component& c, const std::exception& e) {
                    ReportException(callback, c, e);

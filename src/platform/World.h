@@ -119,6 +119,7 @@ class World {
   Object* Resolve(std::uint32_t id, std::uint32_t generation) const {
     return registry_.Resolve(id, generation);
   }
+  const ObjectRegistry& registry() const { return registry_; }
 
   // One whole frame: RunFrame, then EndFrame.
   void Step(double unscaledDelta);

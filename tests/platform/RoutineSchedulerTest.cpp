@@ -65,7 +65,8 @@ class RoutineSchedulerTest : public enginetest::EngineTest {
 
   GameClock clock;
   std::vector<Failure> failures;
-  RoutineScheduler scheduler{clock, [this](const engine::Component& owner, const std::exception& e) {
+  RoutineScheduler scheduler{world.registry(), clock,
+                             [this](const engine::Component& owner, const std::exception& e) {
                                failures.push_back({&owner, e.what()});
                              }};
 };
