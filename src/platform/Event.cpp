@@ -12,8 +12,8 @@ namespace engine {
 namespace {
 
 // The frame goes on past a failing listener, as it does past a failing callback.
-template <class F>
-void Guarded(F&& f) {
+template <class F, class R>
+void Guarded(F&& f, R&& report) {
   World* world = World::CurrentOrNull();
   if (!world) {
     f();
@@ -22,7 +22,7 @@ void Guarded(F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
-    world->ReportException("event listener", e);
+    report(*world, e);
   }
 }
 
@@ -45,9 +45,15 @@ void Event::Invoke() const {
                                                 "\" on the class of \"" + target->gameObject().name + "\"");
       continue;
     }
-    Guarded([&] { method->call(*target, call.argument, call.objectArgument.GetObject()); });
+    // The target's memory outlives the frame even if the call destroyed it, so it can be named.
+    Guarded([&] { method->call(*target, call.argument, call.objectArgument.GetObject()); },
+            [&](World& world, const std::exception& e) {
+              world.ReportException("event call " + call.method, *target, e);
+            });
   }
-  for (const auto& listener : listeners) Guarded(listener);
+  for (const auto& listener : listeners)
+    Guarded(listener,
+            [](World& world, const std::exception& e) { world.ReportException("event listener", e); });
 }
 
 }  // namespace engine

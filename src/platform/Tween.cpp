@@ -49,6 +49,17 @@ Vec3 OnShakenAxes(const Vec3& d, const Vec3& strength, const Vec3& fallback) {
       Vec3{strength.x != 0 ? d.x : 0, strength.y != 0 ? d.y : 0, strength.z != 0 ? d.z : 0}.Normalized();
   return n == Vec3{} ? fallback : n;
 }
+
+// Names the tween's target, unless the callback destroyed it.
+void ReportCompletionError(World& world, Object* target, const std::exception& e) {
+  if (auto* c = dynamic_cast<Component*>(target))
+    world.ReportException("tween completion", *c, e);
+  else if (target)
+    world.ReportException("tween completion on \"" + target->name + "\"", e);
+  else
+    world.ReportException("tween completion", e);
+}
+
 }  // namespace
 
 float Evaluate(Ease ease, float t) {
@@ -291,10 +302,11 @@ void TweenSystem::Advance() {
       t.onComplete = nullptr;
       t.id = 0;
       if (callback) {
+        const HandleBase owner = t.target;  // `t` may move while the callback adds tweens
         try {
           callback();
         } catch (const std::exception& e) {
-          world_->ReportException("tween completion", e);
+          ReportCompletionError(*world_, owner.GetObject(), e);
         }
       }
       continue;

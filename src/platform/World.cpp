@@ -222,8 +222,10 @@ void World::SetScreen(const ScreenState& screen) {
 }
 
 void World::ReportException(std::string_view where, const std::exception& e) {
-  (void)where;
-  log_->Write(LogLevel::Error, e.what());
+  std::string line(where);
+  line += ": ";
+  line += e.what();
+  log_->Write(LogLevel::Error, line);
 }
 
 void World::ReportException(std::string_view callback, const Component& c, const std::exception& e) {

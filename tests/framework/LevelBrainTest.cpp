@@ -189,7 +189,10 @@ TEST_F(LevelBrainTest, MissingNavigationDataAbandonsTheLoad) {
   Build();
   Lines errors = log.Messages(engine::LogLevel::Error);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], "[LevelBrain] Level Navmesh Data is Null. Level : Alpha");
+  // Thrown out of the brain's Awake, and logged saying so.
+  EXPECT_EQ(errors[0],
+            "Awake of Vandrel::Core::GameBrain on \"GameBrain\": [LevelBrain] Level Navmesh Data is Null. "
+            "Level : Alpha");
   EXPECT_TRUE(levels->currentLevelObject) << "the copy made before the check stays";
   EXPECT_TRUE(world->navMesh().history().empty()) << "the navigation data is left as it was";
   EXPECT_TRUE(events.lines.empty()) << "the rest of the start-up is abandoned";

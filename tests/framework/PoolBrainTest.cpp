@@ -353,7 +353,9 @@ TEST_F(Pools, ADelayedReturnOfAMemberReturnedMeanwhileFailsWhenTheWaitEnds) {
   StepTo(14, kSixtieth);
   EXPECT_TRUE(log.Messages(engine::LogLevel::Error).empty());
   StepTo(15, kSixtieth);
-  EXPECT_EQ(log.Messages(engine::LogLevel::Error), (Lines{kNotActive + "1"}));
+  // Thrown out of the wait's routine, and logged saying so.
+  EXPECT_EQ(log.Messages(engine::LogLevel::Error),
+            (Lines{"routine of Vandrel::Core::Pool::PoolBrain on \"PoolBrain\": " + kNotActive + "1"}));
   EXPECT_EQ(Objects(Pool(0).passiveObjects), (std::vector<GameObject*>{m}));
 }
 

@@ -206,6 +206,11 @@ TEST_F(EventTest, AFailingListenerIsReportedAndTheRestStillRun) {
   EXPECT_EQ(Calls(), (std::vector<std::string>{"UI Ping", "last"}));
   EXPECT_TRUE(log.Contains("the switchboard broke"));
   EXPECT_TRUE(log.Contains("the listener broke"));
+  // Each line says what threw: the wired operation by name, class and object, or a listener.
+  ASSERT_EQ(log.lines.size(), 2u);
+  EXPECT_TRUE(log.lines[0].starts_with("error: event call Break of ")) << log.lines[0];
+  EXPECT_TRUE(log.lines[0].ends_with("Switchboard on \"UI\": the switchboard broke")) << log.lines[0];
+  EXPECT_EQ(log.lines[1], "error: event listener: the listener broke");
 }
 
 TEST_F(EventTest, ACallBuiltInCodeFindsItsOperationByName) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +44,13 @@ class Touchable : public engine::Component {
   }
   std::vector<std::string>* journal_;
   std::string label_;
+};
+
+class Brittle : public engine::Component {
+ public:
+  void OnPointerDown() override { throw std::runtime_error("down broke"); }
+  void OnPointerDrag() override { throw std::runtime_error("drag broke"); }
+  void OnPointerUp() override { throw std::runtime_error("up broke"); }
 };
 
 class PointerTest : public EngineTest {
@@ -213,5 +222,24 @@ TEST_F(PointerTest, InputReadsTheStateSampledWhenTheFrameStarted) {
     EXPECT_EQ(seen[i].held, want[i].held);
     EXPECT_EQ(seen[i].up, want[i].up);
     EXPECT_EQ(seen[i].position, (Vec3{want[i].x, want[i].y, 0}));
+  }
+}
+
+TEST_F(PointerTest, AThrowingPointerCallbackIsReportedByNameAndTheNextComponentStillGetsIt) {
+  GameObject* piece = Target("piece", {0, 0, 0}, {});
+  piece->AddComponent<Brittle>();
+  piece->AddComponent(std::make_unique<Touchable>(events, "after"));
+  Steps(1);
+  Frame(ScreenOf(*piece), true);
+  Frame(ScreenOf(*piece), true);
+  Frame(ScreenOf(*piece), false);
+  EXPECT_EQ(Take(), (Lines{"after.Down@2", "after.Drag@3", "after.Up@4"}));
+  const std::pair<const char*, const char*> expected[] = {
+      {"OnPointerDown", "down broke"}, {"OnPointerDrag", "drag broke"}, {"OnPointerUp", "up broke"}};
+  ASSERT_EQ(log.lines.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const std::string& line = log.lines[i];
+    EXPECT_TRUE(line.starts_with("error: " + std::string(expected[i].first) + " of ")) << line;
+    EXPECT_TRUE(line.ends_with("Brittle on \"piece\": " + std::string(expected[i].second))) << line;
   }
 }

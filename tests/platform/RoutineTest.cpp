@@ -394,6 +394,8 @@ TEST_F(RoutineTest, AnExceptionInARoutineIsReportedAndTheFrameGoesOn) {
     Steps(1);
 
     EXPECT_TRUE(log.Contains("routine exploded"));
+    EXPECT_TRUE(log.Contains("error: routine of enginetest::Probe on \"GameObject\": routine exploded"))
+        << "the line names the routine's owner";
     EXPECT_EQ(journal.Count("thrower.ended"), 1u);
     const std::string frame = std::to_string(world.frameCount());
     EXPECT_EQ(

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -403,4 +404,33 @@ TEST_F(TweenTest, AFadeDiesWithItsComponent) {
   EXPECT_EQ(done, 0);
   EXPECT_EQ(Tweens::activeCount(), 0u);
   EXPECT_TRUE(panel->alive());
+}
+
+TEST_F(TweenTest, AThrowingCompletionIsReportedWithItsTargetUnlessTheCallbackDestroyedIt) {
+  struct Case {
+    const char* name;
+    bool onImage;
+    bool destroysTarget;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"a move", false, false, "error: tween completion on \"Piece\": done broke"},
+      {"a fade", true, false, "error: tween completion of engine::Image on \"Piece\": done broke"},
+      {"a move whose callback destroys it", false, true, "error: tween completion: done broke"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.lines.clear();
+    GameObject* o = Object("Piece");
+    auto* image = o->AddComponent<engine::Image>();
+    const TweenId id =
+        c.onImage ? Tweens::FadeImage(*image, 0, 0.1f) : Tweens::MoveTo(o->transform, {1, 0, 0}, 0.1f);
+    Tweens::OnComplete(id, [&] {
+      if (c.destroysTarget) world.DestroyImmediate(o);
+      throw std::runtime_error("done broke");
+    });
+    Steps(10);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{c.expected}));
+    if (!c.destroysTarget) world.DestroyImmediate(o);
+  }
 }

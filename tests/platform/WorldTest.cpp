@@ -802,6 +802,38 @@ TEST_F(FrameTest, AnExceptionFromACallbackIsReportedAndTheFrameGoesOn) {
   }
 }
 
+TEST_F(FrameTest, AReportedErrorSaysWhichCallbackOfWhichClassOnWhichObjectThrew) {
+  struct Case {
+    const char* callback;
+    Probe::Hook Probe::*hook;
+  };
+  const Case cases[] = {
+      {"Awake", &Probe::onAwake},
+      {"OnEnable", &Probe::onEnable},
+      {"Start", &Probe::onStart},
+      {"Update", &Probe::onUpdate},
+      {"FixedUpdate", &Probe::onFixedUpdate},
+      {"LateUpdate", &Probe::onLateUpdate},
+      {"OnDisable", &Probe::onDisable},
+      {"OnDestroy", &Probe::onDestroy},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.callback);
+    log.lines.clear();
+    GameObject* o = world.CreateObject("Board");
+    AddProbe(*o, journal, "bad",
+             [&](Probe& p) { p.*c.hook = [](Probe&) { throw std::runtime_error("it broke"); }; });
+    Steps(3);
+    o->SetActive(false);
+    world.DestroyImmediate(o);
+    Steps(1);
+    const std::string expected =
+        "error: " + std::string(c.callback) + " of enginetest::Probe on \"Board\": it broke";
+    ASSERT_FALSE(log.lines.empty());
+    for (const auto& line : log.lines) EXPECT_EQ(line, expected);
+  }
+}
+
 TEST(WorldFindObject, FindsByPathFromARootSkippingTemplatesAndTheDead) {
   engine::World w;
   w.CreateTemplate("UI");
