@@ -36,9 +36,10 @@ void Event::Invoke() const {
   for (const PersistentCall& call : calls) {
     Component* target = call.target.Get();
     if (!target) continue;
+    const Component& callee = *target;
     const MethodInfo* method =
         call.resolved ? call.resolved
-                      : TypeRegistry::Global().FindMethod(std::type_index(typeid(*target)), call.method);
+                      : TypeRegistry::Global().FindMethod(std::type_index(typeid(callee)), call.method);
     if (!method) {
       if (World* world = World::CurrentOrNull())
         world->log().Write(LogLevel::Error, "event: no registered operation \"" + call.method +

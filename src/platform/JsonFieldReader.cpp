@@ -295,11 +295,13 @@ void JsonFieldReader::EventField(const char* name, Event& e) {
     const ComponentType* type = TypeRegistry::Global().FindComponent(className);
     if (!type) Fail(here + "/component", "unknown component type \"" + className + "\"");
     Component* component = nullptr;
-    for (const auto& c : target->components())
-      if (c->alive() && std::type_index(typeid(*c)) == type->type) {
-        component = c.get();
+    for (const auto& owned : target->components()) {
+      Component& c = *owned;
+      if (c.alive() && std::type_index(typeid(c)) == type->type) {
+        component = &c;
         break;
       }
+    }
     if (!component) Fail(here + "/component", "object \"" + path + "\" has no " + className + " component");
     const MethodInfo* method = TypeRegistry::Global().FindMethod(type->type, methodName);
     if (!method) Fail(here + "/method", className + " has no registered operation \"" + methodName + "\"");

@@ -285,7 +285,8 @@ void Renderer::VisitScene(const engine::GameObject& o, const Mat4& parent) {
   for (const auto& c : o.components()) {
     if (!c->alive() || !c->enabled()) continue;
     // The engine's components are final classes: an exact type test is enough, and cheap.
-    const std::type_info& type = typeid(*c);
+    const engine::Component& component = *c;
+    const std::type_info& type = typeid(component);
     if (type == typeid(engine::Canvas)) {
       canvases_.push_back(&o);
       return;
@@ -374,7 +375,8 @@ void Renderer::AddWorldUi(const WorldUi& item) {
   const engine::Text* text = nullptr;
   for (const auto& c : o.components()) {
     if (!c->alive() || !c->enabled()) continue;
-    const std::type_info& type = typeid(*c);
+    const engine::Component& component = *c;
+    const std::type_info& type = typeid(component);
     if (type == typeid(engine::Image)) image = static_cast<const engine::Image*>(c.get());
     if (type == typeid(engine::Text)) text = static_cast<const engine::Text*>(c.get());
   }
@@ -409,7 +411,8 @@ void Renderer::VisitCanvas(const engine::GameObject& o, const UiRect& parentRect
   const engine::RectTransform* rectTransform = nullptr;
   for (const auto& c : o.components()) {
     if (!c->alive()) continue;
-    const std::type_info& type = typeid(*c);
+    const engine::Component& component = *c;
+    const std::type_info& type = typeid(component);
     if (type == typeid(engine::RectTransform))
       rectTransform = static_cast<const engine::RectTransform*>(c.get());
     if (!c->enabled()) continue;
