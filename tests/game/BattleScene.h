@@ -39,6 +39,7 @@
 #include "platform/Events.h"
 #include "platform/Instantiate.h"
 #include "platform/Physics.h"
+#include "platform/PointerDrag.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
 
@@ -194,14 +195,8 @@ class BattleTest : public ::testing::Test {
   }
   // Press on the piece, slide to `to` over a few frames; the last frame is the release.
   void DragPiece(Zorbits& piece, const engine::Vec3& to) {
-    constexpr int kSteps = 6;
-    const engine::Vec2 from = ScreenOf(piece.transform().position()), end = ScreenOf(to);
-    Pointer(from, true);
-    for (int i = 1; i <= kSteps; ++i) {
-      const float t = static_cast<float>(i) / kSteps;
-      Pointer({from.x + (end.x - from.x) * t, from.y + (end.y - from.y) * t}, true);
-    }
-    Pointer(end, false);
+    engine::DragPointer(ScreenOf(piece.transform().position()), ScreenOf(to), /*moves=*/6,
+                        [this](engine::Vec2 at, bool down) { Pointer(at, down); });
   }
 
   // Live scene objects with that component.

@@ -29,6 +29,7 @@
 #include "platform/AssetStore.h"
 #include "platform/Camera.h"
 #include "platform/Physics.h"
+#include "platform/PointerDrag.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
 #include "platform/ui/Text.h"
@@ -162,13 +163,7 @@ class BoardTest : public ::testing::Test {
   }
   // Press at `from`, slide to `to` over a few frames, release there.
   void Drag(engine::Vec2 from, engine::Vec2 to) {
-    constexpr int kSteps = 6;
-    Pointer(from, true);
-    for (int i = 1; i <= kSteps; ++i) {
-      const float t = static_cast<float>(i) / kSteps;
-      Pointer({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}, true);
-    }
-    Pointer(to, false);
+    engine::DragPointer(from, to, /*moves=*/6, [this](engine::Vec2 at, bool down) { Pointer(at, down); });
   }
   void DragPiece(Zorbits& piece, const engine::Vec3& toWorld) {
     Drag(ScreenOf(piece.transform().position()), ScreenOf(toWorld));

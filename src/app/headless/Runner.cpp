@@ -16,6 +16,7 @@
 #include "game/screen/SpriteButton.h"
 #include "platform/AssetStore.h"
 #include "platform/Camera.h"
+#include "platform/PointerDrag.h"
 #include "platform/Prefs.h"
 #include "platform/SqlitePrefs.h"
 #include "platform/World.h"
@@ -282,15 +283,17 @@ void Runner::Pointer(engine::Vec2 at, bool down) {
 }
 
 namespace {
+bool FitsIndex(long long i) {
+  return i >= 0 && i <= INT32_MAX;
+}
 engine::GameObject* BuyArea(long long i) {
   BuyState* board = BuyState::Instance();
-  if (!board || i < 0 || static_cast<std::size_t>(i) >= board->buyAreas.size()) return nullptr;
-  return board->buyAreas[static_cast<std::size_t>(i)].Get();
+  return board && FitsIndex(i) ? board->Area(static_cast<std::int32_t>(i)) : nullptr;
 }
 engine::GameObject* RoadSlot(long long r) {
   FightList* fights = FightList::Instance();
-  if (!fights || r < 0 || static_cast<std::size_t>(r) >= fights->roadsList.size()) return nullptr;
-  return fights->roadsList[static_cast<std::size_t>(r)].road.Get();
+  Roads* road = fights && FitsIndex(r) ? fights->Road(static_cast<std::int32_t>(r)) : nullptr;
+  return road ? road->road.Get() : nullptr;
 }
 }  // namespace
 
@@ -333,13 +336,7 @@ int Runner::Gesture(const Command& cmd) {
   }
   const engine::Vec2 from = screenOf(piece->gameObject());
   const engine::Vec2 to = screenOf(*target);
-  constexpr int kSteps = 8;
-  Pointer(from, true);
-  for (int i = 1; i <= kSteps; ++i) {
-    const float t = static_cast<float>(i) / kSteps;
-    Pointer({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}, true);
-  }
-  Pointer(to, false);
+  engine::DragPointer(from, to, /*moves=*/8, [this](engine::Vec2 at, bool down) { Pointer(at, down); });
   return kOk;
 }
 
