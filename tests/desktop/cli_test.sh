@@ -24,6 +24,9 @@ printf 'boot SampleScene\nexpect state == Pause\n' | "$game" --memory --screen 2
 printf 'boot SampleScene\nframes x\n' | "$game" --memory --script - --screenshot "$dir/c.png" >/dev/null 2>&1
 [ $? -eq 2 ] || fail "a malformed script must exit with 2"
 
+"$game" --memory --window 540 --frames 1 >/dev/null 2>&1
+[ $? -eq 2 ] || fail "a window size that is not WxH must be refused"
+
 SDL_VIDEODRIVER=offscreen "$game" --memory --frames 20 --window 270x585 >"$dir/window.out" 2>&1 \
   || fail "the window did not play 20 frames: $(cat "$dir/window.out")"
 

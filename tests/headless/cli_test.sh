@@ -29,4 +29,7 @@ echo "$out" | grep -q '"kind"' && fail "nothing may run after a malformed line: 
 
 "$runner" --memory --dt 0 --script - </dev/null >/dev/null 2>&1
 [ $? -eq 2 ] || fail "a frame duration of 0 must be refused"
+
+"$runner" --memory --screen 1080 --script - </dev/null >/dev/null 2>&1
+[ $? -eq 2 ] || fail "a screen size that is not WxH must be refused"
 echo "1 passed, 0 failed"

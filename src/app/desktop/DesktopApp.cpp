@@ -163,7 +163,7 @@ int Loop::Run() {
   if (!sdl.showsWindows()) {
     diagnostics_ << "mergemarch: no display can be opened here (SDL found only its " << sdl.videoDriver()
                  << " driver)\n";
-    return kNoDisplay;
+    return headless::kNoDisplay;
   }
   GlWindow window({"Merge March", options_.windowWidth, options_.windowHeight, true, true});
   window_ = &window;
@@ -290,10 +290,10 @@ int ProbeDisplay() {
   const int saved = dup(STDERR_FILENO);
   const int quiet = open("/dev/null", O_WRONLY);
   if (quiet >= 0) dup2(quiet, STDERR_FILENO);
-  int status = kNoDisplay;
+  int status = headless::kNoDisplay;
   try {
     SdlSession sdl(false);
-    status = sdl.showsWindows() ? 0 : kNoDisplay;
+    status = sdl.showsWindows() ? headless::kOk : headless::kNoDisplay;
   } catch (const std::exception&) {
   }
   if (saved >= 0) {

@@ -20,9 +20,6 @@ struct DesktopOptions {
   std::string fontPath;  // empty: the built-in one
 };
 
-// Exit statuses beyond the runner's.
-enum DesktopStatus : int { kNoDisplay = 4 };
-
 // Runs the script headlessly, then draws one frame into the PNG at the runner's screen size with
 // SDL's offscreen driver (no display needed). `inspect`, when given, sees the runner once the PNG
 // is written, while its world still exists. Returns the script's status.

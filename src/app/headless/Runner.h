@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/headless/ExitStatus.h"
 #include "app/headless/Script.h"
 #include "app/headless/Trace.h"
 #include "platform/Math.h"
@@ -31,9 +32,6 @@ struct RunOptions {
   engine::LogSink* log = nullptr;
   engine::EventSink* events = nullptr;
 };
-
-// Exit statuses of a run.
-enum ExitStatus : int { kOk = 0, kExpectFailed = 1, kBadScript = 2, kCrashed = 3 };
 
 class Runner {
  public:
