@@ -23,7 +23,8 @@ struct RunResult {
   std::vector<Json> lines;
 };
 
-RunResult RunGame(const std::string& script, headless::RunOptions options = {}) {
+RunResult RunGame(const std::string& script, headless::RunOptions options = {},
+                  const std::filesystem::path& scriptFile = {}) {
   // Each run is a fresh game: forget the shared states of the previous one.
   Vandrel::Core::States::ResetSharedStates();
   if (options.assetsDir.empty()) options.assetsDir = MM_ASSETS_DIR;
@@ -32,7 +33,7 @@ RunResult RunGame(const std::string& script, headless::RunOptions options = {}) 
   RunResult r;
   {
     headless::Runner runner(options, trace);
-    r.status = runner.RunScript(script, diagnostics);
+    r.status = runner.RunScript(script, diagnostics, scriptFile);
   }
   r.trace = trace.str();
   r.diagnostics = diagnostics.str();
@@ -130,6 +131,27 @@ TEST(Runner, FailedExpectEndsTheRunWithItsLine) {
   EXPECT_EQ(errors[0]["line"], 3);
   EXPECT_NE(errors[0]["message"].get<std::string>().find("MainMenu"), std::string::npos);
   EXPECT_TRUE(OfKind(r, "snapshot").empty()) << "nothing runs after a failed check";
+}
+
+TEST(Runner, AFailedExpectInAnIncludedScriptNamesThatFileAndItsLine) {
+  TempDir dir;
+  std::ofstream(dir.path() / "checks.mm")
+      << "# the menu, not a pause\nexpect state == MainMenu\nexpect state == Pause\n";
+  auto r = RunGame("boot SampleScene\nframes 1\ninclude checks.mm\ndump\n", {}, dir.path() / "main.mm");
+  EXPECT_EQ(r.status, headless::kExpectFailed) << r.diagnostics;
+  auto errors = OfKind(r, "error");
+  ASSERT_EQ(errors.size(), 1u) << r.trace;
+  EXPECT_EQ(errors[0]["file"], (dir.path() / "checks.mm").generic_string());
+  EXPECT_EQ(errors[0]["line"], 3);
+  EXPECT_TRUE(OfKind(r, "snapshot").empty()) << "nothing runs after a failed check";
+}
+
+TEST(Runner, AMissingIncludeRunsNothing) {
+  auto r = RunGame("boot SampleScene\nframes 1\ninclude no-such-preamble.mm\n");
+  EXPECT_EQ(r.status, headless::kBadScript);
+  EXPECT_TRUE(r.trace.empty()) << r.trace;
+  EXPECT_NE(r.diagnostics.find("line 3"), std::string::npos) << r.diagnostics;
+  EXPECT_NE(r.diagnostics.find("no-such-preamble.mm"), std::string::npos) << r.diagnostics;
 }
 
 TEST(Runner, MalformedScriptRunsNothing) {

@@ -204,7 +204,7 @@ int Loop::Run() {
   } unplug;
 
   headless::Runner runner(run, trace_);
-  const int status = runner.RunScript(ScriptOrBoot(options_), diagnostics_);
+  const int status = runner.RunScript(ScriptOrBoot(options_), diagnostics_, options_.scriptFile);
   if (status != headless::kOk) return status;
   world_ = runner.world();
   if (!world_) {
@@ -264,7 +264,7 @@ int RunScreenshot(const DesktopOptions& options, std::ostream& trace, std::ostre
   renderer.Init(FontOf(options));
 
   headless::Runner runner(options.run, trace);
-  const int status = runner.RunScript(ScriptOrBoot(options), diagnostics);
+  const int status = runner.RunScript(ScriptOrBoot(options), diagnostics, options.scriptFile);
   engine::World* world = runner.world();
   if (!world) {
     diagnostics << "mergemarch: the script booted no game, so there is nothing to draw\n";

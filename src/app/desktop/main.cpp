@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
 
   if (!files.script.empty() && !headless::ReadScript(files.script, options.script, std::cerr))
     return headless::kBadScript;
+  options.scriptFile = files.scriptFile();
   std::ofstream traceFile;
   std::ostream* traceOut = headless::OpenTrace(files.trace, traceFile, std::cerr);
   if (!traceOut) return headless::kBadScript;

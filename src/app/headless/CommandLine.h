@@ -3,6 +3,7 @@
 // sizes written WxH, reading the script and opening the trace.
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -16,6 +17,11 @@ namespace headless {
 struct ScriptFiles {
   std::string script;  // a file, "-" for standard input
   std::string trace;   // a file, empty for standard output
+
+  // The script's file, whose folder its includes are found in; empty for standard input.
+  std::filesystem::path scriptFile() const {
+    return script == "-" ? std::filesystem::path() : std::filesystem::path(script);
+  }
 };
 
 // Declares --assets, --data-dir, --memory, --seed, --dt, --screen, --script and --trace on `app`,

@@ -26,5 +26,5 @@ int main(int argc, char** argv) {
   std::ostream* trace = headless::OpenTrace(files.trace, traceFile, std::cerr);
   if (!trace) return headless::kBadScript;
   headless::Runner runner(options, *trace);
-  return runner.RunScript(text, std::cerr);
+  return runner.RunScript(text, std::cerr, files.scriptFile());
 }
