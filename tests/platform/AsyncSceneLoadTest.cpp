@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "EngineProbe.h"
-#include "TempContent.h"
 #include "platform/AssetStore.h"
 #include "platform/ContentError.h"
+#include "platform/EngineProbe.h"
 #include "platform/Instantiate.h"
 #include "platform/Resources.h"
+#include "platform/TempContent.h"
 #include "platform/TypeRegistry.h"
 #include "platform/World.h"
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "EngineProbe.h"
-#include "TempContent.h"
 #include "platform/AudioSource.h"
+#include "platform/EngineProbe.h"
 #include "platform/EngineTypes.h"
 #include "platform/Instantiate.h"
+#include "platform/TempContent.h"
 #include "platform/World.h"
 
 using engine::AudioSource;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "EngineProbe.h"
 #include "platform/BezierPath.h"
+#include "platform/EngineProbe.h"
 #include "platform/EnumText.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"

@@ -6,8 +6,8 @@
 #include <numbers>
 #include <string>
 
-#include "EngineProbe.h"
 #include "platform/Camera.h"
+#include "platform/EngineProbe.h"
 #include "platform/World.h"
 
 using engine::Camera;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineProbe.h"
+#include "platform/EngineProbe.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "EngineProbe.h"
-#include "TempContent.h"
 #include "platform/AssetStore.h"
 #include "platform/ContentError.h"
+#include "platform/EngineProbe.h"
 #include "platform/EngineTypes.h"
 #include "platform/Event.h"
 #include "platform/Instantiate.h"
+#include "platform/TempContent.h"
 #include "platform/TypeRegistry.h"
 #include "platform/World.h"
 #include "platform/ui/Button.h"

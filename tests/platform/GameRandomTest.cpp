@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineProbe.h"
+#include "platform/EngineProbe.h"
 #include "platform/GameRandom.h"
 #include "platform/World.h"
 

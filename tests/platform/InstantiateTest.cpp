@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineProbe.h"
+#include "platform/EngineProbe.h"
 #include "platform/Event.h"
 #include "platform/Fields.h"
 #include "platform/Instantiate.h"

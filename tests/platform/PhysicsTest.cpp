@@ -6,14 +6,14 @@
 #include <functional>
 #include <string>
 
-#include "EngineProbe.h"
-#include "TempContent.h"
 #include "platform/AssetStore.h"
 #include "platform/Camera.h"
+#include "platform/EngineProbe.h"
 #include "platform/EngineTypes.h"
 #include "platform/Instantiate.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Physics.h"
+#include "platform/TempContent.h"
 #include "platform/World.h"
 
 using engine::BoxCollider;

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "EngineProbe.h"
 #include "platform/Camera.h"
+#include "platform/EngineProbe.h"
 #include "platform/Physics.h"
 #include "platform/Pointer.h"
 #include "platform/World.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineProbe.h"
+#include "platform/EngineProbe.h"
 #include "platform/World.h"
 
 using engine::GameObject;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineProbe.h"
+#include "platform/EngineProbe.h"
 #include "platform/Math.h"
 #include "platform/World.h"
 

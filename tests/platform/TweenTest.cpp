@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineProbe.h"
+#include "platform/EngineProbe.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Tween.h"
 #include "platform/World.h"

@@ -14,7 +14,7 @@ second=$(printf "$script" | "$runner" --memory --script -) || fail "the second r
 echo "$first" | grep -q '"kind":"snapshot".*"state":"MainMenu"' || fail "no snapshot in the main menu: $first"
 
 # A whole sitting, with its random spawns and shakes, plays the same twice from one seed.
-scenarios="$(dirname "$0")/../scenarios"
+scenarios="$(dirname "$0")/../../scenarios"
 one=$("$runner" --memory --seed 7 --script "$scenarios/first_sitting.mm") || fail "the first sitting did not play"
 two=$("$runner" --memory --seed 7 --script "$scenarios/first_sitting.mm") || fail "the second sitting did not play"
 [ "$one" = "$two" ] || fail "one seed gave two different sittings"

@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "EngineProbe.h"
-#include "TempContent.h"
 #include "platform/Animator.h"
 #include "platform/AssetStore.h"
+#include "platform/EngineProbe.h"
 #include "platform/EngineTypes.h"
 #include "platform/NavMeshData.h"
 #include "platform/Screen.h"
+#include "platform/TempContent.h"
 #include "platform/TypeRegistry.h"
 #include "platform/World.h"
 #include "platform/ui/Button.h"
