@@ -8,16 +8,17 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "render/Motion.h"
+#include "support/WorldFixture.h"
 
 namespace {
 
 using render::Motion;
 using render::Pose;
 
-struct Stage {
-  engine::World world;
+class MotionTest : public support::WorldFixture {
+ protected:
   Motion motion;
-  engine::Animator* Unit() { return world.CreateObject("Unit")->AddComponent<engine::Animator>(); }
+  engine::Animator* Unit() { return world->CreateObject("Unit")->AddComponent<engine::Animator>(); }
   Pose At(double time, const engine::Animator& a) {
     motion.BeginFrame(time, time);
     const Pose p = motion.PoseOf(a);
@@ -30,19 +31,17 @@ float AngleOf(const engine::Quat& q) {
   return engine::Quat::Angle(q, engine::Quat{});
 }
 
-TEST(MotionTest, AnAnimatorWithNothingOnStandsStill) {
-  Stage s;
-  engine::Animator* a = s.Unit();
-  for (double t : {0.0, 0.3, 1.7}) EXPECT_TRUE(s.At(t, *a).still());
+TEST_F(MotionTest, AnAnimatorWithNothingOnStandsStill) {
+  engine::Animator* a = Unit();
+  for (double t : {0.0, 0.3, 1.7}) EXPECT_TRUE(At(t, *a).still());
 }
 
-TEST(MotionTest, MovingBobsAboveTheGroundAndNeverBelow) {
-  Stage s;
-  engine::Animator* a = s.Unit();
+TEST_F(MotionTest, MovingBobsAboveTheGroundAndNeverBelow) {
+  engine::Animator* a = Unit();
   a->SetBool("move", true);
   float highest = 0, lowest = 1;
   for (int i = 0; i < 60; ++i) {
-    const Pose p = s.At(i / 60.0, *a);
+    const Pose p = At(i / 60.0, *a);
     highest = std::max(highest, p.offset.y);
     lowest = std::min(lowest, p.offset.y);
   }
@@ -50,72 +49,67 @@ TEST(MotionTest, MovingBobsAboveTheGroundAndNeverBelow) {
   EXPECT_GE(lowest, 0.0f);
 }
 
-TEST(MotionTest, EachAttackPunchesForwardOnceAndComesBack) {
-  Stage s;
-  engine::Animator* a = s.Unit();
+TEST_F(MotionTest, EachAttackPunchesForwardOnceAndComesBack) {
+  engine::Animator* a = Unit();
   a->SetTrigger("attack");  // before the unit was first drawn: not replayed
-  EXPECT_TRUE(s.At(1.0, *a).still());
+  EXPECT_TRUE(At(1.0, *a).still());
   a->SetTrigger("attack");
-  EXPECT_EQ(s.At(1.0, *a).offset.z, 0.0f) << "the punch starts from rest";
-  EXPECT_GT(s.At(1.0 + Motion::kPunchSeconds / 2, *a).offset.z, 0.2f);
-  EXPECT_TRUE(s.At(1.0 + Motion::kPunchSeconds + 0.01, *a).still());
+  EXPECT_EQ(At(1.0, *a).offset.z, 0.0f) << "the punch starts from rest";
+  EXPECT_GT(At(1.0 + Motion::kPunchSeconds / 2, *a).offset.z, 0.2f);
+  EXPECT_TRUE(At(1.0 + Motion::kPunchSeconds + 0.01, *a).still());
   a->SetTrigger("attack");
-  s.At(2.0, *a);
-  EXPECT_GT(s.At(2.0 + Motion::kPunchSeconds / 2, *a).offset.z, 0.2f) << "a second trigger, a second punch";
+  At(2.0, *a);
+  EXPECT_GT(At(2.0 + Motion::kPunchSeconds / 2, *a).offset.z, 0.2f) << "a second trigger, a second punch";
 }
 
-TEST(MotionTest, DyingFallsOverWithinItsTimeAndStaysDown) {
-  Stage s;
-  engine::Animator* a = s.Unit();
+TEST_F(MotionTest, DyingFallsOverWithinItsTimeAndStaysDown) {
+  engine::Animator* a = Unit();
   a->SetBool("move", true);
-  s.At(4.0, *a);
+  At(4.0, *a);
   a->SetBool("die", true);
-  const float start = AngleOf(s.At(4.0, *a).rotation);
-  const float half = AngleOf(s.At(4.0 + Motion::kFallSeconds / 2, *a).rotation);
-  const float down = AngleOf(s.At(4.0 + Motion::kFallSeconds, *a).rotation);
-  const float later = AngleOf(s.At(9.0, *a).rotation);
+  const float start = AngleOf(At(4.0, *a).rotation);
+  const float half = AngleOf(At(4.0 + Motion::kFallSeconds / 2, *a).rotation);
+  const float down = AngleOf(At(4.0 + Motion::kFallSeconds, *a).rotation);
+  const float later = AngleOf(At(9.0, *a).rotation);
   EXPECT_LT(start, 1.0f);
   EXPECT_GT(half, 30.0f);
   EXPECT_NEAR(down, 85.0f, 0.5f);
   EXPECT_NEAR(later, down, 0.01f);
-  EXPECT_LT(s.At(9.0, *a).offset.y, 0.0f) << "the fallen unit lies lower, not bobbing";
+  EXPECT_LT(At(9.0, *a).offset.y, 0.0f) << "the fallen unit lies lower, not bobbing";
 }
 
-TEST(MotionTest, FlagsWaveOnlyOnceTheGameIsOver) {
-  Stage s;
-  engine::Animator* flag = s.Unit();
-  EXPECT_TRUE(s.At(0.4, *flag).still());
+TEST_F(MotionTest, FlagsWaveOnlyOnceTheGameIsOver) {
+  engine::Animator* flag = Unit();
+  EXPECT_TRUE(At(0.4, *flag).still());
   flag->SetBool("gameOver", true);
   float widest = 0;
-  for (int i = 0; i < 40; ++i) widest = std::max(widest, AngleOf(s.At(i / 40.0, *flag).rotation));
+  for (int i = 0; i < 40; ++i) widest = std::max(widest, AngleOf(At(i / 40.0, *flag).rotation));
   EXPECT_GT(widest, 8.0f);
 }
 
-TEST(MotionTest, TheFingerTapsDownAndShrinksWhileTapping) {
-  Stage s;
-  engine::Animator* finger = s.Unit();
+TEST_F(MotionTest, TheFingerTapsDownAndShrinksWhileTapping) {
+  engine::Animator* finger = Unit();
   finger->SetBool("isTapTap", true);
   float deepest = 0, smallest = 1;
   for (int i = 0; i < 40; ++i) {
-    const Pose p = s.At(i / 40.0, *finger);
+    const Pose p = At(i / 40.0, *finger);
     deepest = std::min(deepest, p.offset.y);
     smallest = std::min(smallest, p.scale);
   }
   EXPECT_LT(deepest, -0.05f);
   EXPECT_LT(smallest, 0.95f);
   finger->SetBool("isTapTap", false);
-  EXPECT_TRUE(s.At(0.2, *finger).still());
+  EXPECT_TRUE(At(0.2, *finger).still());
 }
 
-TEST(MotionTest, AnimatorsNotDrawnInAFrameAreForgottenAndStartAfresh) {
-  Stage s;
-  engine::Animator* a = s.Unit();
-  s.At(1.0, *a);
+TEST_F(MotionTest, AnimatorsNotDrawnInAFrameAreForgottenAndStartAfresh) {
+  engine::Animator* a = Unit();
+  At(1.0, *a);
   a->SetTrigger("attack");
-  EXPECT_EQ(s.At(1.0, *a).offset.z, 0.0f);
-  s.motion.BeginFrame(1.1, 1.1);
-  s.motion.EndFrame();  // a frame without it
-  EXPECT_TRUE(s.At(1.1, *a).still()) << "its punch was forgotten with it";
+  EXPECT_EQ(At(1.0, *a).offset.z, 0.0f);
+  motion.BeginFrame(1.1, 1.1);
+  motion.EndFrame();  // a frame without it
+  EXPECT_TRUE(At(1.1, *a).still()) << "its punch was forgotten with it";
 }
 
 }  // namespace

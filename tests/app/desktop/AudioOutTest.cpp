@@ -12,6 +12,7 @@
 #include "platform/AudioSource.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
+#include "support/TempDir.h"
 
 #include <SDL.h>
 #include <chrono>
@@ -47,11 +48,11 @@ void WriteWav(const std::string& path, int rate, const std::vector<std::int16_t>
 }
 
 TEST(AudioOutTest, AMonoClipAtItsOwnRateBecomesStereoAtTheOutputRate) {
-  const std::string path = (std::filesystem::temp_directory_path() / "mm-audio-test.wav").string();
+  support::TempDir folder;
+  const std::string path = (folder.path() / "clip.wav").string();
   WriteWav(path, 24000, std::vector<std::int16_t>(2400, 16384));  // a tenth of a second at half scale
   desktop::Clip clip;
   ASSERT_TRUE(desktop::AudioOut::LoadWav(path, 48000, clip));
-  std::filesystem::remove(path);
   EXPECT_NEAR(static_cast<double>(clip.frames()), 4800, 48) << "a tenth of a second at 48000 frames a second";
   const std::size_t middle = clip.frames() / 2;
   EXPECT_NEAR(clip.samples[2 * middle], 0.5f, 0.01f);
@@ -62,10 +63,9 @@ TEST(AudioOutTest, AMonoClipAtItsOwnRateBecomesStereoAtTheOutputRate) {
 TEST(AudioOutTest, AMissingOrBrokenFileIsNoClip) {
   desktop::Clip clip;
   EXPECT_FALSE(desktop::AudioOut::LoadWav("/nonexistent/clip.wav", 48000, clip));
-  const std::string path = (std::filesystem::temp_directory_path() / "mm-audio-broken.wav").string();
-  std::ofstream(path) << "not a wave file";
+  support::TempDir folder;
+  const std::string path = folder.Write("broken.wav", "not a wave file").string();
   EXPECT_FALSE(desktop::AudioOut::LoadWav(path, 48000, clip));
-  std::filesystem::remove(path);
 }
 
 TEST(AudioOutTest, TheDevicePullsTheMixerSoAPlayedClipRunsOutOnItsOwn) {

@@ -8,6 +8,7 @@
 #include "platform/AudioSource.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
+#include "support/WorldFixture.h"
 
 namespace {
 
@@ -24,8 +25,10 @@ Clip Ramp(std::size_t frames) {
   return c;
 }
 
-struct Speaker {
-  engine::World world;
+// A mixer playing the sources of the fixture's world: clips "short" (8 frames) and "long" (1000),
+// and "missing", which cannot be loaded.
+class MixerTest : public support::WorldFixture {
+ protected:
   int loads = 0;
   Mixer mixer{[this](std::string_view name, Clip& clip) {
     ++loads;
@@ -34,12 +37,13 @@ struct Speaker {
     return true;
   }};
   engine::AudioSource* Source(const char* clip) {
-    auto* s = world.CreateObject("Speaker")->AddComponent<engine::AudioSource>();
+    auto* s = world->CreateObject("Speaker")->AddComponent<engine::AudioSource>();
     s->clip = clip;
     return s;
   }
-  Speaker() { engine::AudioSource::SetPlayer(&mixer); }
-  ~Speaker() { engine::AudioSource::SetPlayer(nullptr); }
+  MixerTest() { engine::AudioSource::SetPlayer(&mixer); }
+  // Unplugged before the world goes, so that its sources stop without reaching the mixer.
+  ~MixerTest() override { engine::AudioSource::SetPlayer(nullptr); }
   std::vector<float> Pull(std::size_t frames) {
     std::vector<float> out(frames * 2, 99.0f);
     mixer.Mix(out.data(), frames);
@@ -47,13 +51,12 @@ struct Speaker {
   }
 };
 
-TEST(MixerTest, APlayedClipComesOutAtItsVolumeAndEndsWithItsLastFrame) {
-  Speaker s;
-  auto* source = s.Source("short");
+TEST_F(MixerTest, APlayedClipComesOutAtItsVolumeAndEndsWithItsLastFrame) {
+  auto* source = Source("short");
   source->volume = 0.5f;
   source->Play();
   EXPECT_TRUE(source->isPlaying());
-  const std::vector<float> out = s.Pull(10);
+  const std::vector<float> out = Pull(10);
   for (int i = 0; i < 8; ++i) {
     EXPECT_FLOAT_EQ(out[2 * i], 0.5f * 0.01f * static_cast<float>(i + 1));
     EXPECT_FLOAT_EQ(out[2 * i + 1], 0.125f);
@@ -62,26 +65,24 @@ TEST(MixerTest, APlayedClipComesOutAtItsVolumeAndEndsWithItsLastFrame) {
   EXPECT_FALSE(source->isPlaying()) << "a clip that does not loop ends";
 }
 
-TEST(MixerTest, ALoopingClipWrapsAroundAndStopSilencesIt) {
-  Speaker s;
-  auto* source = s.Source("short");
+TEST_F(MixerTest, ALoopingClipWrapsAroundAndStopSilencesIt) {
+  auto* source = Source("short");
   source->loop = true;
   source->Play();
-  const std::vector<float> out = s.Pull(20);
+  const std::vector<float> out = Pull(20);
   EXPECT_FLOAT_EQ(out[2 * 8], 0.01f) << "frame 8 is the clip's first frame again";
   EXPECT_FLOAT_EQ(out[2 * 19], 0.04f);
   EXPECT_TRUE(source->isPlaying());
   source->Stop();
-  EXPECT_EQ(s.mixer.voicesPlaying(), 0u);
-  EXPECT_EQ(s.Pull(4)[0], 0.0f);
+  EXPECT_EQ(mixer.voicesPlaying(), 0u);
+  EXPECT_EQ(Pull(4)[0], 0.0f);
 }
 
-TEST(MixerTest, PitchTwoPlaysTheClipInHalfTheTime) {
-  Speaker s;
-  auto* source = s.Source("short");
+TEST_F(MixerTest, PitchTwoPlaysTheClipInHalfTheTime) {
+  auto* source = Source("short");
   source->pitch = 2;
   source->Play();
-  const std::vector<float> out = s.Pull(6);
+  const std::vector<float> out = Pull(6);
   EXPECT_FLOAT_EQ(out[0], 0.01f);
   EXPECT_FLOAT_EQ(out[2], 0.03f);
   EXPECT_FLOAT_EQ(out[6], 0.07f);
@@ -89,40 +90,37 @@ TEST(MixerTest, PitchTwoPlaysTheClipInHalfTheTime) {
   EXPECT_FALSE(source->isPlaying());
 }
 
-TEST(MixerTest, TwoSourcesAddUpAndAReplayRestartsRatherThanLayers) {
-  Speaker s;
-  auto* a = s.Source("long");
-  auto* b = s.Source("long");
+TEST_F(MixerTest, TwoSourcesAddUpAndAReplayRestartsRatherThanLayers) {
+  auto* a = Source("long");
+  auto* b = Source("long");
   a->Play();
   b->Play();
-  EXPECT_FLOAT_EQ(s.Pull(1)[1], 0.5f);
+  EXPECT_FLOAT_EQ(Pull(1)[1], 0.5f);
   a->Play();  // from the start again, on the same voice
-  EXPECT_EQ(s.mixer.voicesPlaying(), 2u);
-  const std::vector<float> out = s.Pull(1);
+  EXPECT_EQ(mixer.voicesPlaying(), 2u);
+  const std::vector<float> out = Pull(1);
   EXPECT_FLOAT_EQ(out[0], 0.01f + 0.02f);
-  EXPECT_EQ(s.loads, 1) << "a clip is loaded once";
+  EXPECT_EQ(loads, 1) << "a clip is loaded once";
 }
 
-TEST(MixerTest, ALoudSumIsClampedAndAMissingClipIsSilence) {
-  Speaker s;
+TEST_F(MixerTest, ALoudSumIsClampedAndAMissingClipIsSilence) {
   std::vector<engine::AudioSource*> many;
   for (int i = 0; i < 8; ++i) {
-    many.push_back(s.Source("long"));
+    many.push_back(Source("long"));
     many.back()->Play();
   }
-  EXPECT_FLOAT_EQ(s.Pull(1)[1], 1.0f);
-  auto* missing = s.Source("missing");
+  EXPECT_FLOAT_EQ(Pull(1)[1], 1.0f);
+  auto* missing = Source("missing");
   missing->Play();
   EXPECT_FALSE(missing->isPlaying());
 }
 
-TEST(MixerTest, ASourceThatIsDeactivatedFallsSilent) {
-  Speaker s;
-  auto* source = s.Source("long");
+TEST_F(MixerTest, ASourceThatIsDeactivatedFallsSilent) {
+  auto* source = Source("long");
   source->loop = true;
   source->Play();
   source->gameObject().SetActive(false);
-  EXPECT_EQ(s.mixer.voicesPlaying(), 0u);
+  EXPECT_EQ(mixer.voicesPlaying(), 0u);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "render/Lighting.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -43,16 +44,13 @@ struct Expectation {
 class ScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    png_ = (std::filesystem::temp_directory_path() /
-            ("mm-screenshot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".png"))
-               .string();
+    png_ = (folder_.path() / "screenshot.png").string();
     options_.run.assetsDir = MM_ASSETS_DIR;
     options_.run.memory = true;
     options_.script = kScript;
     options_.screenshotPath = png_;
   }
-  void TearDown() override { std::filesystem::remove(png_); }
-
+  support::TempDir folder_;
   std::string png_;
   desktop::DesktopOptions options_;
   std::ostringstream trace_, diagnostics_;
@@ -165,7 +163,7 @@ TEST_F(ScreenshotTest, TheBoardAfterTheFirstEggShowsTheContentsColoursWhereTheCa
 TEST_F(ScreenshotTest, AScriptThatBootsNothingDrawsNothing) {
   options_.script = "frames 1\n";
   const int status = desktop::RunScreenshot(options_, trace_, diagnostics_);
-  EXPECT_NE(status, 0);
+  EXPECT_EQ(status, headless::kBadScript);
   EXPECT_NE(diagnostics_.str().find("nothing to draw"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(png_));
 }

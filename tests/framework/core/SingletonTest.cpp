@@ -104,8 +104,7 @@ TEST_F(SingletonTest, ADeactivatedCachedManagerStaysCached) {
 TEST_F(SingletonTest, AManagerCachedInAnEarlierWorldIsNotHandedOutInTheNext) {
   Add<Keeper>("Old");
   ASSERT_NE(Keeper::Instance(), nullptr);
-  world.reset();
-  world = std::make_unique<engine::World>(engine::WorldServices{&prefs, &log, &events, contentRoot});
+  Rebuild();
   EXPECT_EQ(Keeper::Instance(), nullptr);
   Keeper* fresh = Add<Keeper>("New");
   EXPECT_EQ(Keeper::Instance(), fresh);

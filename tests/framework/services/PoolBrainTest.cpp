@@ -14,8 +14,8 @@
 #include "framework/FrameworkScene.h"
 #include "framework/services/PoolBrain.h"
 #include "platform/Instantiate.h"
-#include "platform/TempContent.h"
 #include "platform/TypeRegistry.h"
+#include "support/TempDir.h"
 
 namespace fwtest {
 namespace {
@@ -92,7 +92,6 @@ class Pools : public SceneTest {
       "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
       "components": [{"type": "PoolNote"}, {"type": "OtherNote"}]}})");
     content.Write("Prefabs/Cube.json", R"({"type": "Template", "object": {"name": "Cube"}})");
-    contentRoot = content.root();
     Notices().clear();
     SceneTest::SetUp();
   }
@@ -127,7 +126,7 @@ class Pools : public SceneTest {
     return "no error";
   }
 
-  enginetest::TempContent content;
+  const support::TempDir& content = OwnContent();
   PoolBrain* pools = nullptr;
   LevelBrain* levels = nullptr;
 };

@@ -10,7 +10,7 @@
 #include "framework/FrameworkScene.h"
 #include "framework/services/SoundBrain.h"
 #include "platform/AudioSource.h"
-#include "platform/TempContent.h"
+#include "support/TempDir.h"
 
 namespace fwtest {
 namespace {
@@ -29,7 +29,6 @@ class Sounds : public SceneTest {
   void SetUp() override {
     std::filesystem::copy(MM_TEST_FIXTURES "/levels", content.root(),
                           std::filesystem::copy_options::recursive);
-    contentRoot = content.root();
     SceneTest::SetUp();
   }
   void Define(const std::string& file, const std::string& json) {
@@ -47,7 +46,7 @@ class Sounds : public SceneTest {
     return out;
   }
 
-  enginetest::TempContent content;
+  const support::TempDir& content = OwnContent();
   SoundBrain* sounds = nullptr;
 };
 

@@ -16,6 +16,7 @@
 #include "framework/services/MathUtility.h"
 #include "framework/services/RandomUtility.h"
 #include "platform/World.h"
+#include "support/WorldFixture.h"
 
 namespace {
 enum class Suit : std::int32_t { Clubs = 3, Hearts = 7, Spades = 11 };
@@ -38,13 +39,11 @@ static_assert(EnumWithMembers<Suit>);
 static_assert(!EnumWithMembers<Vandrel::Core::Enum::Enum_PoolObject>);
 static_assert(!EnumWithMembers<Vandrel::Core::Enum::Enum_Sounds>);
 
-class Utilities : public testing::Test {
+class Utilities : public support::WorldFixture {
  protected:
-  void Seed(std::uint64_t seed) {
-    world.reset();
-    engine::WorldServices services;
-    services.seed = seed;
-    world = std::make_unique<engine::World>(services);
+  void Seed(std::uint64_t s) {
+    seed = s;
+    Rebuild();
   }
   void SetUp() override { Seed(1); }
   template <class F>
@@ -53,7 +52,6 @@ class Utilities : public testing::Test {
     for (int i = 0; i < n; ++i) out.push_back(f());
     return out;
   }
-  std::unique_ptr<engine::World> world;
 };
 
 TEST(MathUtility, CalculateEulerAngelFoldsEachAngleAbove180Once) {

@@ -15,7 +15,6 @@
 #include "platform/EngineTypes.h"
 #include "platform/NavMeshData.h"
 #include "platform/Screen.h"
-#include "platform/TempContent.h"
 #include "platform/TypeRegistry.h"
 #include "platform/World.h"
 #include "platform/ui/Button.h"
@@ -24,6 +23,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "support/TempDir.h"
 
 using engine::GameObject;
 using engine::RectTransform;
@@ -64,7 +64,7 @@ RectTransform* AddRect(GameObject& o, const Layout& l) {
 class UiTest : public EngineTest {
  protected:
   GameObject* MakeCanvas() {
-    GameObject* canvas = world.CreateObject("Canvas");
+    GameObject* canvas = world->CreateObject("Canvas");
     canvas->AddComponent<engine::Canvas>();
     // A canvas's own layout is never used: it is the whole screen.
     AddRect(*canvas, {{0.2f, 0.2f}, {0.3f, 0.3f}, {0, 0}, {55, 66}, {10, 10}});
@@ -94,23 +94,23 @@ TEST_F(UiTest, AnchorsPivotAndSizeLayOutAnElementInTheCanvas) {
   GameObject* canvas = MakeCanvas();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GameObject* element = world.CreateObject("Element", canvas);
+    GameObject* element = world->CreateObject("Element", canvas);
     RectTransform* rect = AddRect(*element, c.layout);
     EXPECT_TRUE(SameRect(rect->ScreenRectangle(), c.want));
     const Vec2 centre = rect->ScreenCenter();
     EXPECT_NEAR(centre.x, c.want.x + c.want.width / 2, 1e-3f);
     EXPECT_NEAR(centre.y, c.want.y + c.want.height / 2, 1e-3f);
-    world.DestroyImmediate(element);
+    world->DestroyImmediate(element);
   }
 }
 
 TEST_F(UiTest, NestedElementsLayOutInTheirParentsRectangle) {
   GameObject* canvas = MakeCanvas();
-  GameObject* panel = world.CreateObject("Panel", canvas);
+  GameObject* panel = world->CreateObject("Panel", canvas);
   RectTransform* panelRect = AddRect(*panel, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-100, -200}});
   // Without a rect transform of its own, an object passes its parent's rectangle on.
-  GameObject* group = world.CreateObject("Group", panel);
-  GameObject* button = world.CreateObject("Button", group);
+  GameObject* group = world->CreateObject("Group", panel);
+  GameObject* button = world->CreateObject("Button", group);
   RectTransform* buttonRect = AddRect(*button, {{1, 0}, {1, 0}, {1, 0}, {-10, 10}, {200, 100}});
 
   EXPECT_TRUE(SameRect(panelRect->ScreenRectangle(), {50, 100, 980, 2140}));
@@ -119,30 +119,30 @@ TEST_F(UiTest, NestedElementsLayOutInTheirParentsRectangle) {
   EXPECT_NEAR(buttonRect->ScreenCenter().y, 160, 1e-3f);
 
   // The layout follows the screen the front end reports.
-  world.SetScreen({720, 1280, {0, 0, 720, 1280}});
+  world->SetScreen({720, 1280, {0, 0, 720, 1280}});
   EXPECT_TRUE(SameRect(panelRect->ScreenRectangle(), {50, 100, 620, 1080}));
   EXPECT_TRUE(SameRect(buttonRect->ScreenRectangle(), {460, 110, 200, 100}));
 }
 
 TEST_F(UiTest, TheNearestCanvasIsTheWholeScreen) {
-  GameObject* outer = world.CreateObject("Outer");
+  GameObject* outer = world->CreateObject("Outer");
   AddRect(*outer, {{0, 0}, {0, 0}, {0, 0}, {300, 300}, {10, 10}});
-  GameObject* canvas = world.CreateObject("Canvas", outer);
+  GameObject* canvas = world->CreateObject("Canvas", outer);
   canvas->AddComponent<engine::Canvas>();
-  GameObject* element = world.CreateObject("Element", canvas);
+  GameObject* element = world->CreateObject("Element", canvas);
   RectTransform* rect = AddRect(*element, {{0, 0}, {1, 0.5f}, {0, 0}, {}, {0, 0}});
   EXPECT_TRUE(SameRect(rect->ScreenRectangle(), {0, 0, 1080, 1170}));
 
   // With no canvas above it, the top of the hierarchy stands for the screen.
-  GameObject* loose = world.CreateObject("Loose");
+  GameObject* loose = world->CreateObject("Loose");
   RectTransform* looseRect = AddRect(*loose, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -30}, {400, 80}});
   EXPECT_TRUE(SameRect(looseRect->ScreenRectangle(), {340, 2230, 400, 80}));
 }
 
 TEST_F(UiTest, ASliderKeepsItsValueInRangeAndFillsItsImage) {
-  GameObject* bar = world.CreateObject("Bar");
+  GameObject* bar = world->CreateObject("Bar");
   auto* slider = bar->AddComponent<engine::Slider>();
-  auto* fill = world.CreateObject("Fill", bar)->AddComponent<engine::Image>();
+  auto* fill = world->CreateObject("Fill", bar)->AddComponent<engine::Image>();
   slider->fillImage = fill;
 
   struct Case {
@@ -174,7 +174,7 @@ TEST_F(UiTest, ASliderKeepsItsValueInRangeAndFillsItsImage) {
   EXPECT_FLOAT_EQ(slider->value(), 6);
 
   // Without its fill image the slider still keeps its value.
-  world.DestroyImmediate(&fill->gameObject());
+  world->DestroyImmediate(&fill->gameObject());
   slider->SetMinValue(0);
   slider->SetMaxValue(1);
   slider->SetValue(0.5f);
@@ -182,7 +182,7 @@ TEST_F(UiTest, ASliderKeepsItsValueInRangeAndFillsItsImage) {
 }
 
 TEST_F(UiTest, AnImageFillStaysBetweenEmptyAndFull) {
-  auto* image = world.CreateObject("Image")->AddComponent<engine::Image>();
+  auto* image = world->CreateObject("Image")->AddComponent<engine::Image>();
   EXPECT_FLOAT_EQ(image->fillAmount(), 1);
   const float cases[][2] = {{-0.5f, 0}, {0, 0}, {0.3f, 0.3f}, {1, 1}, {1.7f, 1}, {0.99f, 0.99f}};
   for (const auto& [set, want] : cases) {
@@ -191,7 +191,7 @@ TEST_F(UiTest, AnImageFillStaysBetweenEmptyAndFull) {
   }
 }
 
-class UiContentTest : public testing::Test {
+class UiContentTest : public support::WorldFixture {
  protected:
   class NavHolder : public engine::Component {
    public:
@@ -205,11 +205,9 @@ class UiContentTest : public testing::Test {
     engine::TypeRegistry::Global().AddComponent<NavHolder>("UiNavHolder");
   }
 
-  GameObject* Find(std::string_view path) const { return world.FindObject(path); }
+  GameObject* Find(std::string_view path) const { return world->FindObject(path); }
 
-  enginetest::TempContent content;
-  enginetest::RecordingLog log;
-  engine::World world{{.log = &log, .contentRoot = content.root()}};
+  const support::TempDir& content = OwnContent();
 };
 
 TEST_F(UiContentTest, TheEngineTypesLoadByNameFromContent) {
@@ -228,7 +226,7 @@ TEST_F(UiContentTest, TheEngineTypesLoadByNameFromContent) {
       {"name": "Over", "components": [{"type": "Image", "fillAmount": 1.5}]}]},
     {"name": "Zorbit", "components": [{"type": "Animator", "controller": "Zorbit 3"}]},
     {"name": "Level", "components": [{"type": "UiNavHolder", "data": {"asset": "Navigation/Level 1"}}]}]})");
-  world.assets().LoadScene("Hud");
+  world->assets().LoadScene("Hud");
 
   ASSERT_NE(Find("Canvas"), nullptr);
   EXPECT_EQ(Find("Canvas")->GetComponent<engine::Canvas>()->sortingOrder, 2);
@@ -276,17 +274,17 @@ TEST_F(ScreenTest, TheScreenIsWhatTheFrontEndReports) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    world.SetScreen(c.given);
+    world->SetScreen(c.given);
     EXPECT_EQ(engine::Screen::width(), c.given.width);
     EXPECT_EQ(engine::Screen::height(), c.given.height);
     EXPECT_EQ(engine::Screen::safeArea(), c.safeArea);
   }
 
-  const engine::ScreenState before = world.screen();
-  EXPECT_THROW(world.SetScreen({0, 100, {}}), std::invalid_argument);
-  EXPECT_THROW(world.SetScreen({100, -1, {}}), std::invalid_argument);
-  EXPECT_EQ(world.screen().width, before.width);
-  EXPECT_EQ(world.screen().safeArea, before.safeArea);
+  const engine::ScreenState before = world->screen();
+  EXPECT_THROW(world->SetScreen({0, 100, {}}), std::invalid_argument);
+  EXPECT_THROW(world->SetScreen({100, -1, {}}), std::invalid_argument);
+  EXPECT_EQ(world->screen().width, before.width);
+  EXPECT_EQ(world->screen().safeArea, before.safeArea);
 }
 
 TEST(DisplaySettings, TheGamesRequestsAreRecordedPerWorld) {
@@ -319,21 +317,21 @@ TEST_F(NavMeshTest, TheServiceRecordsRemovalsAndAdditions) {
   engine::NavMeshData first, second;
   first.name = "Nav/First";
   second.name = "Nav/Second";
-  world.Register(first);
-  world.Register(second);
+  world->Register(first);
+  world->Register(second);
 
   engine::NavMesh::RemoveAllNavMeshData();
   engine::NavMesh::AddNavMeshData(&first);
   engine::NavMesh::AddNavMeshData(&second);
-  ASSERT_EQ(world.navMesh().installed().size(), 2u);
-  EXPECT_EQ(world.navMesh().installed()[0].Get(), &first);
-  EXPECT_EQ(world.navMesh().installed()[1].Get(), &second);
+  ASSERT_EQ(world->navMesh().installed().size(), 2u);
+  EXPECT_EQ(world->navMesh().installed()[0].Get(), &first);
+  EXPECT_EQ(world->navMesh().installed()[1].Get(), &second);
 
   engine::NavMesh::RemoveAllNavMeshData();
   engine::NavMesh::AddNavMeshData(&second);
-  ASSERT_EQ(world.navMesh().installed().size(), 1u);
-  EXPECT_EQ(world.navMesh().installed()[0].Get(), &second);
-  EXPECT_EQ(world.navMesh().history(),
+  ASSERT_EQ(world->navMesh().installed().size(), 1u);
+  EXPECT_EQ(world->navMesh().installed()[0].Get(), &second);
+  EXPECT_EQ(world->navMesh().history(),
             (std::vector<std::string>{"remove all", "add Nav/First", "add Nav/Second", "remove all",
                                       "add Nav/Second"}));
 }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,11 +8,11 @@
 #include "framework/FrameworkTypes.h"
 #include "framework/core/settings/GlobalSettingsHolder.h"
 #include "platform/AssetStore.h"
+#include "support/TempDir.h"
 
 namespace fwtest {
 namespace {
 
-namespace fs = std::filesystem;
 using Vandrel::Core::GlobalSettingsHolder;
 using Vandrel::Core::Enum::Enum_Tutorials;
 
@@ -22,23 +21,12 @@ class SettingsContent : public WorldTest {
  protected:
   void SetUp() override {
     Vandrel::Core::RegisterFrameworkTypes();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = fs::temp_directory_path() / ("mm-settings-" + std::to_string(::getpid()) + "-" + info->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    contentRoot = folder.string();
     WorldTest::SetUp();
   }
-  void TearDown() override {
-    WorldTest::TearDown();
-    fs::remove_all(folder);
-  }
-  void Write(const std::string& name, const std::string& json) const {
-    std::ofstream(folder / (name + ".json")) << json;
-  }
+  void Write(const std::string& name, const std::string& json) const { content.Write(name + ".json", json); }
   std::size_t Reads(const char* name) const { return world->assets().readCount(name); }
 
-  fs::path folder;
+  const support::TempDir& content = OwnContent();
 };
 
 TEST_F(SettingsContent, TwoReadsOfTheUISettingsReturnTheSameObjectAndReadTheFileOnce) {
@@ -69,7 +57,6 @@ TEST_F(SettingsContent, EachSettingsAssetIsLoadedUnderItsOwnName) {
 TEST_F(SettingsContent, TheSettingsFilesMaySetEveryField) {
   Write("UI Settings", R"({"type": "UISettings", "UITemplate": "Default", "TutorialType": 3,
                            "templateObjects": [{"UITemplate": "Default", "templateObject": null}]})");
-  fs::create_directories(folder / "Levels");
   Write("Levels/Cave",
         R"({"type": "LevelData", "levelNameType": "Bonus", "levelName": "Cave", "useNavmesh": true})");
   Write("Levels/Two", R"({"type": "LevelData", "levelNameType": "Id"})");
@@ -121,7 +108,7 @@ TEST_F(SettingsContent, AnAssetOfAnEarlierWorldIsNotHandedOutInTheNext) {
   ASSERT_NE(GlobalSettingsHolder::UISettings(), nullptr);
   world.reset();
   Write("UI Settings", R"({"type": "UISettings", "TutorialType": "TapAndHold"})");
-  world = std::make_unique<engine::World>(engine::WorldServices{&prefs, &log, &events, contentRoot});
+  Rebuild();
   Vandrel::Core::UISettings* fresh = GlobalSettingsHolder::UISettings();
   ASSERT_NE(fresh, nullptr);
   EXPECT_EQ(fresh->TutorialType, Enum_Tutorials::TapAndHold);

@@ -194,7 +194,15 @@ template <class S>
 class EveryState : public SceneTest {};
 using AllStates = ::testing::Types<St::MainMenuState, St::GamePlayState, St::PauseState, St::CutSceneState,
                                    St::LevelSuccessState, St::LevelFailedState>;
-TYPED_TEST_SUITE(EveryState, AllStates);
+// Each case is named after its state, "EveryState/Pause", not its place in the list.
+struct StateName {
+  template <class S>
+  static std::string GetName(int) {
+    const std::string prefix = StateFields<S>::prefix;
+    return prefix.substr(0, prefix.size() - 1);
+  }
+};
+TYPED_TEST_SUITE(EveryState, AllStates, StateName);
 
 TYPED_TEST(EveryState, RaisesItsOwnNotificationsInOrder) {
   this->BuildScene();

@@ -121,7 +121,7 @@ TEST_F(UITemplateTest, NextLevelFromAnIdLevelTitlesTheNewLevelWithTheNextNumber)
   // The level after Alpha is an Id level too here, so its title shows the number.
   world.reset();
   St::ResetSharedStates();
-  world = std::make_unique<engine::World>(engine::WorldServices{&prefs, &log, &events, contentRoot});
+  Rebuild();
   world->assets().SetOverride("Levels/Level B.json", "/levelNameType", "\"Id\"");
   Boot();
   world->Step(0.02);
