@@ -1,38 +1,9 @@
 #pragma once
-// A content root of its own for a test, removed afterwards.
+// The temporary content folder by the name the game's tests still use; new tests take
+// support::TempDir.
 
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
-#include <string>
+#include "support/TempDir.h"
 
 namespace enginetest {
-
-class TempContent {
- public:
-  TempContent() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mm-ui-content-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    root_ = pattern;
-  }
-  ~TempContent() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  TempContent(const TempContent&) = delete;
-  TempContent& operator=(const TempContent&) = delete;
-
-  void Write(const std::string& relative, const std::string& text) const {
-    const std::filesystem::path path = root_ / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-  }
-  std::string root() const { return root_.string(); }
-
- private:
-  std::filesystem::path root_;
-};
-
+using TempContent = support::TempDir;
 }  // namespace enginetest
