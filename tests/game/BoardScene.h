@@ -29,10 +29,11 @@
 #include "platform/AssetStore.h"
 #include "platform/Camera.h"
 #include "platform/Physics.h"
-#include "platform/PointerDrag.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
 #include "platform/ui/Text.h"
+#include "support/CapturingLog.h"
+#include "support/PointerGestures.h"
 
 namespace boardtest {
 
@@ -75,36 +76,22 @@ inline std::string PriceList(std::int32_t (*price)(int), int count) {
 }
 
 // Public, so that tables of cases can drive the fixture from their lambdas.
-class BoardTest : public ::testing::Test {
+class BoardTest : public gametest::SampleSceneTest {
  public:
-  static constexpr double kFrame = 1.0 / 60;
-
-  static void SetUpTestSuite() {
-    Vandrel::Core::RegisterFrameworkTypes();
-    RegisterGameTypes();
-  }
-  void SetUp() override { Vandrel::Core::States::ResetSharedStates(); }
-  void TearDown() override {
-    world.reset();
-    Vandrel::Core::States::ResetSharedStates();
-  }
-
   // Loads the gameplay scene and runs its first frame. `overrides` may change content files
   // before they are read; by default the price tables are replaced by the test's own.
   void Boot(const std::function<void(engine::AssetStore&)>& overrides = {}, bool ownPrices = true) {
     engine::WorldServices services;
     services.prefs = &prefs;
     services.log = &log;
-    services.contentRoot = MM_ASSETS_DIR;
-    world = std::make_unique<engine::World>(services);
-    if (ownPrices) {
-      world->assets().SetOverride("Tables/BuyData.json", "/datas", PriceList(EggPrice, 9));
-      world->assets().SetOverride("Tables/UpgradeData.json", "/datas", PriceList(UpgradePrice, 8));
-      world->assets().SetOverride("Tables/AreaData.json", "/datas", PriceList(AreaPrice, 6));
-    }
-    if (overrides) overrides(world->assets());
-    world->assets().LoadScene("SampleScene");
-    world->StartNewComponents();
+    LoadSampleScene(services, [&](engine::World& w) {
+      if (ownPrices) {
+        w.assets().SetOverride("Tables/BuyData.json", "/datas", PriceList(EggPrice, 9));
+        w.assets().SetOverride("Tables/UpgradeData.json", "/datas", PriceList(UpgradePrice, 8));
+        w.assets().SetOverride("Tables/AreaData.json", "/datas", PriceList(AreaPrice, 6));
+      }
+      if (overrides) overrides(w.assets());
+    });
     Frames(1);
   }
 
@@ -162,9 +149,7 @@ class BoardTest : public ::testing::Test {
     world->Step(kFrame);
   }
   // Press at `from`, slide to `to` over a few frames, release there.
-  void Drag(engine::Vec2 from, engine::Vec2 to) {
-    engine::DragPointer(from, to, /*moves=*/6, [this](engine::Vec2 at, bool down) { Pointer(at, down); });
-  }
+  void Drag(engine::Vec2 from, engine::Vec2 to) { support::Drag(*world, from, to, /*frames=*/6, kFrame); }
   void DragPiece(Zorbits& piece, const engine::Vec3& toWorld) {
     Drag(ScreenOf(piece.transform().position()), ScreenOf(toWorld));
   }
@@ -185,8 +170,7 @@ class BoardTest : public ::testing::Test {
   }
 
   CountingPrefs prefs;
-  gametest::RecordingLog log;
-  std::unique_ptr<engine::World> world;
+  support::CapturingLog log;
 };
 
 }  // namespace boardtest

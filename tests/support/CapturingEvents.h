@@ -16,6 +16,9 @@ class CapturingEvents final : public engine::EventSink {
   void SdkInitialized(std::string_view sdk) override;
   void Progression(engine::ProgressionStatus status, std::string_view name) override;
 
+  // How many progression events of that status came.
+  int Count(engine::ProgressionStatus status) const;
+
   std::vector<std::string> lines;
   // Runs as a progression event comes, before it is kept, so a test can look at the game as the
   // event leaves.

@@ -1,5 +1,7 @@
 #include "support/PointerGestures.h"
 
+#include "platform/PointerDrag.h"
+
 namespace support {
 
 namespace {
@@ -10,12 +12,7 @@ void Frame(engine::World& world, engine::Vec2 at, bool down, double dt) {
 }  // namespace
 
 void Drag(engine::World& world, engine::Vec2 from, engine::Vec2 to, int frames, double dt) {
-  Frame(world, from, true, dt);
-  for (int i = 1; i <= frames; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(frames);
-    Frame(world, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}, true, dt);
-  }
-  Frame(world, to, false, dt);
+  engine::DragPointer(from, to, frames, [&](engine::Vec2 at, bool down) { Frame(world, at, down, dt); });
 }
 
 void Tap(engine::World& world, engine::Vec2 at, double dt) {

@@ -11,6 +11,7 @@
 
 #include "game/BoardScene.h"
 #include "game/match/Holder.h"
+#include "support/CaseName.h"
 
 namespace boardtest {
 namespace {
@@ -97,7 +98,7 @@ TEST_P(BuyRefusals, ChangeNothing) {
   EXPECT_EQ(prefs.writes.size(), before.storeWrites);
   Frames(2);
   EXPECT_EQ(BoardPieces(), piecesBefore);
-  EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+  EXPECT_TRUE(log.errors().empty()) << log.errors().front();
 }
 
 const Refusal kRefusals[] = {
@@ -149,7 +150,7 @@ const Refusal kRefusals[] = {
      [](BuyRefusalTest& t) { t.Board().SetBuyLevel(6); }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Board, BuyRefusals, testing::ValuesIn(kRefusals));
+INSTANTIATE_TEST_SUITE_P(Board, BuyRefusals, testing::ValuesIn(kRefusals), support::CaseName());
 
 // The guards are the only thing holding each of these back: just above them, the same call goes
 // through.

@@ -10,6 +10,7 @@
 #include "game/BoardScene.h"
 #include "game/board/DragAndDrop.h"
 #include "platform/Physics.h"
+#include "support/CaseName.h"
 
 namespace boardtest {
 namespace {
@@ -120,7 +121,7 @@ TEST_P(DropReturns, PutsThePieceBackOnItsAreaAndLeavesTheTargetAlone) {
   EXPECT_EQ(b->zorbitData.level, otherLevel);
   EXPECT_TRUE(Near(b->transform().position(), otherAt));
   EXPECT_EQ(RoadSlot(1).zorbits.Get() == a, false);
-  EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+  EXPECT_TRUE(log.errors().empty()) << log.errors().front();
 }
 
 const ReturnCase kReturns[] = {
@@ -158,7 +159,7 @@ const ReturnCase kReturns[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Board, DropReturns, testing::ValuesIn(kReturns));
+INSTANTIATE_TEST_SUITE_P(Board, DropReturns, testing::ValuesIn(kReturns), support::CaseName());
 
 TEST_F(DragTest, ADropOnANoRoadSlotLeavesItEmptyAndBlue) {
   Start();
@@ -199,7 +200,7 @@ TEST_P(BesideTheOccupant, MergesUpToLevelTwoAndReturnsAbove) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, BesideTheOccupant, testing::Values(1, 2, 3, 8));
+INSTANTIATE_TEST_SUITE_P(Levels, BesideTheOccupant, testing::Values(1, 2, 3, 8), support::CaseName());
 
 TEST_F(DragTest, AReleaseOverNothingLeavesThePieceThereLiftedAndPickable) {
   Start();

@@ -8,6 +8,7 @@
 
 #include "game/BoardScene.h"
 #include "game/screen/SpriteButton.h"
+#include "support/CaseName.h"
 
 namespace boardtest {
 namespace {
@@ -57,10 +58,10 @@ TEST_P(StoredLevelTest, DecidesTheLabelsTheSlotAndThePrices) {
   ASSERT_NE(Piece(1), nullptr);
   EXPECT_EQ(Piece(1)->zorbitData.level, level);
   EXPECT_EQ(Match().moneyValue, 0);
-  EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+  EXPECT_TRUE(log.errors().empty()) << log.errors().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, StoredLevelTest, testing::Range(1, 10));
+INSTANTIATE_TEST_SUITE_P(Levels, StoredLevelTest, testing::Range(1, 10), support::CaseName());
 
 TEST_F(BoardTest, AnAreaNotOwnedKeepsItsLabelsPricesAndSlotUntouched) {
   FinishTutorial();
@@ -92,7 +93,7 @@ TEST_F(BoardTest, AnAreaNotOwnedKeepsItsLabelsPricesAndSlotUntouched) {
   EXPECT_EQ(Slot(3).createLevel, 0);
   EXPECT_EQ(BuyText(3).text, "BUY AREA $" + std::to_string(AreaPrice(1)));
   EXPECT_EQ(prefs.GetInt("state_3"), 7);
-  EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+  EXPECT_TRUE(log.errors().empty()) << log.errors().front();
 }
 
 TEST_F(BoardTest, AnAreaBoughtDuringPlayIsNotDerivedUntilItsFirstUpgrade) {
@@ -136,8 +137,8 @@ TEST_F(BoardTest, UpgradingFromEightToNineShowsMaxUpgradeAndKeepsTheLastUpgradeP
   EXPECT_EQ(record.upgradeMoney, UpgradePrice(7));  // nothing further to price
   EXPECT_EQ(BuyText(0).text, LevelLabel(9, EggPrice(8)));
   EXPECT_EQ(UpgradeText(0).text, "MAX UPGRADE");
-  EXPECT_TRUE(Contains(log.infos, "10"));
-  EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+  EXPECT_TRUE(Contains(log.infos(), "10"));
+  EXPECT_TRUE(log.errors().empty()) << log.errors().front();
 }
 
 TEST_F(BoardTest, SaveLevelItselfChecksNothing) {
@@ -160,8 +161,8 @@ TEST_P(BadStoredLevelTest, IsReportedAsAnErrorNamingTheTable) {
   FinishTutorial();
   prefs.inner.SetInt("state_0", GetParam());
   Boot();
-  ASSERT_FALSE(log.errors.empty());
-  EXPECT_TRUE(Contains(log.errors, "buyData")) << log.errors.front();
+  ASSERT_FALSE(log.errors().empty());
+  EXPECT_TRUE(Contains(log.errors(), "buyData")) << log.errors().front();
   // The other areas still come up, and the board still works.
   EXPECT_EQ(BuyText(1).text, LevelLabel(1, EggPrice(0)));
   EXPECT_EQ(Slot(0).createLevel, 0);
@@ -169,17 +170,18 @@ TEST_P(BadStoredLevelTest, IsReportedAsAnErrorNamingTheTable) {
   // price, which is reported the same way.
   Match().moneyValue = 1'000'000;
   Board().OpenButton(nullptr);
-  const std::size_t errorsBefore = log.errors.size();
+  const std::size_t errorsBefore = log.errors().size();
   EXPECT_NO_THROW(Area(0).GetComponent<SpriteButton>()->onClick.Invoke());
   EXPECT_EQ(Match().moneyValue, 1'000'000);
   if (GetParam() < 1) {
-    ASSERT_GT(log.errors.size(), errorsBefore);
-    EXPECT_NE(log.errors.back().find("upgradeData"), std::string::npos) << log.errors.back();
+    ASSERT_GT(log.errors().size(), errorsBefore);
+    EXPECT_NE(log.errors().back().find("upgradeData"), std::string::npos) << log.errors().back();
   }
   EXPECT_EQ(prefs.GetInt("state_0"), GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(OutsideTheTables, BadStoredLevelTest, testing::Values(42, 10, 0, -3));
+INSTANTIATE_TEST_SUITE_P(OutsideTheTables, BadStoredLevelTest, testing::Values(42, 10, 0, -3),
+                         support::CaseName());
 
 }  // namespace
 }  // namespace boardtest

@@ -14,6 +14,7 @@
 #include "platform/Outline.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
+#include "support/CaseName.h"
 
 namespace battletest {
 namespace {
@@ -53,7 +54,7 @@ const PickCase kPicks[] = {
     {{10, 20}, 99, 0}, {{30, 30, 40}, 60, 1}, {{30, 30, 40}, 61, 2}, {{0, 0, 100}, 0, 0}, {{0, 0, 100}, 1, 2},
 };
 
-INSTANTIATE_TEST_SUITE_P(Weights, PickEntry, testing::ValuesIn(kPicks));
+INSTANTIATE_TEST_SUITE_P(Weights, PickEntry, testing::ValuesIn(kPicks), support::CaseName());
 
 // ---- the spawn loop -----------------------------------------------------------------------------
 
@@ -133,7 +134,7 @@ const StopCase kStops[] = {
     {"spawning off: the attempt places nothing", false, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Roads, SpawnLoopStop, testing::ValuesIn(kStops));
+INSTANTIATE_TEST_SUITE_P(Roads, SpawnLoopStop, testing::ValuesIn(kStops), support::CaseName());
 
 TEST_F(SpawnLoop, EachLaterDelayIsDrawnFromMinUpToMaxPlusTheRoadIndex) {
   Start();
@@ -298,7 +299,7 @@ TEST_F(PlacedEnemy, OneDefeatedBeforeItHatchesLeavesNoShellAndNoError) {
   if (engine::GameObject* b = body.Get()) {
     EXPECT_FALSE(b->activeSelf());
   }
-  EXPECT_EQ(ErrorCount(), 0u) << log.errors.front();
+  EXPECT_EQ(ErrorCount(), 0u) << log.errors().front();
 }
 
 }  // namespace

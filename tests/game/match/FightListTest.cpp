@@ -21,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "support/CaseName.h"
 
 namespace battletest {
 namespace {
@@ -122,14 +123,15 @@ TEST_P(Payout, ADefeatedEnemyPaysItsMoneyLessTenThroughAPopUpInItsColour) {
   EXPECT_EQ(popup.Get(), nullptr);
   EXPECT_EQ(Match().moneyValue, balance + GetParam().paid);
   EXPECT_EQ(prefs.GetInt("money", -1), balance + GetParam().paid);
-  EXPECT_EQ(ErrorCount(), 0u) << log.errors.front();
+  EXPECT_EQ(ErrorCount(), 0u) << log.errors().front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Money, Payout,
                          testing::Values(PayCase{10, "$0", 0}, PayCase{11, "$1", 1}, PayCase{9, "$-1", -1},
                                          // The amount stops at the end of the range.
                                          PayCase{std::numeric_limits<std::int32_t>::min() + 3, "$-2147483648",
-                                                 std::numeric_limits<std::int32_t>::min()}));
+                                                 std::numeric_limits<std::int32_t>::min()}),
+                         support::CaseName());
 
 TEST_F(Fight, ADefeatedUnitOfThePlayersPaysNothingAndShowsNoPopUp) {
   Arrange({100, 10}, {5, 1});
@@ -154,7 +156,7 @@ TEST_F(Fight, ADefeatedUnitOfThePlayersPaysNothingAndShowsNoPopUp) {
   EXPECT_TRUE(Popups().empty());
   EXPECT_EQ(Match().moneyValue, balance);
   EXPECT_FALSE(prefs.HasKey("money"));
-  EXPECT_EQ(ErrorCount(), 0u) << log.errors.front();
+  EXPECT_EQ(ErrorCount(), 0u) << log.errors().front();
 }
 
 // ---- a fight outlived by what it works on -------------------------------------------------------
@@ -183,7 +185,7 @@ TEST_P(Outlived, TheFightEndsTouchingNothingThatIsGone) {
   }
   // The fight belongs to the unit's sensor: with the unit gone it just stops where it was.
   EXPECT_EQ(Idle(RoadRecord(1)), GetParam().roadFreed);
-  EXPECT_EQ(ErrorCount(), 0u) << log.errors.front();
+  EXPECT_EQ(ErrorCount(), 0u) << log.errors().front();
   if (!GetParam().enemyPays) {
     EXPECT_EQ(popupsSeen, 0);
     if (GameManager* m = match.Get()) {
@@ -233,7 +235,7 @@ const OutlivedCase kOutlived[] = {
      false, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Battle, Outlived, testing::ValuesIn(kOutlived));
+INSTANTIATE_TEST_SUITE_P(Battle, Outlived, testing::ValuesIn(kOutlived), support::CaseName());
 
 TEST_F(Fight, TheSurvivorOfAFightThatOutlivesTheMatchStaysStopped) {
   Arrange({25, 1}, {100, 10});
@@ -279,7 +281,7 @@ TEST_F(Fight, APopUpStillFlyingWhenItsMatchGoesPaysNoOneAndLeaves) {
   Frames(FramesIn(1));
   EXPECT_EQ(popup.Get(), nullptr);
   EXPECT_FALSE(prefs.HasKey("money"));
-  EXPECT_EQ(ErrorCount(), 0u) << log.errors.front();
+  EXPECT_EQ(ErrorCount(), 0u) << log.errors().front();
 }
 
 struct LevelCase {
@@ -308,7 +310,7 @@ TEST_P(LevelGoes, AFightWhoseLevelIsReplacedMidFightEndsQuietly) {
   Frames(FramesIn(4));
 
   EXPECT_EQ(LogCount("Fight Over"), decided ? 1 : 0);
-  EXPECT_EQ(ErrorCount(), 0u) << log.errors.front();
+  EXPECT_EQ(ErrorCount(), 0u) << log.errors().front();
   EXPECT_TRUE(Idle(RoadRecord(1))) << "the new level's road";
   if (!decided) {
     EXPECT_TRUE(Popups().empty());
@@ -328,7 +330,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelGoes,
                          testing::Values(LevelCase{"fighters in the level, mid exchange", true, 0.5},
                                          LevelCase{"fighters outside it, mid exchange", false, 0.5},
                                          LevelCase{"fighters in the level, before the clean-up", true, 1.5},
-                                         LevelCase{"fighters outside it, before the clean-up", false, 1.5}));
+                                         LevelCase{"fighters outside it, before the clean-up", false, 1.5}),
+                         support::CaseName());
 
 }  // namespace
 }  // namespace battletest

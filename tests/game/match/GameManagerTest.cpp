@@ -14,6 +14,7 @@
 #include "game/match/Holder.h"
 #include "platform/Screen.h"
 #include "platform/ui/Text.h"
+#include "support/CaseName.h"
 
 namespace gametest {
 namespace {
@@ -83,7 +84,7 @@ TEST_F(MatchTest, FirstRunShowsTheStartingBalanceAndStoresNothingUntilTheFirstCh
   EXPECT_EQ(manager->moneyValue, 300);
   EXPECT_EQ(moneyLabel->text, "300");
   EXPECT_EQ(prefs.GetInt("money", -1), 300);
-  EXPECT_TRUE(log.errors.empty());
+  EXPECT_TRUE(log.errors().empty());
 }
 
 TEST_F(MatchTest, TheSceneMayOverrideTheStartingBalance) {
@@ -119,7 +120,8 @@ TEST_P(StoredBalanceTest, IsShownInPlainDecimalDigits) {
 INSTANTIATE_TEST_SUITE_P(Balances, StoredBalanceTest,
                          testing::Values(StoredCase{0, "0"}, StoredCase{-5, "-5"},
                                          StoredCase{1234567, "1234567"}, StoredCase{kMax, "2147483647"},
-                                         StoredCase{kMin, "-2147483648"}));
+                                         StoredCase{kMin, "-2147483648"}),
+                         support::CaseName());
 
 TEST_F(MatchTest, MoneyUpdateRereadsTheStoreAndFallsBackToTheStartingBalance) {
   prefs.SetInt("money", 40);
@@ -186,7 +188,7 @@ TEST_P(MatchPrizeTest, IsFiftyTimesTheLevelNumberAndHalfOfItOnLoss) {
   EXPECT_EQ(roundMoney->text, GetParam().shown);
   EXPECT_EQ(roundMoneyLose->text, GetParam().shownOnLoss);
   EXPECT_EQ(holder->matchPrize(), GetParam().prize);
-  EXPECT_TRUE(log.errors.empty());
+  EXPECT_TRUE(log.errors().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelNumbers, MatchPrizeTest,
@@ -194,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(LevelNumbers, MatchPrizeTest,
                                          PrizeCase{1, 50, "50", "25"}, PrizeCase{3, 150, "150", "75"},
                                          PrizeCase{42949672, 2147483600, "2147483600", "1073741800"},
                                          PrizeCase{42949673, kMax, "2147483647", "1073741823"},
-                                         PrizeCase{kMax, kMax, "2147483647", "1073741823"}));
+                                         PrizeCase{kMax, kMax, "2147483647", "1073741823"}),
+                         support::CaseName());
 
 TEST_F(MatchTest, ThePrizeIsFixedFromTheLevelNumberCurrentBeforeTheFirstFrame) {
   prefs.SetInt("levelnum", 2);
@@ -234,7 +237,8 @@ INSTANTIATE_TEST_SUITE_P(NearTheEnds, SaturatingMoneyTest,
                                          SumCase{kMax, 1, kMax}, SumCase{kMax, kMax, kMax},
                                          SumCase{kMax, kMin, -1}, SumCase{kMin + 10, -10, kMin},
                                          SumCase{kMin + 5, -10, kMin}, SumCase{kMin, -1, kMin},
-                                         SumCase{kMin, kMin, kMin}, SumCase{kMin, kMax, -1}));
+                                         SumCase{kMin, kMin, kMin}, SumCase{kMin, kMax, -1}),
+                         support::CaseName());
 
 TEST_F(MatchTest, ANewMatchManagerRereadsTheMoneyAndStartsAFreshMatch) {
   prefs.SetInt("levelnum", 3);
@@ -268,7 +272,7 @@ TEST_F(MatchTest, ANewMatchManagerRereadsTheMoneyAndStartsAFreshMatch) {
   EXPECT_EQ(holder->tempMoney, 200);
   EXPECT_EQ(roundMoney->text, "200");
   EXPECT_EQ(roundMoneyLose->text, "100");
-  EXPECT_TRUE(log.errors.empty());
+  EXPECT_TRUE(log.errors().empty());
 }
 
 TEST_F(MatchTest, TheFrameworkReachesMoneyAndHudThroughTheirInterfaces) {

@@ -53,7 +53,7 @@ TEST_F(HolderTest, FalseHidesBothDisplaysAndTrueShowsThemAgain) {
   holder->setActiveCanvasFalse(true);
   EXPECT_TRUE(levelDisplay->activeInHierarchy());
   EXPECT_TRUE(moneyDisplay->activeInHierarchy());
-  EXPECT_TRUE(log.errors.empty());
+  EXPECT_TRUE(log.errors().empty());
 }
 
 TEST_F(HolderTest, TheLevelDisplayChangesBeforeTheMoneyDisplay) {

@@ -11,6 +11,7 @@
 #include "game/BattleScene.h"
 #include "game/match/PathFollower.h"
 #include "platform/BezierPath.h"
+#include "support/CaseName.h"
 
 namespace battletest {
 namespace {
@@ -77,7 +78,7 @@ TEST_P(FollowSpeed, CoversItsSpeedInPathUnitsPerSecondOfGameTime) {
   EXPECT_NEAR(follower->distance(), 2 * speed, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Speeds, FollowSpeed, testing::Values(0.0f, 1.5f, 4.0f));
+INSTANTIATE_TEST_SUITE_P(Speeds, FollowSpeed, testing::Values(0.0f, 1.5f, 4.0f), support::CaseName());
 
 TEST_F(Follow, BackwardsItStartsAtTheFarEndFacingTheStartAndComesBack) {
   Give(1.5f, /*reverse=*/true);
@@ -117,7 +118,8 @@ TEST_P(FollowPastTheEnd, ThePlacementBeyondTheEndFollowsTheTemplatesMode) {
 INSTANTIATE_TEST_SUITE_P(Modes, FollowPastTheEnd,
                          testing::Values(EndCase{engine::EndOfPathInstruction::Loop, 3},
                                          EndCase{engine::EndOfPathInstruction::Reverse, 9},
-                                         EndCase{engine::EndOfPathInstruction::Stop, 12}));
+                                         EndCase{engine::EndOfPathInstruction::Stop, 12}),
+                         support::CaseName());
 
 TEST_F(Follow, APathChangeSnapsTheDistanceToTheClosestPointForAFollowerThatHadItsPathFromTheStart) {
   Give(0);
@@ -266,7 +268,8 @@ TEST_P(DeployPaused, HatchesAfterFiftyFiveHundredthsOfASecondOfGameTimeWhateverT
 INSTANTIATE_TEST_SUITE_P(Clock, DeployPaused,
                          testing::Values(PauseCase{"no pause", 0, 0}, PauseCase{"paused at once", 0, 120},
                                          PauseCase{"paused midway", 10, 300},
-                                         PauseCase{"paused a frame before", 32, 60}));
+                                         PauseCase{"paused a frame before", 32, 60}),
+                         support::CaseName());
 
 TEST_F(Deploy, TheSlotStaysTakenUntilTheUnitIsMoreThanOneNineAwayAndIsFreedOnce) {
   Start();

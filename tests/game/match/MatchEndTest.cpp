@@ -10,6 +10,7 @@
 
 #include "game/BattleScene.h"
 #include "game/match/HoldText.h"
+#include "support/CaseName.h"
 
 namespace battletest {
 namespace {
@@ -97,7 +98,7 @@ TEST_P(AfterTheEnd, AFurtherUnitReachingAThresholdChangesNothing) {
   Frames(FramesIn(3));
   EXPECT_EQ(events.Count(ProgressionStatus::Complete), c.won ? 1 : 0);
   EXPECT_EQ(events.Count(ProgressionStatus::Fail), c.won ? 0 : 1);
-  EXPECT_EQ(ErrorCount(), 0u) << log.errors.front();
+  EXPECT_EQ(ErrorCount(), 0u) << log.errors().front();
 }
 
 const AfterCase kAfter[] = {
@@ -109,7 +110,7 @@ const AfterCase kAfter[] = {
     {"lost, then an enemy at 9 %", false, Further::EnemyDeepInThePlayersHalf},
 };
 
-INSTANTIATE_TEST_SUITE_P(Match, AfterTheEnd, testing::ValuesIn(kAfter));
+INSTANTIATE_TEST_SUITE_P(Match, AfterTheEnd, testing::ValuesIn(kAfter), support::CaseName());
 
 TEST_F(MatchEnd, AnEnemyPastElevenPercentSwitchesItsSensorOffAndStopsEveryRoadEachFrameItIsThere) {
   Zorbits& e = OnRoad(true, 1, 0.09f);

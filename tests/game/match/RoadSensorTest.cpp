@@ -10,6 +10,7 @@
 
 #include "game/BattleScene.h"
 #include "platform/Physics.h"
+#include "support/CaseName.h"
 
 namespace battletest {
 namespace {
@@ -111,7 +112,7 @@ TEST_P(TrackSensor, WalksStandsOrStartsTheFight) {
     }
     EXPECT_TRUE(unit.GetComponent<LineCastTrack>()->enabled());
   }
-  EXPECT_EQ(ErrorCount(), 0u) << log.errors.front();
+  EXPECT_EQ(ErrorCount(), 0u) << log.errors().front();
 }
 
 const TrackCase kTrack[] = {
@@ -168,7 +169,7 @@ const TrackCase kTrack[] = {
      kUntouched, -1, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Roads, TrackSensor, testing::ValuesIn(kTrack));
+INSTANTIATE_TEST_SUITE_P(Roads, TrackSensor, testing::ValuesIn(kTrack), support::CaseName());
 
 TEST_F(Sensors, AClearWayIsReappliedEveryFrame) {
   Zorbits& unit = Own(5);
@@ -203,7 +204,7 @@ TEST_P(EnemySensor, WalksOrStandsAndNeverStartsAFight) {
   EXPECT_EQ(Move(AnimatorOf(enemy)), c.animated ? c.move : -1);
   EXPECT_FALSE(AnyFight());
   EXPECT_EQ(LogCount("Hasar verildi"), 0);
-  EXPECT_EQ(ErrorCount(), 0u) << log.errors.front();
+  EXPECT_EQ(ErrorCount(), 0u) << log.errors().front();
 }
 
 // A player's unit that looks away from the enemy, so that only the enemy's sensor can see it.
@@ -233,7 +234,7 @@ const EnemyCase kEnemy[] = {
      kUntouched, -1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Roads, EnemySensor, testing::ValuesIn(kEnemy));
+INSTANTIATE_TEST_SUITE_P(Roads, EnemySensor, testing::ValuesIn(kEnemy), support::CaseName());
 
 TEST_F(Sensors, AnEnemyStandingBeforeAUnitWaitsUntilTheUnitsOwnLookAheadReachesIt) {
   Zorbits& enemy = Enemy(10);
@@ -296,8 +297,8 @@ std::vector<QueueCase> QueueCases(bool enemies) {
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(PlayersUnits, Queue, testing::ValuesIn(QueueCases(false)));
-INSTANTIATE_TEST_SUITE_P(Enemies, Queue, testing::ValuesIn(QueueCases(true)));
+INSTANTIATE_TEST_SUITE_P(PlayersUnits, Queue, testing::ValuesIn(QueueCases(false)), support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Enemies, Queue, testing::ValuesIn(QueueCases(true)), support::CaseName());
 
 }  // namespace
 }  // namespace battletest

@@ -84,7 +84,7 @@ TEST_F(RoadsTest, TheFightManagerHoldsTheMainCameraFromItsFirstFrameOn) {
 }
 
 TEST(FightListCameraTest, IsTheCameraTaggedMainNotTheFirstOne) {
-  gametest::RecordingLog log;
+  support::CapturingLog log;
   engine::WorldServices services;
   services.log = &log;
   engine::World world(services);
@@ -95,7 +95,7 @@ TEST(FightListCameraTest, IsTheCameraTaggedMainNotTheFirstOne) {
   world.CreateObject("Battle")->AddComponent<FightList>();
   world.Step(1.0 / 60);
   EXPECT_EQ(FightList::cam.Get(), camera);
-  EXPECT_TRUE(log.errors.empty());
+  EXPECT_TRUE(log.errors().empty());
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST_F(TablesTest, EachPieceTemplateTakesItsRowsNumbersAndKeepsItsOwnHealthBar) 
   EXPECT_EQ(rows[6].zorbitObject->GetComponent<Zorbits>()->zorbitData.holdScript, 5);
   EXPECT_EQ(rows[2].zorbitObject->GetComponent<Zorbits>()->zorbitData.money, 999);
   EXPECT_EQ(rows[8].zorbitObject->GetComponent<Zorbits>()->zorbitData.health, 4321);
-  EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+  EXPECT_TRUE(log.errors().empty()) << log.errors().front();
 }
 
 TEST_F(TablesTest, AnOverriddenTableHealthReachesTheBoughtPieceAndItsBar) {

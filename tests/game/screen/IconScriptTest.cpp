@@ -42,7 +42,7 @@ TEST_F(IconScriptTest, WithoutAnAnimatorNothingHappens) {
   Object("Bare Icon")->AddComponent<IconScript>();
   world->EndBatch();
   Frames(2);
-  EXPECT_TRUE(log.errors.empty());
+  EXPECT_TRUE(log.errors().empty());
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_P(SafeAreaCaseTest, AnchorsTheSafeRectangleAsFractionsOfTheScreenAtCreation
   EXPECT_EQ(rect->anchoredPosition, (engine::Vec2{12, -7}));
   EXPECT_EQ(rect->sizeDelta, (engine::Vec2{-20, -40}));
   EXPECT_EQ(rect->pivot, (engine::Vec2{0.25f, 0.75f}));
-  EXPECT_TRUE(log.errors.empty());
+  EXPECT_TRUE(log.errors().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,7 +76,7 @@ TEST_F(SafeAreaTest, WithoutARectTransformNothingHappens) {
   Frames(2);
   EXPECT_EQ(childRect->anchorMin, (engine::Vec2{0.5f, 0.5f}));
   EXPECT_EQ(childRect->anchorMax, (engine::Vec2{0.5f, 0.5f}));
-  EXPECT_TRUE(log.errors.empty());
+  EXPECT_TRUE(log.errors().empty());
 }
 
 TEST_F(SafeAreaTest, ALaterScreenChangeDoesNotRefitThePanel) {

@@ -13,10 +13,11 @@
 #include "game/GameTypes.h"
 #include "game/screen/SceneLoader.h"
 #include "platform/EngineTypes.h"
-#include "platform/TempContent.h"
 #include "platform/TypeRegistry.h"
 #include "platform/World.h"
 #include "platform/ui/Image.h"
+#include "support/CaseName.h"
+#include "support/TempDir.h"
 
 namespace gametest {
 namespace {
@@ -68,8 +69,8 @@ class LoadingScreen : public testing::Test {
     return loader ? loader->fillImage() : nullptr;
   }
 
-  enginetest::TempContent content;
-  RecordingLog log;
+  support::TempDir content;
+  support::CapturingLog log;
   std::unique_ptr<engine::World> world;
 };
 
@@ -128,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"OneLongFrame", 1, {3.0}, {1}},
         FrameCase{"UnevenFrames", 1, {0.1, 0.5, 0.05, 0.2}, {0.1f, 0.6f, 0.65f, 0.85f}},
         FrameCase{"HalfSpeedClock", 0.5, {0.4, 0.4, 0.4, 0.4, 0.4}, {0.2f, 0.4f, 0.6f, 0.8f, 1}},
-        FrameCase{"StoppedClock", 0, {1, 1, 1}, {0, 0, 0}}));
+        FrameCase{"StoppedClock", 0, {1, 1, 1}, {0, 0, 0}}),
+    support::CaseName());
 
 TEST_F(LoadingScreen, TheGameplaySceneTakesOverOnTheFrameAfterTheBarIsFull) {
   Boot();
@@ -143,21 +145,21 @@ TEST_F(LoadingScreen, TheGameplaySceneTakesOverOnTheFrameAfterTheBarIsFull) {
       << "the loading scene is gone, loader and all";
   EXPECT_EQ(Notes(), (std::vector<std::string>{"Start@2", "Update@3"})) << "started before its first frame";
   EXPECT_EQ(world->runningRoutineCount(), 0u);
-  EXPECT_TRUE(log.errors.empty());
+  EXPECT_TRUE(log.errors().empty());
 }
 
 TEST_F(LoadingScreen, WithoutABarTheGameStillComesUp) {
   Boot("Bare Loading");
   for (int i = 0; i < 60; ++i) world->Step(1.0 / 60);
   EXPECT_EQ(world->activeScene(), "SampleScene");
-  EXPECT_TRUE(log.errors.empty());
+  EXPECT_TRUE(log.errors().empty());
 }
 
 TEST_F(LoadingScreen, AMissingGameplaySceneIsReportedAndTheLoadingScreenStays) {
   std::filesystem::remove(std::filesystem::path(content.root()) / "Scenes/SampleScene.json");
   Boot();
-  ASSERT_EQ(log.errors.size(), 1u);
-  EXPECT_NE(log.errors[0].find("SampleScene"), std::string::npos) << log.errors[0];
+  ASSERT_EQ(log.errors().size(), 1u);
+  EXPECT_NE(log.errors()[0].find("SampleScene"), std::string::npos) << log.errors()[0];
   for (int i = 0; i < 120; ++i) world->Step(1.0 / 60);
   EXPECT_EQ(world->activeScene(), "Loading");
   EXPECT_FLOAT_EQ(Bar()->fillAmount(), 0.0f);

@@ -41,7 +41,7 @@ TEST_F(SliderLookAtTest, FromTheFirstFrameItHoversAboveItsUnitAtTheRootTiltedBy2
   // Detaching kept its world size.
   EXPECT_TRUE(Near(bar->transform.lossyScale(), {1, 1, 1}));
   EXPECT_EQ(unit->transform.childCount(), 0u);
-  EXPECT_TRUE(log.errors.empty());
+  EXPECT_TRUE(log.errors().empty());
 }
 
 TEST_F(SliderLookAtTest, FollowsOnlyThePositionAndKeepsItsTilt) {
@@ -71,7 +71,7 @@ TEST_F(SliderLookAtTest, OnceTheUnitIsDestroyedTheBarStaysWhereItWas) {
   ASSERT_TRUE(bar->alive());
   EXPECT_TRUE(Near(bar->transform.position(), {7, 3.5f, 1}));
   EXPECT_TRUE(SameRotation(bar->transform.rotation(), Quat::Euler(25, 0, 0)));
-  EXPECT_TRUE(log.errors.empty());
+  EXPECT_TRUE(log.errors().empty());
 }
 
 TEST_F(SliderLookAtTest, ABarPlacedAtTheRootStaysPut) {
@@ -83,7 +83,7 @@ TEST_F(SliderLookAtTest, ABarPlacedAtTheRootStaysPut) {
   Frames(3);
   EXPECT_TRUE(Near(loose->transform.position(), {1, 2, 3}));
   EXPECT_TRUE(SameRotation(loose->transform.rotation(), Quat::Euler(25, 0, 0)));
-  EXPECT_TRUE(log.errors.empty());
+  EXPECT_TRUE(log.errors().empty());
 }
 
 }  // namespace

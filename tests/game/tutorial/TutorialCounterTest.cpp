@@ -46,7 +46,7 @@ class LoneTutorialTest : public testing::TestWithParam<TutorialNames> {
   }
 
   CountingPrefs prefs;
-  gametest::RecordingLog log;
+  support::CapturingLog log;
   std::unique_ptr<engine::World> world;
   TutorialFinger* tutorial = nullptr;
 };
@@ -74,7 +74,7 @@ TEST_P(LoneTutorialTest, IncreaseIndexStoresOneOnceUnderTheLessonsName) {
   tutorial->IncreaseIndex(lesson);
   EXPECT_EQ(prefs.writes.size(), 1u);
   EXPECT_EQ(prefs.All(), (std::map<std::string, std::int32_t>{{key, 1}}));
-  EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+  EXPECT_TRUE(log.errors().empty()) << log.errors().front();
 }
 
 TEST_P(LoneTutorialTest, ReadsTheStoreAtEveryAccessAndCountsAStoredZeroAsNotDone) {
@@ -98,12 +98,12 @@ using TutorialOnBoardTest = BoardTest;
 TEST_F(TutorialOnBoardTest, ALessonDoneAlreadyDoesNotRunTheStartCheckAgain) {
   Boot();
   const std::string buyLesson = "Buy yapılması gerek";
-  const std::size_t shown = Count(log.infos, buyLesson);
+  const std::size_t shown = Count(log.infos(), buyLesson);
   ASSERT_GE(shown, 1u);
   TutorialFinger::Instance()->IncreaseIndex(TutorialNames::tutorialMergeIndex);
-  EXPECT_EQ(Count(log.infos, buyLesson), shown + 1);  // stored, so checked again
+  EXPECT_EQ(Count(log.infos(), buyLesson), shown + 1);  // stored, so checked again
   TutorialFinger::Instance()->IncreaseIndex(TutorialNames::tutorialMergeIndex);
-  EXPECT_EQ(Count(log.infos, buyLesson), shown + 1);
+  EXPECT_EQ(Count(log.infos(), buyLesson), shown + 1);
   EXPECT_EQ(prefs.GetInt("tutorialMergeIndex"), 1);
 }
 
@@ -123,20 +123,20 @@ TEST_F(TutorialOnBoardTest, TheFirstEggCompletesTheFirstLessonTheSecondTheSecond
   Board().buyButton(0);
   ASSERT_NE(Piece(0), nullptr);
   EXPECT_EQ(tutorialWrites(from), std::vector<std::string>{"tutorialBuyIndex"});
-  EXPECT_EQ(Count(log.infos, "2. Buy yapılması gerek"), 1u);
+  EXPECT_EQ(Count(log.infos(), "2. Buy yapılması gerek"), 1u);
 
   from = prefs.writes.size();
   Board().buyButton(1);
   ASSERT_NE(Piece(1), nullptr);
   EXPECT_EQ(tutorialWrites(from), std::vector<std::string>{"tutorialBuyIndexDouble"});
   // Checked once, by the lesson just done; the first lesson, done already, adds no check.
-  EXPECT_EQ(Count(log.infos, "Merge yapılması gerek"), 1u);
+  EXPECT_EQ(Count(log.infos(), "Merge yapılması gerek"), 1u);
 
   from = prefs.writes.size();
   Board().buyButton(2);
   ASSERT_NE(Piece(2), nullptr);
   EXPECT_EQ(tutorialWrites(from), std::vector<std::string>{});
-  EXPECT_EQ(Count(log.infos, "Merge yapılması gerek"), 1u);
+  EXPECT_EQ(Count(log.infos(), "Merge yapılması gerek"), 1u);
   EXPECT_EQ(prefs.GetInt("tutorialBuyIndex"), 1);
   EXPECT_EQ(prefs.GetInt("tutorialBuyIndexDouble"), 1);
   EXPECT_FALSE(prefs.HasKey("tutorialMergeIndex"));

@@ -15,6 +15,7 @@
 #include "game/screen/ScreenPlacement.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "support/CaseName.h"
 
 namespace battletest {
 namespace {
@@ -182,7 +183,7 @@ const RoadCase kRoads[] = {
     {"a piece on area 3 only", {3}, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Board, RoadLesson, testing::ValuesIn(kRoads));
+INSTANTIATE_TEST_SUITE_P(Board, RoadLesson, testing::ValuesIn(kRoads), support::CaseName());
 
 // ---- the log ------------------------------------------------------------------------------------
 
