@@ -1,6 +1,6 @@
 #pragma once
-// What the framework tests share: recording sinks, a component whose callbacks a test fills in, a
-// journal of every state notification, and a fixture that builds the managers' scene in code.
+// What the framework tests share: a component whose callbacks a test fills in, a journal of every
+// state notification, and fixtures of a world and of the managers' scene built in code.
 
 #include <gtest/gtest.h>
 
@@ -27,47 +27,14 @@
 #include "framework/core/states/StateBrain.h"
 #include "framework/services/PoolBrain.h"
 #include "framework/services/SoundBrain.h"
-#include "platform/Events.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
 #include "platform/World.h"
+#include "support/WorldFixture.h"
 
 namespace fwtest {
 
 namespace St = Vandrel::Core::States;
 using Vandrel::Core::GameBrain;
 using Vandrel::Core::PrefsBrain;
-
-struct LogLine {
-  engine::LogLevel level;
-  std::string message;
-};
-
-class RecordingLog final : public engine::LogSink {
- public:
-  void Write(engine::LogLevel level, std::string_view message) override {
-    lines.push_back({level, std::string(message)});
-  }
-  std::vector<std::string> Messages(engine::LogLevel level) const {
-    std::vector<std::string> out;
-    for (const auto& l : lines)
-      if (l.level == level) out.push_back(l.message);
-    return out;
-  }
-  std::vector<LogLine> lines;
-};
-
-class RecordingEvents final : public engine::EventSink {
- public:
-  void SdkInitialized(std::string_view sdk) override { lines.push_back("sdk " + std::string(sdk)); }
-  void Progression(engine::ProgressionStatus status, std::string_view name) override {
-    // Runs before the event is recorded, so a test can look at the game as the event leaves.
-    if (onProgression) onProgression();
-    lines.push_back(std::string(engine::ToString(status)) + " " + std::string(name));
-  }
-  std::vector<std::string> lines;
-  std::function<void()> onProgression;
-};
 
 // A component whose frame callbacks a test fills in; its place in creation order decides whether it
 // runs before or after the game brain within a phase.
@@ -195,14 +162,17 @@ inline std::array<St::State*, 6> SharedStates() {
           St::LevelSuccessState::Instance.get(), St::LevelFailedState::Instance.get()};
 }
 
-// A world with recording services. The states' shared Instances are process-wide, so each test
-// starts from none and leaves none behind.
-class WorldTest : public ::testing::Test {
+// A world on the support fixture's capturing services. The states' shared Instances are
+// process-wide, so each test starts from none and leaves none behind.
+class WorldTest : public support::WorldFixture {
  protected:
+  // A level list of three, since the game brain's start-up loads the saved level.
+  WorldTest() { contentRoot = MM_TEST_FIXTURES "/levels"; }
+  // A derived fixture may pick another content root before this runs.
   void SetUp() override {
     St::ResetSharedStates();
     Vandrel::Core::RegisterFrameworkTypes();
-    world = std::make_unique<engine::World>(engine::WorldServices{&prefs, &log, &events, contentRoot});
+    Rebuild();
   }
   void TearDown() override {
     world.reset();
@@ -213,13 +183,6 @@ class WorldTest : public ::testing::Test {
   T* Add(const char* objectName) {
     return world->CreateObject(objectName)->AddComponent<T>();
   }
-
-  // A level list of three, since the game brain's start-up loads the saved level.
-  std::string contentRoot = MM_TEST_FIXTURES "/levels";
-  RecordingLog log;
-  RecordingEvents events;
-  engine::MemoryPrefs prefs;
-  std::unique_ptr<engine::World> world;
 };
 
 // The managers the game brain starts, each on an object of its own, with a hook before and one after

@@ -20,18 +20,18 @@
 #include "framework/core/states/StateBrain.h"
 #include "game/GameScene.h"
 #include "game/GameTypes.h"
-#include "game/battle/EnemySpawner.h"
-#include "game/battle/FightList.h"
-#include "game/battle/GameManager.h"
-#include "game/battle/LineCastEnemy.h"
-#include "game/battle/LineCastTrack.h"
-#include "game/battle/StartSpawn.h"
 #include "game/board/BuyState.h"
 #include "game/board/DragAndDrop.h"
-#include "game/board/MergeState.h"
-#include "game/board/PathFollower.h"
-#include "game/board/Tables.h"
-#include "game/board/Zorbits.h"
+#include "game/match/EnemySpawner.h"
+#include "game/match/FightList.h"
+#include "game/match/GameManager.h"
+#include "game/match/LineCastEnemy.h"
+#include "game/match/LineCastTrack.h"
+#include "game/match/PathFollower.h"
+#include "game/match/StartSpawn.h"
+#include "game/records/MergeState.h"
+#include "game/records/Tables.h"
+#include "game/records/Zorbits.h"
 #include "game/tutorial/TutorialFinger.h"
 #include "platform/Animator.h"
 #include "platform/AssetStore.h"
@@ -41,42 +41,18 @@
 #include "platform/Physics.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
+#include "support/CapturingEvents.h"
+#include "support/CapturingLog.h"
+#include "support/PointerGestures.h"
 
 namespace battletest {
-
-// Keeps the analytics progressions, so a test can tell a won level from a lost one.
-class RecordingEvents final : public engine::EventSink {
- public:
-  void SdkInitialized(std::string_view) override {}
-  void Progression(engine::ProgressionStatus status, std::string_view) override {
-    progressions.push_back(status);
-  }
-  int Count(engine::ProgressionStatus status) const {
-    int n = 0;
-    for (auto s : progressions) n += s == status;
-    return n;
-  }
-  std::vector<engine::ProgressionStatus> progressions;
-};
 
 // Owns routines a test starts itself, apart from any game object.
 class RoutineOwner final : public engine::Component {};
 
 // Public, so that tables of cases can drive the fixture from their lambdas.
-class BattleTest : public ::testing::Test {
+class BattleTest : public gametest::SampleSceneTest {
  public:
-  static constexpr double kFrame = 1.0 / 60;
-
-  static void SetUpTestSuite() {
-    Vandrel::Core::RegisterFrameworkTypes();
-    RegisterGameTypes();
-  }
-  void SetUp() override { Vandrel::Core::States::ResetSharedStates(); }
-  void TearDown() override {
-    world.reset();
-    Vandrel::Core::States::ResetSharedStates();
-  }
-
   // Loads the gameplay scene, as the runner does, without running a frame.
   void Boot(const std::function<void(engine::AssetStore&)>& overrides = {},
             const engine::ScreenState* screen = nullptr) {
@@ -84,13 +60,11 @@ class BattleTest : public ::testing::Test {
     services.prefs = &prefs;
     services.log = &log;
     services.events = &events;
-    services.contentRoot = MM_ASSETS_DIR;
     services.seed = 7;
-    world = std::make_unique<engine::World>(services);
-    if (screen) world->SetScreen(*screen);
-    if (overrides) overrides(world->assets());
-    world->assets().LoadScene("SampleScene");
-    world->StartNewComponents();
+    LoadSampleScene(services, [&](engine::World& w) {
+      if (screen) w.SetScreen(*screen);
+      if (overrides) overrides(w.assets());
+    });
   }
 
   // Stores all four lessons as done: spawning on, every road open.
@@ -194,14 +168,7 @@ class BattleTest : public ::testing::Test {
   }
   // Press on the piece, slide to `to` over a few frames; the last frame is the release.
   void DragPiece(Zorbits& piece, const engine::Vec3& to) {
-    constexpr int kSteps = 6;
-    const engine::Vec2 from = ScreenOf(piece.transform().position()), end = ScreenOf(to);
-    Pointer(from, true);
-    for (int i = 1; i <= kSteps; ++i) {
-      const float t = static_cast<float>(i) / kSteps;
-      Pointer({from.x + (end.x - from.x) * t, from.y + (end.y - from.y) * t}, true);
-    }
-    Pointer(end, false);
+    support::Drag(*world, ScreenOf(piece.transform().position()), ScreenOf(to), /*frames=*/6, kFrame);
   }
 
   // Live scene objects with that component.
@@ -214,17 +181,16 @@ class BattleTest : public ::testing::Test {
     return found;
   }
 
-  std::size_t ErrorCount() const { return log.errors.size(); }
+  std::size_t ErrorCount() const { return log.errors().size(); }
   int LogCount(std::string_view line) const {
     int n = 0;
-    for (const auto& l : log.infos) n += l == line;
+    for (const auto& l : log.infos()) n += l == line;
     return n;
   }
 
   engine::MemoryPrefs prefs;
-  gametest::RecordingLog log;
-  RecordingEvents events;
-  std::unique_ptr<engine::World> world;
+  support::CapturingLog log;
+  support::CapturingEvents events;
 };
 
 }  // namespace battletest

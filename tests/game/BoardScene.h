@@ -17,14 +17,14 @@
 #include "framework/core/states/StateBrain.h"
 #include "game/GameScene.h"
 #include "game/GameTypes.h"
-#include "game/battle/FightList.h"
-#include "game/battle/GameManager.h"
 #include "game/board/BuyAreaHolder.h"
 #include "game/board/BuyState.h"
-#include "game/board/MergeManager.h"
-#include "game/board/MergeState.h"
 #include "game/board/SetLevelMoney.h"
-#include "game/board/Zorbits.h"
+#include "game/match/FightList.h"
+#include "game/match/GameManager.h"
+#include "game/records/MergeManager.h"
+#include "game/records/MergeState.h"
+#include "game/records/Zorbits.h"
 #include "game/tutorial/TutorialFinger.h"
 #include "platform/AssetStore.h"
 #include "platform/Camera.h"
@@ -32,6 +32,8 @@
 #include "platform/Prefs.h"
 #include "platform/World.h"
 #include "platform/ui/Text.h"
+#include "support/CapturingLog.h"
+#include "support/PointerGestures.h"
 
 namespace boardtest {
 
@@ -74,36 +76,22 @@ inline std::string PriceList(std::int32_t (*price)(int), int count) {
 }
 
 // Public, so that tables of cases can drive the fixture from their lambdas.
-class BoardTest : public ::testing::Test {
+class BoardTest : public gametest::SampleSceneTest {
  public:
-  static constexpr double kFrame = 1.0 / 60;
-
-  static void SetUpTestSuite() {
-    Vandrel::Core::RegisterFrameworkTypes();
-    RegisterGameTypes();
-  }
-  void SetUp() override { Vandrel::Core::States::ResetSharedStates(); }
-  void TearDown() override {
-    world.reset();
-    Vandrel::Core::States::ResetSharedStates();
-  }
-
   // Loads the gameplay scene and runs its first frame. `overrides` may change content files
   // before they are read; by default the price tables are replaced by the test's own.
   void Boot(const std::function<void(engine::AssetStore&)>& overrides = {}, bool ownPrices = true) {
     engine::WorldServices services;
     services.prefs = &prefs;
     services.log = &log;
-    services.contentRoot = MM_ASSETS_DIR;
-    world = std::make_unique<engine::World>(services);
-    if (ownPrices) {
-      world->assets().SetOverride("Tables/BuyData.json", "/datas", PriceList(EggPrice, 9));
-      world->assets().SetOverride("Tables/UpgradeData.json", "/datas", PriceList(UpgradePrice, 8));
-      world->assets().SetOverride("Tables/AreaData.json", "/datas", PriceList(AreaPrice, 6));
-    }
-    if (overrides) overrides(world->assets());
-    world->assets().LoadScene("SampleScene");
-    world->StartNewComponents();
+    LoadSampleScene(services, [&](engine::World& w) {
+      if (ownPrices) {
+        w.assets().SetOverride("Tables/BuyData.json", "/datas", PriceList(EggPrice, 9));
+        w.assets().SetOverride("Tables/UpgradeData.json", "/datas", PriceList(UpgradePrice, 8));
+        w.assets().SetOverride("Tables/AreaData.json", "/datas", PriceList(AreaPrice, 6));
+      }
+      if (overrides) overrides(w.assets());
+    });
     Frames(1);
   }
 
@@ -161,15 +149,7 @@ class BoardTest : public ::testing::Test {
     world->Step(kFrame);
   }
   // Press at `from`, slide to `to` over a few frames, release there.
-  void Drag(engine::Vec2 from, engine::Vec2 to) {
-    constexpr int kSteps = 6;
-    Pointer(from, true);
-    for (int i = 1; i <= kSteps; ++i) {
-      const float t = static_cast<float>(i) / kSteps;
-      Pointer({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}, true);
-    }
-    Pointer(to, false);
-  }
+  void Drag(engine::Vec2 from, engine::Vec2 to) { support::Drag(*world, from, to, /*frames=*/6, kFrame); }
   void DragPiece(Zorbits& piece, const engine::Vec3& toWorld) {
     Drag(ScreenOf(piece.transform().position()), ScreenOf(toWorld));
   }
@@ -190,8 +170,7 @@ class BoardTest : public ::testing::Test {
   }
 
   CountingPrefs prefs;
-  gametest::RecordingLog log;
-  std::unique_ptr<engine::World> world;
+  support::CapturingLog log;
 };
 
 }  // namespace boardtest

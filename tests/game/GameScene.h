@@ -1,34 +1,27 @@
 #pragma once
-// What the game tests share: a log sink that keeps its lines, a component that notes its
+// What the game tests share: a component that notes its
 // activation changes, and a fixture holding a world with in-memory settings.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "framework/FrameworkTypes.h"
 #include "framework/core/states/StateBrain.h"
+#include "game/GameTypes.h"
+#include "platform/AssetStore.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
+#include "support/CapturingLog.h"
 
 namespace gametest {
-
-class RecordingLog final : public engine::LogSink {
- public:
-  void Write(engine::LogLevel level, std::string_view message) override {
-    if (level == engine::LogLevel::Error)
-      errors.emplace_back(message);
-    else
-      infos.emplace_back(message);
-  }
-  std::vector<std::string> errors;
-  std::vector<std::string> infos;
-};
 
 // Writes "<label> on" / "<label> off" into a shared list when its object is shown or hidden, so a
 // test can see the order in which objects changed.
@@ -90,7 +83,40 @@ class GameTest : public ::testing::Test {
   }
 
   engine::MemoryPrefs prefs;
-  RecordingLog log;
+  support::CapturingLog log;
+  std::unique_ptr<engine::World> world;
+};
+
+// The gameplay scene of the built-in content in a world of its own, for the tests that play the
+// game as a whole. The framework's shared states are process-wide, so each test starts from none
+// and leaves none behind.
+class SampleSceneTest : public ::testing::Test {
+ public:
+  static constexpr double kFrame = 1.0 / 60;
+
+  static void SetUpTestSuite() {
+    Vandrel::Core::RegisterFrameworkTypes();
+    RegisterGameTypes();
+  }
+  void SetUp() override { Vandrel::Core::States::ResetSharedStates(); }
+  void TearDown() override {
+    world.reset();
+    Vandrel::Core::States::ResetSharedStates();
+  }
+
+  // Loads "SampleScene", as the runner does, in a new world on `services` (the content root is
+  // the built-in one); `prepare` may set the screen or change content files before anything is
+  // read. The scene's Starts have run, no frame has.
+  void LoadSampleScene(engine::WorldServices services,
+                       const std::function<void(engine::World&)>& prepare = {}) {
+    services.contentRoot = MM_ASSETS_DIR;
+    world = std::make_unique<engine::World>(services);
+    if (prepare) prepare(*world);
+    world->assets().LoadScene("SampleScene");
+    world->StartNewComponents();
+  }
+
+  // Reset in TearDown, before the derived fixture's settings and sinks go.
   std::unique_ptr<engine::World> world;
 };
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "EngineProbe.h"
-#include "TempContent.h"
 #include "platform/AssetStore.h"
 #include "platform/ContentError.h"
+#include "platform/EngineProbe.h"
 #include "platform/Instantiate.h"
 #include "platform/Resources.h"
 #include "platform/TypeRegistry.h"
 #include "platform/World.h"
+#include "support/TempDir.h"
 
 using engine::GameObject;
 using engine::Handle;
@@ -61,7 +61,7 @@ std::string Scene(const std::vector<std::string>& names) {
   return R"({"type": "Scene", "objects": [)" + objects + "]}";
 }
 
-class SceneSwitch : public testing::Test {
+class SceneSwitch : public support::WorldFixture {
  protected:
   SceneSwitch() {
     engine::TypeRegistry::Global().AddComponent<SwitchProbe>("SwitchProbe");
@@ -72,14 +72,9 @@ class SceneSwitch : public testing::Test {
                   R"({"type": "Scene", "objects": [{"name": "X", "components": [{"type": "NoSuchType"}]}]})");
     content.Write("Prefabs/Crate.json", R"({"type": "Template", "object": {"name": "Crate"}})");
     Notes().clear();
-    engine::WorldServices services = enginetest::WithLog(log);
-    services.contentRoot = content.root();
-    world = std::make_unique<engine::World>(services);
     world->LoadScene("Title");
     world->StartNewComponents();
   }
-  ~SceneSwitch() override { world.reset(); }
-
   GameObject* Named(const std::string& name) const {
     GameObject* found = nullptr;
     world->ForEachObject([&](GameObject& o) {
@@ -87,13 +82,7 @@ class SceneSwitch : public testing::Test {
     });
     return found;
   }
-  void Steps(int n) {
-    for (int i = 0; i < n; ++i) world->Step(kSixtieth);
-  }
-
-  enginetest::TempContent content;
-  enginetest::RecordingLog log;
-  std::unique_ptr<engine::World> world;
+  const support::TempDir& content = OwnContent();
 };
 
 TEST_F(SceneSwitch, AHeldBackLoadStaysAtNinetyPercentAndTheSceneRunsOn) {

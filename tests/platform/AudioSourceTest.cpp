@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "EngineProbe.h"
-#include "TempContent.h"
 #include "platform/AudioSource.h"
+#include "platform/EngineProbe.h"
 #include "platform/EngineTypes.h"
 #include "platform/Instantiate.h"
 #include "platform/World.h"
+#include "support/TempDir.h"
 
 using engine::AudioSource;
 using engine::GameObject;
@@ -40,7 +40,7 @@ class Audio : public enginetest::EngineTest {
   Audio() { engine::RegisterEngineTypes(); }
   ~Audio() override { AudioSource::SetPlayer(nullptr); }
   AudioSource* Source(const char* clip, GameObject* on = nullptr) {
-    auto* s = (on ? on : world.CreateObject("Speaker"))->AddComponent<AudioSource>();
+    auto* s = (on ? on : world->CreateObject("Speaker"))->AddComponent<AudioSource>();
     s->clip = clip;
     return s;
   }
@@ -74,7 +74,7 @@ TEST_F(Audio, NothingPlaysWithoutAClipOrOnAnInactiveObject) {
   EXPECT_FALSE(silent->isPlaying());
   EXPECT_EQ(silent->playCount(), 0u);
 
-  GameObject* hidden = world.CreateObject("Hidden");
+  GameObject* hidden = world->CreateObject("Hidden");
   AudioSource* off = Source("hatch", hidden);
   hidden->SetActive(false);
   off->Play();
@@ -87,7 +87,7 @@ TEST_F(Audio, NothingPlaysWithoutAClipOrOnAnInactiveObject) {
 }
 
 TEST_F(Audio, PlayOnAwakePlaysOnEveryActivationAndDeactivationSilences) {
-  GameObject* o = world.CreateObject("Music");
+  GameObject* o = world->CreateObject("Music");
   AudioSource* s = Source("music", o);
   s->playOnAwake = true;
   EXPECT_FALSE(s->isPlaying()) << "the flag set on an active source starts nothing by itself";
@@ -115,7 +115,7 @@ TEST_F(Audio, TheFrontEndsPlayerSaysWhenASoundHasEnded) {
 TEST_F(Audio, ADestroyedSourceFallsSilentAndACopyStartsSilent) {
   RecordingPlayer player;
   AudioSource::SetPlayer(&player);
-  GameObject* o = world.CreateObject("Loop");
+  GameObject* o = world->CreateObject("Loop");
   AudioSource* s = Source("music", o);
   s->loop = true;
   s->Play();
@@ -126,14 +126,14 @@ TEST_F(Audio, ADestroyedSourceFallsSilentAndACopyStartsSilent) {
   EXPECT_EQ(copy->clip, "music");
   EXPECT_TRUE(copy->loop);
 
-  world.DestroyImmediate(o);
+  world->DestroyImmediate(o);
   EXPECT_EQ(player.calls.back(), "stop music");
   EXPECT_EQ(player.sounding, nullptr);
 }
 
 TEST(AudioContent, ASceneSourcePlayingOnAwakeStartsWithTheScene) {
   engine::RegisterEngineTypes();
-  enginetest::TempContent content;
+  support::TempDir content;
   content.Write("Scenes/Room.json", R"({"type": "Scene", "objects": [
     {"name": "Radio", "components": [{"type": "AudioSource", "clip": "song", "loop": true, "playOnAwake": true,
                                       "volume": 0.25, "pitch": 0.5}]},

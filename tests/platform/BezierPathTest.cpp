@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "EngineProbe.h"
 #include "platform/BezierPath.h"
+#include "platform/EngineProbe.h"
 #include "platform/EnumText.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -44,7 +44,7 @@ Vec3 Forward(const Quat& q) {
 class BezierPathTest : public enginetest::EngineTest {
  protected:
   BezierPath* Path(std::vector<Vec3> points, float spacing = 0.1f, GameObject* parent = nullptr) {
-    GameObject* o = world.CreateObject("path", parent);
+    GameObject* o = world->CreateObject("path", parent);
     auto* path = o->AddComponent<BezierPath>();
     path->spacing = spacing;
     path->SetPoints(std::move(points));
@@ -235,7 +235,7 @@ TEST_F(BezierPathTest, SetPointsRaisesPathUpdatedOnceTheNewPathIsReady) {
 }
 
 TEST_F(BezierPathTest, APathOnAMovedAndTurnedObjectWorksInWorldSpace) {
-  GameObject* parent = world.CreateObject("level");
+  GameObject* parent = world->CreateObject("level");
   parent->transform.localPosition = {100, 0, 0};
   parent->transform.localRotation = Quat::Euler(0, 90, 0);  // local +z runs along world +x
   BezierPath* path = Path(Straight({0, 1, 0}, {0, 1, 10}), 0.1f, parent);
@@ -264,7 +264,7 @@ TEST_F(BezierPathTest, APathOnAMovedAndTurnedObjectWorksInWorldSpace) {
 
 TEST_F(BezierPathTest, TheClosestDistanceIsNearestInTheWorldUnderAnUnevenScale) {
   // A quarter circle stretched three times along x is a quarter ellipse in the world.
-  GameObject* parent = world.CreateObject("stretched");
+  GameObject* parent = world->CreateObject("stretched");
   parent->transform.localScale = {3, 1, 1};
   BezierPath* arc = Path(QuarterCircle(2), 0.02f, parent);
   const float length = arc->length();
@@ -282,7 +282,7 @@ TEST_F(BezierPathTest, TheClosestDistanceIsNearestInTheWorldUnderAnUnevenScale) 
 }
 
 TEST_F(BezierPathTest, APathWithoutASegmentStaysAtItsStart) {
-  GameObject* o = world.CreateObject("nothing");
+  GameObject* o = world->CreateObject("nothing");
   o->transform.localPosition = {1, 2, 3};
   auto* empty = o->AddComponent<BezierPath>();
   EXPECT_EQ(empty->length(), 0);

@@ -6,8 +6,8 @@
 #include <numbers>
 #include <string>
 
-#include "EngineProbe.h"
 #include "platform/Camera.h"
+#include "platform/EngineProbe.h"
 #include "platform/World.h"
 
 using engine::Camera;
@@ -21,7 +21,7 @@ namespace {
 class CameraTest : public EngineTest {
  protected:
   Camera* MakeCamera(Vec3 position, Quat rotation, float fov = 60, std::string tag = "MainCamera") {
-    GameObject* o = world.CreateObject("camera");
+    GameObject* o = world->CreateObject("camera");
     o->tag = std::move(tag);
     o->transform.localPosition = position;
     o->transform.localRotation = rotation;
@@ -70,7 +70,7 @@ TEST_F(CameraTest, WorldPointsComeBackFromTheScreenAtTheirDepth) {
       EXPECT_EQ(screen.x > 540, o.x > 0);
       EXPECT_EQ(screen.y > 1170, o.y > 0);
     }
-    world.DestroyImmediate(&camera->gameObject());
+    world->DestroyImmediate(&camera->gameObject());
   }
 }
 
@@ -86,7 +86,7 @@ TEST_F(CameraTest, TheViewSpansTheVerticalFieldOfViewAndTheScreensAspect) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    world.SetScreen(c.screen);
+    world->SetScreen(c.screen);
     Camera* camera = MakeCamera({1, 2, 3}, Quat::Euler(10, 20, 0), c.fov);
     const engine::Transform& t = camera->transform();
     const float depth = 7;
@@ -100,7 +100,7 @@ TEST_F(CameraTest, TheViewSpansTheVerticalFieldOfViewAndTheScreensAspect) {
     ExpectNear(camera->WorldToScreenPoint(ahead - t.up() * halfHeight), {w / 2, 0, depth}, 1e-2f);
     ExpectNear(camera->WorldToScreenPoint(ahead + t.right() * halfWidth), {w, h / 2, depth}, 1e-2f);
     ExpectNear(camera->WorldToScreenPoint(ahead - t.right() * halfWidth), {0, h / 2, depth}, 1e-2f);
-    world.DestroyImmediate(&camera->gameObject());
+    world->DestroyImmediate(&camera->gameObject());
   }
 }
 
@@ -144,15 +144,15 @@ TEST_F(CameraTest, TheMainCameraIsTheFirstActiveEnabledTaggedOneInCreationOrder)
   untagged->gameObject().tag = "MainCamera";
   EXPECT_EQ(Camera::main(), untagged) << "a tag given later counts";
 
-  world.DestroyImmediate(&untagged->gameObject());
-  world.DestroyImmediate(&first->gameObject());
+  world->DestroyImmediate(&untagged->gameObject());
+  world->DestroyImmediate(&first->gameObject());
   EXPECT_EQ(Camera::main(), second);
-  world.Destroy(&second->gameObject());
+  world->Destroy(&second->gameObject());
   EXPECT_EQ(Camera::main(), second) << "until the end of the frame";
-  world.EndFrame();
+  world->EndFrame();
   EXPECT_EQ(Camera::main(), nullptr);
 
-  GameObject* templ = world.CreateTemplate("template");
+  GameObject* templ = world->CreateTemplate("template");
   templ->tag = "MainCamera";
   templ->AddComponent<Camera>();
   EXPECT_EQ(Camera::main(), nullptr) << "a template is no camera";

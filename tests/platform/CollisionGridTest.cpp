@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineProbe.h"
+#include "platform/EngineProbe.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
@@ -85,17 +85,17 @@ Quat AnyRotation(engine::Random& r) {
 
 class CollisionGridTest : public enginetest::EngineTest {
  protected:
-  Hook* AddHook(std::string name) { return world.CreateObject(std::move(name))->AddComponent<Hook>(); }
+  Hook* AddHook(std::string name) { return world->CreateObject(std::move(name))->AddComponent<Hook>(); }
 
   GameObject* Sphere(Vec3 position, float radius, int layer = Layers::Default) {
-    GameObject* o = world.CreateObject("sphere");
+    GameObject* o = world->CreateObject("sphere");
     o->transform.localPosition = position;
     o->layer = layer;
     o->AddComponent<SphereCollider>()->radius = radius;
     return o;
   }
   GameObject* Box(Vec3 position, Vec3 size, int layer = Layers::Default) {
-    GameObject* o = world.CreateObject("box");
+    GameObject* o = world->CreateObject("box");
     o->transform.localPosition = position;
     o->layer = layer;
     o->AddComponent<BoxCollider>()->size = size;
@@ -107,7 +107,7 @@ class CollisionGridTest : public enginetest::EngineTest {
   GameObject* RandomCollider(engine::Random& r, const std::vector<GameObject*>& parents) {
     static constexpr int kLayers[] = {Layers::Default, Layers::IgnoreRaycast, Layers::Player, Layers::Enemy,
                                       31};
-    GameObject* o = world.CreateObject("random");
+    GameObject* o = world->CreateObject("random");
     o->layer = kLayers[r.NextU32() % 5];
     if (!parents.empty() && r.NextFloat() < 0.2f)
       o->transform.SetParent(&parents[r.NextU32() % parents.size()]->transform, false);
@@ -133,7 +133,7 @@ class CollisionGridTest : public enginetest::EngineTest {
   // collider, some run along an axis or straight down, some cross the whole scene or miss it.
   void CastAndCompare(engine::Random& r, const char* where) {
     Vec3 from = Somewhere(r, 26);
-    const auto& all = world.colliders();
+    const auto& all = world->colliders();
     if (!all.empty() && r.NextFloat() < 0.25f) from = all[r.NextU32() % all.size()]->worldCenter();
     Vec3 direction;
     switch (r.NextU32() % 6) {
@@ -175,7 +175,7 @@ class CollisionGridTest : public enginetest::EngineTest {
       unit.direction = scaled.Normalized();
     }
     ++casts;
-    const Answer expected = unit.direction == Vec3{} ? Answer{} : Reference(world, unit, maxDistance, mask);
+    const Answer expected = unit.direction == Vec3{} ? Answer{} : Reference(*world, unit, maxDistance, mask);
     const bool same = got == (expected.collider != nullptr) &&
                       (!got || (hit.collider == expected.collider && hit.distance == expected.distance));
     if (!same) {
@@ -219,7 +219,7 @@ TEST_F(CollisionGridTest, CastsDuringFramesAnswerAsATestOfEveryColliderWouldOnRa
   engine::Random r(20240611);
   std::vector<GameObject*> parents;
   for (int i = 0; i < 4; ++i) {
-    GameObject* p = world.CreateObject("parent");
+    GameObject* p = world->CreateObject("parent");
     p->transform.localPosition = Somewhere(r, 10);
     p->transform.localRotation = AnyRotation(r);
     p->transform.localScale = {Uniform(r, 0.5f, 2), Uniform(r, 0.5f, 2), Uniform(r, 0.5f, 2)};
@@ -233,7 +233,7 @@ TEST_F(CollisionGridTest, CastsDuringFramesAnswerAsATestOfEveryColliderWouldOnRa
   // Exact twins, so that ties between equally near hits come up.
   for (int i = 0; i < 20; ++i) {
     GameObject* original = objects[static_cast<std::size_t>(i * 7)];
-    GameObject* twin = world.CreateObject(original->name + " twin");
+    GameObject* twin = world->CreateObject(original->name + " twin");
     twin->layer = original->layer;
     twin->transform.SetParent(original->transform.parent(), false);
     twin->transform.localPosition = original->transform.localPosition;
@@ -288,7 +288,7 @@ TEST_F(CollisionGridTest, CastsDuringFramesAnswerAsATestOfEveryColliderWouldOnRa
       default: {
         for (auto& o : objects)
           if (o == leaving) o = arrival;
-        world.DestroyImmediate(leaving);
+        world->DestroyImmediate(leaving);
       }
     }
     pick()->layer = Layers::Player;
@@ -312,7 +312,7 @@ TEST_F(CollisionGridTest, CastsDuringFramesAnswerAsATestOfEveryColliderWouldOnRa
     }
   }));
 
-  const std::uint64_t testedBefore = world.collisionGrid().testedCount();
+  const std::uint64_t testedBefore = world->collisionGrid().testedCount();
   Steps(60, kFrame);
 
   EXPECT_EQ(mismatches, 0) << Report();
@@ -321,7 +321,7 @@ TEST_F(CollisionGridTest, CastsDuringFramesAnswerAsATestOfEveryColliderWouldOnRa
   // a test of every collider would have put about 420 to the test per cast.
   EXPECT_GT(hits, casts / 10);
   const double testedPerCast =
-      static_cast<double>(world.collisionGrid().testedCount() - testedBefore) / static_cast<double>(casts);
+      static_cast<double>(world->collisionGrid().testedCount() - testedBefore) / static_cast<double>(casts);
   EXPECT_LT(testedPerCast, 100) << "colliders tested per cast";
 }
 
@@ -334,12 +334,12 @@ TEST_F(CollisionGridTest, AShortCastDuringAFrameTestsOnlyTheCollidersNearIt) {
   std::uint64_t tested = 0;
   std::string seen;
   AddHook("sensor")->onUpdate = [&] {
-    const std::uint64_t before = world.collisionGrid().testedCount();
+    const std::uint64_t before = world->collisionGrid().testedCount();
     RaycastHit hit;
     // From inside the unit at 20,20 to just past the near side of the one at 20,21.
     if (Physics::Linecast({50, 0.25f, 50}, {50, 0.25f, 52.2f}, hit, Layers::GetMask({"Player", "Enemy"})))
       seen = hit.gameObject().name;
-    tested = world.collisionGrid().testedCount() - before;
+    tested = world->collisionGrid().testedCount() - before;
   };
   Steps(1, kFrame);
   EXPECT_EQ(seen, "20,21");
@@ -361,7 +361,7 @@ TEST_F(CollisionGridTest, ACastInTheSamePhaseSeesAColliderThatJustArrivedAndNotO
     GameObject* nearer = Sphere({0, 0, 1.5f}, 0.5f);
     nearer->name = "arrival";
     look();
-    world.DestroyImmediate(nearer);
+    world->DestroyImmediate(nearer);
     look();
     wall->SetActive(false);
     look();
@@ -515,7 +515,7 @@ TEST_F(CollisionGridTest, BoundsHoldTheColliderAndNoMore) {
     EXPECT_NEAR(b.max.y, 2 + c.half.y, 1e-5f);
     EXPECT_NEAR(b.min.z, 3 - c.half.z, 1e-5f);
     EXPECT_NEAR(b.max.z, 3 + c.half.z, 1e-5f);
-    world.DestroyImmediate(o);
+    world->DestroyImmediate(o);
   }
 
   GameObject* ball = Sphere({1, 2, 3}, 0.5f);
@@ -529,7 +529,7 @@ TEST_F(CollisionGridTest, BoundsHoldTheColliderAndNoMore) {
 
 TEST_F(CollisionGridTest, EveryPointAColliderHoldsLiesInItsBounds) {
   engine::Random r(7);
-  std::vector<GameObject*> parents{world.CreateObject("parent")};
+  std::vector<GameObject*> parents{world->CreateObject("parent")};
   parents[0]->transform.localRotation = AnyRotation(r);
   parents[0]->transform.localScale = {2, 0.5f, 1.5f};
   int inside = 0, outside = 0;
@@ -553,7 +553,7 @@ TEST_F(CollisionGridTest, EveryPointAColliderHoldsLiesInItsBounds) {
                           p.y <= b.max.y + 1e-4f && p.z >= b.min.z - 1e-4f && p.z <= b.max.z + 1e-4f;
       ++(within ? inside : outside);
     }
-    world.DestroyImmediate(o);
+    world->DestroyImmediate(o);
   }
   EXPECT_EQ(outside, 0);
   EXPECT_GT(inside, 1000);

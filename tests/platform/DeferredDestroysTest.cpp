@@ -22,7 +22,7 @@ class DeferredDestroysTest : public enginetest::EngineTest {
     std::vector<std::string> out;
     queue.RunDue(clock, [&](engine::Object* target) {
       out.push_back(target ? target->name : "-");
-      if (target) world.DestroyImmediate(target);
+      if (target) world->DestroyImmediate(target);
     });
     return out;
   }
@@ -34,14 +34,14 @@ class DeferredDestroysTest : public enginetest::EngineTest {
 }  // namespace
 
 TEST_F(DeferredDestroysTest, TheFrameEndComesFirstThenWhatIsDueEachInTheOrderAsked) {
-  GameObject* gone = world.CreateObject("gone");
-  queue.AtTime(*world.CreateObject("late"), 0.1);
-  queue.AtTime(*world.CreateObject("due b"), 0.05);
-  queue.AtFrameEnd(*world.CreateObject("end a"));
-  queue.AtTime(*world.CreateObject("due a"), 0.05);
+  GameObject* gone = world->CreateObject("gone");
+  queue.AtTime(*world->CreateObject("late"), 0.1);
+  queue.AtTime(*world->CreateObject("due b"), 0.05);
+  queue.AtFrameEnd(*world->CreateObject("end a"));
+  queue.AtTime(*world->CreateObject("due a"), 0.05);
   queue.AtFrameEnd(*gone);
-  queue.AtFrameEnd(*world.CreateObject("end b"));
-  world.DestroyImmediate(gone);
+  queue.AtFrameEnd(*world->CreateObject("end b"));
+  world->DestroyImmediate(gone);
 
   EXPECT_EQ(RunDue(), (std::vector<std::string>{"end a", "-", "end b"}));
   EXPECT_TRUE(RunDue().empty()) << "each is handed over once";
@@ -58,9 +58,9 @@ TEST_F(DeferredDestroysTest, TheFrameEndComesFirstThenWhatIsDueEachInTheOrderAsk
 }
 
 TEST_F(DeferredDestroysTest, WhatADestructionAsksForTheFrameEndRunsInTheSamePass) {
-  GameObject* first = world.CreateObject("first");
-  GameObject* second = world.CreateObject("second");
-  GameObject* third = world.CreateObject("third");
+  GameObject* first = world->CreateObject("first");
+  GameObject* second = world->CreateObject("second");
+  GameObject* third = world->CreateObject("third");
   queue.AtFrameEnd(*first);
   std::vector<std::string> out;
   queue.RunDue(clock, [&](engine::Object* target) {

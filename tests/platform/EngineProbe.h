@@ -1,6 +1,6 @@
 #pragma once
 // Helpers for the engine core tests: a journal of what happened, a component that writes every
-// callback it gets into the journal, a log sink that keeps its lines, and a fixture holding a world.
+// callback it gets into the journal, and a world fixture with a journal.
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Log.h"
 #include "platform/World.h"
+#include "support/WorldFixture.h"
 
 namespace enginetest {
 
@@ -28,18 +28,6 @@ struct Journal {
   std::size_t Count(std::string_view line) const {
     return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
   }
-};
-
-class RecordingLog final : public engine::LogSink {
- public:
-  void Write(engine::LogLevel level, std::string_view message) override {
-    lines.push_back((level == engine::LogLevel::Error ? "error: " : "info: ") + std::string(message));
-  }
-  bool Contains(std::string_view part) const {
-    return std::any_of(lines.begin(), lines.end(),
-                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
-  }
-  std::vector<std::string> lines;
 };
 
 // Writes "<label>.<Callback>" for each callback, then runs the hook of that callback if any.
@@ -92,24 +80,16 @@ inline std::vector<std::string> Filter(const std::vector<std::string>& lines,
   return out;
 }
 
-inline engine::WorldServices WithLog(engine::LogSink& log) {
-  engine::WorldServices services;
-  services.log = &log;
-  return services;
-}
-
-class EngineTest : public testing::Test {
+class EngineTest : public support::WorldFixture {
  protected:
-  ~EngineTest() override { journal.hooksOn = false; }
-
-  void Steps(int frames, double dt = 1.0 / 60) {
-    for (int i = 0; i < frames; ++i) world.Step(dt);
+  // The world goes first: its objects' last callbacks still write into the journal, with the
+  // hooks off, since they may capture locals of a finished test.
+  ~EngineTest() override {
+    journal.hooksOn = false;
+    world.reset();
   }
 
-  // Declared before the world, so they outlive everything the world calls while it shuts down.
   Journal journal;
-  RecordingLog log;
-  engine::World world{WithLog(log)};
 };
 
 }  // namespace enginetest

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "EngineProbe.h"
-#include "TempContent.h"
 #include "platform/AssetStore.h"
 #include "platform/ContentError.h"
+#include "platform/EngineProbe.h"
 #include "platform/EngineTypes.h"
 #include "platform/Event.h"
 #include "platform/Instantiate.h"
 #include "platform/TypeRegistry.h"
 #include "platform/World.h"
 #include "platform/ui/Button.h"
+#include "support/TempDir.h"
 
 using engine::Button;
 using engine::GameObject;
@@ -49,7 +49,7 @@ std::string Scene(const std::string& onClick) {
     {"name": "Other", "components": [{"type": "Button"}]}]})";
 }
 
-class EventObjectArgumentTest : public testing::Test {
+class EventObjectArgumentTest : public support::WorldFixture {
  protected:
   static void SetUpTestSuite() {
     engine::RegisterEngineTypes();
@@ -61,12 +61,12 @@ class EventObjectArgumentTest : public testing::Test {
 
   GameObject* Load(const std::string& onClick) {
     content.Write("Scenes/Wired.json", Scene(onClick));
-    world.assets().LoadScene("Wired");
+    world->assets().LoadScene("Wired");
     return Top("UI");
   }
   GameObject* Top(const std::string& name) const {
     GameObject* found = nullptr;
-    world.ForEachObject([&](GameObject& o) {
+    world->ForEachObject([&](GameObject& o) {
       if (!found && !o.transform.parent() && o.name == name) found = &o;
     });
     return found;
@@ -76,9 +76,7 @@ class EventObjectArgumentTest : public testing::Test {
     return t ? t->gameObject().GetComponent<Button>() : nullptr;
   }
 
-  enginetest::TempContent content;
-  enginetest::RecordingLog log;
-  World world{{.log = &log, .contentRoot = content.root()}};
+  const support::TempDir& content = OwnContent();
 };
 
 TEST_F(EventObjectArgumentTest, AWiredCallDeliversTheComponentItsPathNames) {
@@ -92,13 +90,13 @@ TEST_F(EventObjectArgumentTest, AWiredCallDeliversTheComponentItsPathNames) {
   EXPECT_EQ(ui->GetComponent<Receiver>()->received, (std::vector<Button*>{done, other}));
   // Delivered as the object it is, so the operation acts on it: an inactive object is found too.
   EXPECT_TRUE(done->gameObject().activeSelf());
-  EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+  EXPECT_TRUE(log.lines.empty()) << log.Text();
 }
 
 TEST_F(EventObjectArgumentTest, ADestroyedArgumentArrivesAsNone) {
   GameObject* ui = Load("[" + Call("Take", R"("Other")") + "]");
   ASSERT_NE(ui, nullptr);
-  world.DestroyImmediate(Top("Other"));
+  world->DestroyImmediate(Top("Other"));
   ui->GetComponent<Button>()->Click();
   EXPECT_EQ(ui->GetComponent<Receiver>()->received, (std::vector<Button*>{nullptr}));
 }
@@ -121,7 +119,7 @@ TEST_F(EventObjectArgumentTest, EachCopyOfATemplateDeliversItsOwnButton) {
     "name": "Dialog", "components": [{"type": "EoaReceiver"}, {"type": "Button", "onClick": [
       {"target": "Dialog", "component": "EoaReceiver", "method": "Take", "argument": "Dialog/Ok"}]}],
     "children": [{"name": "Ok", "components": [{"type": "Button"}]}]}})");
-  GameObject* dialog = world.assets().LoadTemplate("Prefabs/Dialog");
+  GameObject* dialog = world->assets().LoadTemplate("Prefabs/Dialog");
   ASSERT_NE(dialog, nullptr);
   GameObject* first = engine::Instantiate(*dialog);
   GameObject* second = engine::Instantiate(*dialog);
@@ -154,7 +152,7 @@ TEST_F(EventObjectArgumentTest, WiringErrorsNameTheFileAndTheField) {
     SCOPED_TRACE(c.name);
     content.Write("Scenes/Bad.json", Scene("[" + Call("Take", c.argument) + "]"));
     try {
-      world.assets().LoadScene("Bad");
+      world->assets().LoadScene("Bad");
       ADD_FAILURE() << "expected a ContentError";
     } catch (const engine::ContentError& e) {
       EXPECT_EQ(e.file(), "Scenes/Bad.json");
@@ -166,20 +164,20 @@ TEST_F(EventObjectArgumentTest, WiringErrorsNameTheFileAndTheField) {
   content.Write("Scenes/Bad.json",
                 Scene(R"([{"target": "UI", "component": "EoaReceiver", "method": "Take"}])"));
   try {
-    world.assets().LoadScene("Bad");
+    world->assets().LoadScene("Bad");
     ADD_FAILURE() << "expected a ContentError";
   } catch (const engine::ContentError& e) {
     EXPECT_EQ(std::string(e.what()).rfind(at + ": EoaReceiver.Take takes an argument", 0), 0u) << e.what();
   }
   std::size_t live = 0;
-  world.ForEachObject([&](GameObject&) { ++live; });
+  world->ForEachObject([&](GameObject&) { ++live; });
   EXPECT_EQ(live, 0u) << "a failed load leaves nothing behind";
 }
 
 TEST_F(EventObjectArgumentTest, ACallBuiltInCodeDeliversItsObject) {
-  GameObject* o = world.CreateObject("Coded");
+  GameObject* o = world->CreateObject("Coded");
   auto* receiver = o->AddComponent<Receiver>();
-  auto* button = world.CreateObject("Coded Button")->AddComponent<Button>();
+  auto* button = world->CreateObject("Coded Button")->AddComponent<Button>();
   engine::Event e;
   engine::PersistentCall call{receiver, "Take", 0, nullptr, engine::HandleBase(button)};
   e.persistentCalls.push_back(call);

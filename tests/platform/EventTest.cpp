@@ -8,16 +8,16 @@
 #include <string_view>
 #include <vector>
 
-#include "EngineProbe.h"
-#include "TempContent.h"
 #include "platform/AssetStore.h"
 #include "platform/ContentError.h"
+#include "platform/EngineProbe.h"
 #include "platform/EngineTypes.h"
 #include "platform/Event.h"
 #include "platform/Instantiate.h"
 #include "platform/TypeRegistry.h"
 #include "platform/World.h"
 #include "platform/ui/Button.h"
+#include "support/TempDir.h"
 
 using engine::GameObject;
 using engine::World;
@@ -59,7 +59,7 @@ std::string Call(const std::string& target, const std::string& method, const std
          rest + "}";
 }
 
-class EventTest : public testing::Test {
+class EventTest : public support::WorldFixture {
  protected:
   static void SetUpTestSuite() {
     engine::RegisterEngineTypes();
@@ -75,20 +75,18 @@ class EventTest : public testing::Test {
 
   engine::Button* LoadButton(const std::string& scene) {
     content.Write("Scenes/Click.json", scene);
-    world.assets().LoadScene("Click");
+    world->assets().LoadScene("Click");
     GameObject* ui = Find("UI");
     return ui ? ui->GetComponent<engine::Button>() : nullptr;
   }
-  GameObject* Find(std::string_view path) const { return world.FindObject(path); }
+  GameObject* Find(std::string_view path) const { return world->FindObject(path); }
   std::size_t LiveObjects() const {
     std::size_t n = 0;
-    world.ForEachObject([&](GameObject&) { ++n; });
+    world->ForEachObject([&](GameObject&) { ++n; });
     return n;
   }
 
-  enginetest::TempContent content;
-  enginetest::RecordingLog log;
-  World world{{.log = &log, .contentRoot = content.root()}};
+  const support::TempDir& content = OwnContent();
 };
 
 TEST_F(EventTest, WiredCallsRunInOrderWithTheirArgumentsThenAddedListeners) {
@@ -113,7 +111,7 @@ TEST_F(EventTest, WiredCallsRunInOrderWithTheirArgumentsThenAddedListeners) {
 
   button->Click();
   EXPECT_EQ(Calls().size(), 2 * once.size());
-  EXPECT_FALSE(log.Contains("error"));
+  EXPECT_TRUE(log.errors().empty()) << log.Text();
 }
 
 TEST_F(EventTest, ADestroyedTargetIsSkipped) {
@@ -121,16 +119,16 @@ TEST_F(EventTest, ADestroyedTargetIsSkipped) {
                                                      Call("UI", "Add", R"(, "argument": 2)") + "]"));
   ASSERT_NE(button, nullptr);
 
-  world.DestroyImmediate(Find("UI/Panel"));
+  world->DestroyImmediate(Find("UI/Panel"));
   button->Click();
   EXPECT_EQ(Calls(), (std::vector<std::string>{"UI Add 2"}));
 
   // A destroyed component counts the same as a destroyed object.
   Calls().clear();
-  world.DestroyImmediate(Find("UI")->GetComponent<Switchboard>());
+  world->DestroyImmediate(Find("UI")->GetComponent<Switchboard>());
   button->Click();
   EXPECT_EQ(Calls(), std::vector<std::string>{});
-  EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+  EXPECT_TRUE(log.lines.empty()) << log.Text();
 }
 
 TEST_F(EventTest, AButtonIgnoresClicksWhileItCannot) {
@@ -157,8 +155,8 @@ TEST_F(EventTest, AButtonIgnoresClicksWhileItCannot) {
     // The event itself still works: only the button holds back.
     button->onClick.Invoke();
     EXPECT_EQ(Calls(), (std::vector<std::string>{"UI Ping"}));
-    world.DestroyImmediate(&button->gameObject());
-    world.DestroyImmediate(Find("Plain"));
+    world->DestroyImmediate(&button->gameObject());
+    world->DestroyImmediate(Find("Plain"));
   }
 }
 
@@ -207,14 +205,15 @@ TEST_F(EventTest, AFailingListenerIsReportedAndTheRestStillRun) {
   EXPECT_TRUE(log.Contains("the switchboard broke"));
   EXPECT_TRUE(log.Contains("the listener broke"));
   // Each line says what threw: the wired operation by name, class and object, or a listener.
-  ASSERT_EQ(log.lines.size(), 2u);
-  EXPECT_TRUE(log.lines[0].starts_with("error: event call Break of ")) << log.lines[0];
-  EXPECT_TRUE(log.lines[0].ends_with("Switchboard on \"UI\": the switchboard broke")) << log.lines[0];
-  EXPECT_EQ(log.lines[1], "error: event listener: the listener broke");
+  const std::vector<std::string> errors = log.errors();
+  ASSERT_EQ(errors.size(), 2u) << log.Text();
+  EXPECT_TRUE(errors[0].starts_with("event call Break of ")) << errors[0];
+  EXPECT_TRUE(errors[0].ends_with("Switchboard on \"UI\": the switchboard broke")) << errors[0];
+  EXPECT_EQ(errors[1], "event listener: the listener broke");
 }
 
 TEST_F(EventTest, ACallBuiltInCodeFindsItsOperationByName) {
-  GameObject* o = world.CreateObject("Coded");
+  GameObject* o = world->CreateObject("Coded");
   auto* board = o->AddComponent<Switchboard>();
   engine::Event e;
   e.persistentCalls.push_back({board, "Add", 5, nullptr, {}});
@@ -230,7 +229,7 @@ TEST_F(EventTest, ATemplatesWiredClickReachesEachCopysOwnTarget) {
     "name": "Dialog", "components": [{"type": "Button", "onClick": [
       {"target": "Dialog/Inner", "component": "EvSwitchboard", "method": "Add", "argument": 4}]}],
     "children": [{"name": "Inner", "components": [{"type": "EvSwitchboard"}]}]}})");
-  GameObject* dialog = world.assets().LoadTemplate("Prefabs/Dialog");
+  GameObject* dialog = world->assets().LoadTemplate("Prefabs/Dialog");
   ASSERT_NE(dialog, nullptr);
   auto* templateBoard = dialog->transform.Find("Inner")->gameObject().GetComponent<Switchboard>();
   dialog->GetComponent<engine::Button>()->onClick.AddListener([] { Calls().push_back("template listener"); });
@@ -289,7 +288,7 @@ TEST_F(EventTest, WiringErrorsNameTheFileAndTheField) {
     SCOPED_TRACE(c.name);
     content.Write("Scenes/Bad.json", SceneWithClick(c.onClick));
     try {
-      world.assets().LoadScene("Bad");
+      world->assets().LoadScene("Bad");
       ADD_FAILURE() << "expected a ContentError";
     } catch (const engine::ContentError& e) {
       EXPECT_EQ(e.file(), "Scenes/Bad.json");

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineProbe.h"
+#include "platform/EngineProbe.h"
 #include "platform/GameRandom.h"
 #include "platform/World.h"
 
@@ -27,7 +27,7 @@ engine::WorldServices Seeded(engine::LogSink& log, std::uint64_t seed) {
 // The first `count` draws of Range(0, 1000) of a fresh world of that seed; `engineDraws` draws of
 // the engine's own stream are taken between them.
 std::vector<std::int32_t> Draws(std::uint64_t seed, int count, int engineDraws = 0) {
-  enginetest::RecordingLog log;
+  support::CapturingLog log;
   engine::World world(Seeded(log, seed));
   std::vector<std::int32_t> out;
   for (int i = 0; i < count; ++i) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineProbe.h"
+#include "platform/EngineProbe.h"
 #include "platform/Event.h"
 #include "platform/Fields.h"
 #include "platform/Instantiate.h"
@@ -124,16 +124,16 @@ class InstantiateTest : public EngineTest {
 
   InstantiateTest() {
     Journal().clear();
-    world.Register(cargo);
-    scene = world.CreateObject("Scene Thing");
+    world->Register(cargo);
+    scene = world->CreateObject("Scene Thing");
     scenePart = scene->AddComponent<Part>();
-    other = world.CreateTemplate("Other");
+    other = world->CreateTemplate("Other");
 
     // Egg (tag Piece, layer 11): Holder, Part(5)
     //   Body (inactive): Part(6)
     //   Head: Part(7), disabled Part(8)
     //     Eye: Part(9)
-    egg = world.CreateTemplate("Egg");
+    egg = world->CreateTemplate("Egg");
     egg->tag = "Piece";
     egg->layer = 11;
     egg->transform.localPosition = {1, 2, 3};
@@ -141,14 +141,14 @@ class InstantiateTest : public EngineTest {
     egg->transform.localScale = {0.5f, 0.5f, 0.5f};
     holder = egg->AddComponent<Holder>();
     rootPart = AddPart(*egg, 5);
-    body = world.CreateTemplate("Body", egg);
+    body = world->CreateTemplate("Body", egg);
     body->SetActive(false);
     AddPart(*body, 6);
-    head = world.CreateTemplate("Head", egg);
+    head = world->CreateTemplate("Head", egg);
     head->transform.localPosition = {0, 1, 0};
     headPart = AddPart(*head, 7);
     AddPart(*head, 8)->SetEnabled(false);
-    eye = world.CreateTemplate("Eye", head);
+    eye = world->CreateTemplate("Eye", head);
     eye->layer = 3;
     eyePart = AddPart(*eye, 9);
 
@@ -173,7 +173,7 @@ class InstantiateTest : public EngineTest {
 
   std::size_t LiveObjects() const {
     std::size_t n = 0;
-    world.ForEachObject([&](GameObject&) { ++n; });
+    world->ForEachObject([&](GameObject&) { ++n; });
     return n;
   }
 
@@ -348,7 +348,7 @@ TEST_F(InstantiateTest, EachCopyHasItsOwnRecordAndTheTemplateStaysAsItWas) {
 }
 
 TEST_F(InstantiateTest, PlacesTheCopyByParentAndWorldPlacement) {
-  GameObject* parent = world.CreateObject("Parent");
+  GameObject* parent = world->CreateObject("Parent");
   parent->transform.localPosition = {10, 0, 0};
   parent->transform.localRotation = Quat::Euler(0, 90, 0);
   parent->transform.localScale = {2, 2, 2};
@@ -403,8 +403,8 @@ TEST_F(InstantiateTest, PlacesTheCopyByParentAndWorldPlacement) {
 }
 
 TEST_F(InstantiateTest, CopiesALiveObjectEvenUnderItself) {
-  GameObject* a = world.CreateObject("A");
-  GameObject* b = world.CreateObject("B", a);
+  GameObject* a = world->CreateObject("A");
+  GameObject* b = world->CreateObject("B", a);
   b->AddComponent<Part>()->hp = 4;
   Journal().clear();
 

@@ -6,15 +6,15 @@
 #include <functional>
 #include <string>
 
-#include "EngineProbe.h"
-#include "TempContent.h"
 #include "platform/AssetStore.h"
 #include "platform/Camera.h"
+#include "platform/EngineProbe.h"
 #include "platform/EngineTypes.h"
 #include "platform/Instantiate.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Physics.h"
 #include "platform/World.h"
+#include "support/TempDir.h"
 
 using engine::BoxCollider;
 using engine::Collider;
@@ -37,14 +37,14 @@ class PhysicsTest : public EngineTest {
   static void SetUpTestSuite() { engine::RegisterEngineTypes(); }
 
   GameObject* Box(std::string name, Vec3 position, Vec3 size = {1, 1, 1}, int layer = Layers::Default) {
-    GameObject* o = world.CreateObject(std::move(name));
+    GameObject* o = world->CreateObject(std::move(name));
     o->transform.localPosition = position;
     o->layer = layer;
     o->AddComponent<BoxCollider>()->size = size;
     return o;
   }
   GameObject* Sphere(std::string name, Vec3 position, float radius = 0.5f, int layer = Layers::Default) {
-    GameObject* o = world.CreateObject(std::move(name));
+    GameObject* o = world->CreateObject(std::move(name));
     o->transform.localPosition = position;
     o->layer = layer;
     o->AddComponent<SphereCollider>()->radius = radius;
@@ -91,8 +91,8 @@ TEST_F(PhysicsTest, ACastFromInsideAColliderSkipsItAndSeesTheNext) {
     ASSERT_TRUE(Physics::Raycast({{0, 0, -3}, {0, 0, 1}}, hit));
     EXPECT_EQ(&hit.gameObject(), own);
     EXPECT_NEAR(hit.distance, 2, kNear);
-    world.DestroyImmediate(own);
-    world.DestroyImmediate(ahead);
+    world->DestroyImmediate(own);
+    world->DestroyImmediate(ahead);
   }
 }
 
@@ -178,12 +178,13 @@ TEST_F(PhysicsTest, OnlyEnabledCollidersOfActiveSceneObjectsAreHit) {
       {"an inactive object", [](GameObject& o) { o.SetActive(false); }},
       {"under an inactive parent",
        [this](GameObject& o) {
-         GameObject* parent = world.CreateObject("parent");
+         GameObject* parent = world->CreateObject("parent");
          o.transform.SetParent(&parent->transform);
          parent->SetActive(false);
        }},
-      {"a destroyed object", [this](GameObject& o) { world.DestroyImmediate(&o); }},
-      {"a destroyed collider", [this](GameObject& o) { world.DestroyImmediate(o.GetComponent<Collider>()); }},
+      {"a destroyed object", [this](GameObject& o) { world->DestroyImmediate(&o); }},
+      {"a destroyed collider",
+       [this](GameObject& o) { world->DestroyImmediate(o.GetComponent<Collider>()); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -192,15 +193,15 @@ TEST_F(PhysicsTest, OnlyEnabledCollidersOfActiveSceneObjectsAreHit) {
     ASSERT_EQ(HitAlongZ({0, 0, 0}), "target");
     c.make(*target);
     EXPECT_EQ(HitAlongZ({0, 0, 0}), "back");
-    world.DestroyImmediate(back);
+    world->DestroyImmediate(back);
     if (target->alive()) {
       engine::Transform* root = &target->transform;
       while (root->parent()) root = root->parent();
-      world.DestroyImmediate(&root->gameObject());
+      world->DestroyImmediate(&root->gameObject());
     }
   }
 
-  GameObject* templ = world.CreateTemplate("template");
+  GameObject* templ = world->CreateTemplate("template");
   templ->AddComponent<SphereCollider>();
   templ->transform.localPosition = {0, 0, 4};
   EXPECT_EQ(HitAlongZ({0, 0, 0}), "") << "a template takes no part";
@@ -284,7 +285,7 @@ TEST_F(PhysicsTest, BoxesTurnWithTheirObjectAndScaleWithIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GameObject* parent = world.CreateObject("parent");
+    GameObject* parent = world->CreateObject("parent");
     parent->transform.localScale = c.parentScale;
     GameObject* o = Box("box", {}, {4, 1, 1});
     o->transform.SetParent(&parent->transform, false);
@@ -299,7 +300,7 @@ TEST_F(PhysicsTest, BoxesTurnWithTheirObjectAndScaleWithIt) {
       const Vec3 expected = c.ray.GetPoint(c.distance);
       EXPECT_NEAR(Vec3::Distance(hit.point, expected), 0, kNear);
     }
-    world.DestroyImmediate(parent);
+    world->DestroyImmediate(parent);
   }
 }
 
@@ -348,12 +349,10 @@ TEST_F(PhysicsTest, MaxDistanceAndLinecastsStopAtTheirEnd) {
   EXPECT_NEAR(hit.distance, 4, kNear);
 }
 
-class PhysicsContentTest : public testing::Test {
+class PhysicsContentTest : public support::WorldFixture {
  protected:
   static void SetUpTestSuite() { engine::RegisterEngineTypes(); }
-  enginetest::TempContent content;
-  enginetest::RecordingLog log;
-  engine::World world{{.log = &log, .contentRoot = content.root()}};
+  const support::TempDir& content = OwnContent();
 };
 
 TEST_F(PhysicsContentTest, TheCollidersRendererAndCameraComeFromContentByName) {
@@ -363,7 +362,7 @@ TEST_F(PhysicsContentTest, TheCollidersRendererAndCameraComeFromContentByName) {
       {"type": "MeshRenderer", "shape": "sphere", "materials": [{"color": "#FF0000FF"}, {"color": "#00FF0080"}]}]},
     {"name": "Ball", "position": [0, 0, 20], "components": [{"type": "SphereCollider", "radius": 3}]},
     {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera", "fieldOfView": 40}]}]})");
-  world.assets().LoadScene("Field");
+  world->assets().LoadScene("Field");
 
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({{0, 0, 0}, {0, 0, 1}}, hit, Physics::Infinity, Layers::GetMask({"Player"})));
@@ -372,7 +371,7 @@ TEST_F(PhysicsContentTest, TheCollidersRendererAndCameraComeFromContentByName) {
   ASSERT_TRUE(Physics::Raycast({{0, 0, 8}, {0, 0, 1}}, hit));
   EXPECT_EQ(hit.gameObject().name, "Ball");
   EXPECT_NEAR(hit.distance, 9, kNear);
-  auto* renderer = world.FindFirstObjectOfType<engine::MeshRenderer>();
+  auto* renderer = world->FindFirstObjectOfType<engine::MeshRenderer>();
   ASSERT_NE(renderer, nullptr);
   EXPECT_EQ(renderer->shape, "sphere");
   ASSERT_EQ(renderer->materials.size(), 2u);

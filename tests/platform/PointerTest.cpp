@@ -10,11 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "EngineProbe.h"
 #include "platform/Camera.h"
+#include "platform/EngineProbe.h"
 #include "platform/Physics.h"
 #include "platform/Pointer.h"
 #include "platform/World.h"
+#include "support/PointerGestures.h"
 
 using engine::BoxCollider;
 using engine::Camera;
@@ -56,7 +57,7 @@ class Brittle : public engine::Component {
 class PointerTest : public EngineTest {
  protected:
   PointerTest() {
-    GameObject* o = world.CreateObject("Main Camera");
+    GameObject* o = world->CreateObject("Main Camera");
     o->tag = "MainCamera";
     o->transform.localPosition = {0, 0, -10};
     camera = o->AddComponent<Camera>();
@@ -64,7 +65,7 @@ class PointerTest : public EngineTest {
 
   // An object with a unit box at `position` and one Touchable per label.
   GameObject* Target(std::string name, Vec3 position, std::initializer_list<const char*> labels) {
-    GameObject* o = world.CreateObject(std::move(name));
+    GameObject* o = world->CreateObject(std::move(name));
     o->transform.localPosition = position;
     o->AddComponent<BoxCollider>();
     for (const char* label : labels) o->AddComponent(std::make_unique<Touchable>(events, label));
@@ -75,8 +76,8 @@ class PointerTest : public EngineTest {
     return {s.x, s.y};
   }
   void Frame(Vec2 at, bool down) {
-    world.SetPointer(at, down);
-    world.Step(1.0 / 60);
+    world->SetPointer(at, down);
+    world->Step(1.0 / 60);
   }
   std::vector<std::string> Take() { return std::exchange(events, {}); }
 
@@ -157,7 +158,7 @@ TEST_F(PointerTest, ATargetThatDiesWhileHeldGetsNothingMore) {
   GameObject* other = Target("other", {3, 0, 0}, {"other"});
   Steps(1);
   Frame(ScreenOf(*piece), true);
-  world.DestroyImmediate(piece);
+  world->DestroyImmediate(piece);
   Frame(ScreenOf(*other), true);
   Frame(ScreenOf(*other), false);
   EXPECT_EQ(Take(), Lines{"a.Down@2"});
@@ -190,12 +191,12 @@ TEST_F(PointerTest, InputReadsTheStateSampledWhenTheFrameStarted) {
   };
   std::vector<Seen> seen;
   bool moveDuringUpdate = false;
-  enginetest::AddProbe(*world.CreateObject("reader"), journal, "reader", [&](enginetest::Probe& p) {
+  enginetest::AddProbe(*world->CreateObject("reader"), journal, "reader", [&](enginetest::Probe& p) {
     p.onUpdate = [&](enginetest::Probe&) {
       seen.push_back({engine::Input::GetPointerDown(), engine::Input::GetPointer(),
                       engine::Input::GetPointerUp(), engine::Input::pointerPosition()});
       // A report in the middle of a frame waits for the next one.
-      if (moveDuringUpdate) world.SetPointer({999, 999}, false);
+      if (moveDuringUpdate) world->SetPointer({999, 999}, false);
     };
   });
 
@@ -205,7 +206,7 @@ TEST_F(PointerTest, InputReadsTheStateSampledWhenTheFrameStarted) {
   moveDuringUpdate = true;
   Frame({7, 8}, true);
   moveDuringUpdate = false;
-  world.Step(1.0 / 60);  // the report made during the last Update
+  world->Step(1.0 / 60);  // the report made during the last Update
   Frame({9, 10}, false);
 
   struct Want {
@@ -225,6 +226,56 @@ TEST_F(PointerTest, InputReadsTheStateSampledWhenTheFrameStarted) {
   }
 }
 
+namespace {
+
+struct DragCase {
+  const char* name;
+  int frames;
+};
+
+class PointerDrag : public PointerTest, public testing::WithParamInterface<DragCase> {};
+
+}  // namespace
+
+TEST_P(PointerDrag, ThePressedObjectGetsOnePressADragEachFrameAndTheReleaseWhereThePointerEnds) {
+  const int n = GetParam().frames;
+  GameObject* piece = Target("piece", {0, 0, 0}, {"a"});
+  GameObject* other = Target("other", {3, 0, 0}, {"other"});
+  std::vector<Vec3> seen;
+  enginetest::AddProbe(*world->CreateObject("reader"), journal, "reader", [&](enginetest::Probe& p) {
+    p.onUpdate = [&](enginetest::Probe&) { seen.push_back(engine::Input::pointerPosition()); };
+  });
+  Steps(1);
+  Take();
+  seen.clear();
+
+  const Vec2 from = ScreenOf(*piece), to = ScreenOf(*other);
+  support::Drag(*world, from, to, n);
+
+  Lines want{"a.Down@2"};
+  for (int i = 1; i <= n; ++i) want.push_back("a.Drag@" + std::to_string(2 + i));
+  want.push_back("a.Up@" + std::to_string(n + 3));
+  EXPECT_EQ(Take(), want) << "the other object, under the pointer at the end, gets nothing";
+  EXPECT_EQ(world->frameCount(), static_cast<std::uint64_t>(n + 3));
+
+  // The pointer starts on the piece, moves towards the other object in even steps, and is released
+  // where the last step left it.
+  ASSERT_EQ(seen.size(), static_cast<std::size_t>(n + 2));
+  EXPECT_EQ(seen.front(), (Vec3{from.x, from.y, 0}));
+  EXPECT_EQ(seen[n], (Vec3{to.x, to.y, 0}));
+  EXPECT_EQ(seen.back(), (Vec3{to.x, to.y, 0}));
+  const float step = (to.x - from.x) / static_cast<float>(n);
+  for (int i = 1; i <= n; ++i) {
+    EXPECT_NEAR(seen[i].x - seen[i - 1].x, step, 1e-3f) << "step " << i;
+    EXPECT_NEAR(seen[i].y, from.y + (to.y - from.y) * static_cast<float>(i) / static_cast<float>(n), 1e-3f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, PointerDrag,
+                         testing::Values(DragCase{"OneStep", 1}, DragCase{"TwoSteps", 2},
+                                         DragCase{"EightSteps", 8}),
+                         [](const testing::TestParamInfo<DragCase>& info) { return info.param.name; });
+
 TEST_F(PointerTest, AThrowingPointerCallbackIsReportedByNameAndTheNextComponentStillGetsIt) {
   GameObject* piece = Target("piece", {0, 0, 0}, {});
   piece->AddComponent<Brittle>();
@@ -236,10 +287,11 @@ TEST_F(PointerTest, AThrowingPointerCallbackIsReportedByNameAndTheNextComponentS
   EXPECT_EQ(Take(), (Lines{"after.Down@2", "after.Drag@3", "after.Up@4"}));
   const std::pair<const char*, const char*> expected[] = {
       {"OnPointerDown", "down broke"}, {"OnPointerDrag", "drag broke"}, {"OnPointerUp", "up broke"}};
-  ASSERT_EQ(log.lines.size(), std::size(expected));
+  const std::vector<std::string> errors = log.errors();
+  ASSERT_EQ(errors.size(), std::size(expected)) << log.Text();
   for (std::size_t i = 0; i < std::size(expected); ++i) {
-    const std::string& line = log.lines[i];
-    EXPECT_TRUE(line.starts_with("error: " + std::string(expected[i].first) + " of ")) << line;
+    const std::string& line = errors[i];
+    EXPECT_TRUE(line.starts_with(std::string(expected[i].first) + " of ")) << line;
     EXPECT_TRUE(line.ends_with("Brittle on \"piece\": " + std::string(expected[i].second))) << line;
   }
 }

@@ -55,7 +55,7 @@ class RoutineSchedulerTest : public enginetest::EngineTest {
   };
 
   engine::Component& Owner(std::string name = "owner") {
-    return *world.CreateObject(std::move(name))->AddComponent<engine::Component>();
+    return *world->CreateObject(std::move(name))->AddComponent<engine::Component>();
   }
   // One frame of the test's clock, with the scheduler's pass.
   void Frame(double dt = kSixtieth) {
@@ -65,7 +65,7 @@ class RoutineSchedulerTest : public enginetest::EngineTest {
 
   GameClock clock;
   std::vector<Failure> failures;
-  RoutineScheduler scheduler{world.registry(), clock,
+  RoutineScheduler scheduler{world->registry(), clock,
                              [this](const engine::Component& owner, const std::exception& e) {
                                failures.push_back({&owner, e.what()});
                              }};
@@ -93,7 +93,7 @@ TEST_F(RoutineSchedulerTest, AWaitEndsOnTheFirstFrameItsTimeHasPassed) {
     const std::uint64_t due = start + static_cast<std::uint64_t>(std::max(1.0, frames));
     while (clock.frameCount() < due) Frame(c.dt);
     EXPECT_EQ(journal.Take(), (std::vector<std::string>{"w@" + std::to_string(due)}));
-    world.DestroyImmediate(&owner.gameObject());
+    world->DestroyImmediate(&owner.gameObject());
     Frame(c.dt);
   }
 }
@@ -149,7 +149,7 @@ TEST_F(RoutineSchedulerTest, ARoutineEndsWithItsOwnersObjectWithoutBeingResumed)
     journal.Take();
     switch (end) {
       case End::Destroyed:
-        world.DestroyImmediate(&owner.gameObject());
+        world->DestroyImmediate(&owner.gameObject());
         break;
       case End::Deactivated:
         owner.gameObject().SetActive(false);
@@ -168,8 +168,8 @@ TEST_F(RoutineSchedulerTest, ARoutineEndsWithItsOwnersObjectWithoutBeingResumed)
     if (end == End::Deactivated) {
       EXPECT_EQ(scheduler.Start(owner, Ticker(journal, "x", clock)), 0u) << "nor starts on an inactive one";
     }
-    world.DestroyImmediate(&other.gameObject());
-    world.DestroyImmediate(&owner.gameObject());
+    world->DestroyImmediate(&other.gameObject());
+    world->DestroyImmediate(&owner.gameObject());
     Frame();
     journal.Take();
   }
@@ -200,7 +200,7 @@ TEST_F(RoutineSchedulerTest, AThrowingRoutineIsReportedWithItsOwnerEvenIfItDestr
     engine::Component& owner = Owner("thrower");
     auto thrower = [&]() -> Routine {
       co_await NextFrame{};
-      if (destroyOwner) world.DestroyImmediate(&owner.gameObject());
+      if (destroyOwner) world->DestroyImmediate(&owner.gameObject());
       throw std::runtime_error("boom");
     };
     scheduler.Start(owner, thrower());
@@ -214,15 +214,15 @@ TEST_F(RoutineSchedulerTest, AThrowingRoutineIsReportedWithItsOwnerEvenIfItDestr
     EXPECT_EQ(journal.Take(), (std::vector<std::string>{"bystander@" + std::to_string(clock.frameCount())}));
     EXPECT_EQ(scheduler.runningCount(), 1u);
     scheduler.Clear();
-    world.Step(kSixtieth);  // frees what was destroyed
+    world->Step(kSixtieth);  // frees what was destroyed
   }
 }
 
 TEST_F(RoutineSchedulerTest, NoRoutineStartsOnATemplateOrADeadOwner) {
-  engine::Component& onTemplate = *world.CreateTemplate("t")->AddComponent<engine::Component>();
+  engine::Component& onTemplate = *world->CreateTemplate("t")->AddComponent<engine::Component>();
   EXPECT_EQ(scheduler.Start(onTemplate, Ticker(journal, "t", clock)), 0u);
   engine::Component& dead = Owner();
-  world.DestroyImmediate(&dead.gameObject());
+  world->DestroyImmediate(&dead.gameObject());
   EXPECT_EQ(scheduler.Start(dead, Ticker(journal, "d", clock)), 0u);
   EXPECT_EQ(scheduler.Start(Owner(), Routine{}), 0u) << "an empty routine";
   EXPECT_TRUE(journal.Take().empty()) << "a refused routine never runs a step";

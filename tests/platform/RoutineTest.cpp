@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineProbe.h"
+#include "platform/EngineProbe.h"
 #include "platform/World.h"
 
 using engine::GameObject;
@@ -70,28 +70,28 @@ Routine TwoSteps(Journal& j, std::string name) {
 using RoutineTest = EngineTest;
 
 TEST_F(RoutineTest, StartingRunsTheFirstStepInsideTheCall) {
-  Probe* p = AddProbe(*world.CreateObject(), journal, "p");
+  Probe* p = AddProbe(*world->CreateObject(), journal, "p");
   Steps(1);
   journal.Take();
 
   RoutineId id = p->StartRoutine(TwoSteps(journal, "r"));
   EXPECT_NE(id, 0u);
   EXPECT_EQ(journal.Take(), (std::vector<std::string>{"r.first"}));
-  EXPECT_EQ(world.runningRoutineCount(), 1u);
+  EXPECT_EQ(world->runningRoutineCount(), 1u);
   Steps(1);
   EXPECT_EQ(Filter(journal.Take(), {"r."}), (std::vector<std::string>{"r.second"}));
-  EXPECT_EQ(world.runningRoutineCount(), 0u);
+  EXPECT_EQ(world->runningRoutineCount(), 0u);
 }
 
 TEST_F(RoutineTest, ARoutineWithoutWaitsEndsInsideTheCall) {
-  Probe* p = AddProbe(*world.CreateObject(), journal, "p");
+  Probe* p = AddProbe(*world->CreateObject(), journal, "p");
   auto immediate = [](Journal& j) -> Routine {
     EndMark mark{&j, "done"};
     co_return;
   };
   p->StartRoutine(immediate(journal));
   EXPECT_EQ(Filter(journal.Take(), {"done"}), (std::vector<std::string>{"done"}));
-  EXPECT_EQ(world.runningRoutineCount(), 0u);
+  EXPECT_EQ(world->runningRoutineCount(), 0u);
 }
 
 struct WaitCase {
@@ -112,12 +112,13 @@ TEST_F(RoutineTest, AWaitResumesInTheFirstFrameItHasPassed) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "wait " << c.seconds << " dt " << c.dt << " scale " << c.timeScale
                                     << " from frame " << c.startFrame);
-    world.SetTimeScale(c.timeScale);
-    const std::uint64_t base = world.frameCount();
-    GameObject* o = world.CreateObject();
+    world->SetTimeScale(c.timeScale);
+    const std::uint64_t base = world->frameCount();
+    GameObject* o = world->CreateObject();
     AddProbe(*o, journal, "p", [&](Probe& p) {
       p.onUpdate = [&](Probe& self) {
-        if (world.frameCount() == base + c.startFrame) self.StartRoutine(WaitOnce(self.journal(), c.seconds));
+        if (world->frameCount() == base + c.startFrame)
+          self.StartRoutine(WaitOnce(self.journal(), c.seconds));
       };
     });
     journal.Take();
@@ -125,12 +126,12 @@ TEST_F(RoutineTest, AWaitResumesInTheFirstFrameItHasPassed) {
     EXPECT_EQ(Filter(journal.Take(), {"began", "resumed"}),
               (std::vector<std::string>{"began@" + std::to_string(base + c.startFrame),
                                         "resumed@" + std::to_string(base + c.resumeFrame)}));
-    world.DestroyImmediate(o);
+    world->DestroyImmediate(o);
   }
 }
 
 TEST_F(RoutineTest, WaitsInALoopDoNotDrift) {
-  Probe* p = AddProbe(*world.CreateObject(), journal, "p");
+  Probe* p = AddProbe(*world->CreateObject(), journal, "p");
   Steps(1);
   p->StartRoutine(WaitInALoop(journal, "r", 0.1));
   Steps(59);
@@ -141,27 +142,27 @@ TEST_F(RoutineTest, WaitsInALoopDoNotDrift) {
 }
 
 TEST_F(RoutineTest, AWaitStandsStillWhileTimeIsStoppedAndGoesOnAfter) {
-  Probe* p = AddProbe(*world.CreateObject(), journal, "p");
+  Probe* p = AddProbe(*world->CreateObject(), journal, "p");
   Steps(1);
   p->StartRoutine(WaitOnce(journal, 0.55));  // due at frame 34 on the game clock
   Steps(9);
-  world.SetTimeScale(0);
+  world->SetTimeScale(0);
   Steps(200);
   EXPECT_TRUE(Filter(journal.lines, {"resumed"}).empty());
-  world.SetTimeScale(1);
+  world->SetTimeScale(1);
   Steps(30);
   // 9 frames of game time before the stop and 24 after it make up the 0.55 s.
   EXPECT_EQ(Filter(journal.Take(), {"resumed"}), (std::vector<std::string>{"resumed@234"}));
 }
 
 TEST_F(RoutineTest, NextFrameResumesEachFrameEvenWhileTimeIsStopped) {
-  AddProbe(*world.CreateObject(), journal, "p", [&](Probe& p) {
+  AddProbe(*world->CreateObject(), journal, "p", [&](Probe& p) {
     p.onUpdate = [&](Probe& self) {
-      if (world.frameCount() == 3) self.StartRoutine(EveryFrame(self.journal(), "tick"));
+      if (world->frameCount() == 3) self.StartRoutine(EveryFrame(self.journal(), "tick"));
     };
   });
   Steps(5);
-  world.SetTimeScale(0);
+  world->SetTimeScale(0);
   Steps(2);
   EXPECT_EQ(Filter(journal.Take(), {"tick"}),
             (std::vector<std::string>{"tick@3", "tick@4", "tick@5", "tick@6", "tick@7"}));
@@ -176,12 +177,12 @@ TEST_F(RoutineTest, EndsWithItsOwnerAndNeverReturns) {
   };
   const Ender enders[] = {
       {"DestroyImmediate of the object",
-       [&](GameObject&, Probe& p, RoutineId) { world.DestroyImmediate(&p.gameObject()); }, false},
+       [&](GameObject&, Probe& p, RoutineId) { world->DestroyImmediate(&p.gameObject()); }, false},
       {"DestroyImmediate of the component",
-       [&](GameObject&, Probe& p, RoutineId) { world.DestroyImmediate(&p); }, false},
+       [&](GameObject&, Probe& p, RoutineId) { world->DestroyImmediate(&p); }, false},
       {"DestroyImmediate of the parent",
-       [&](GameObject& parent, Probe&, RoutineId) { world.DestroyImmediate(&parent); }, false},
-      {"Destroy of the object", [&](GameObject&, Probe& p, RoutineId) { world.Destroy(&p.gameObject()); },
+       [&](GameObject& parent, Probe&, RoutineId) { world->DestroyImmediate(&parent); }, false},
+      {"Destroy of the object", [&](GameObject&, Probe& p, RoutineId) { world->Destroy(&p.gameObject()); },
        true},
       {"deactivating the object", [](GameObject&, Probe& p, RoutineId) { p.gameObject().SetActive(false); },
        false},
@@ -192,8 +193,8 @@ TEST_F(RoutineTest, EndsWithItsOwnerAndNeverReturns) {
   };
   for (const auto& e : enders) {
     SCOPED_TRACE(e.name);
-    engine::Handle<GameObject> parent(world.CreateObject("parent"));
-    engine::Handle<GameObject> object(world.CreateObject("o", parent.Get()));
+    engine::Handle<GameObject> parent(world->CreateObject("parent"));
+    engine::Handle<GameObject> object(world->CreateObject("o", parent.Get()));
     Probe* p = AddProbe(*object, journal, "p");
     Steps(1);
     RoutineId id = p->StartRoutine(WaitInALoop(journal, "r", 0.05));
@@ -208,21 +209,21 @@ TEST_F(RoutineTest, EndsWithItsOwnerAndNeverReturns) {
       Steps(1);
     }
     EXPECT_EQ(journal.Count("r.ended"), 1u);
-    EXPECT_EQ(world.runningRoutineCount(), 0u);
+    EXPECT_EQ(world->runningRoutineCount(), 0u);
 
     if (parent) parent->SetActive(true);
     if (object) object->SetActive(true);
     journal.Take();
     Steps(30);
     EXPECT_TRUE(Filter(journal.lines, {"r."}).empty());
-    world.DestroyImmediate(parent.Get());
+    world->DestroyImmediate(parent.Get());
     journal.Take();
   }
 }
 
 TEST_F(RoutineTest, StoppingOneRoutineLeavesTheOthers) {
-  Probe* p = AddProbe(*world.CreateObject(), journal, "p");
-  Probe* q = AddProbe(*world.CreateObject(), journal, "q");
+  Probe* p = AddProbe(*world->CreateObject(), journal, "p");
+  Probe* q = AddProbe(*world->CreateObject(), journal, "q");
   RoutineId first = p->StartRoutine(EveryFrame(journal, "p1"));
   p->StartRoutine(EveryFrame(journal, "p2"));
   q->StartRoutine(EveryFrame(journal, "q1"));
@@ -238,7 +239,7 @@ TEST_F(RoutineTest, StoppingOneRoutineLeavesTheOthers) {
   EXPECT_EQ(Filter(journal.Take(), {"p2", "q1"}), (std::vector<std::string>{"p2.ended"}));
   Steps(1);
   EXPECT_EQ(Filter(journal.Take(), {"p1", "p2", "q1"}), (std::vector<std::string>{"q1@3"}));
-  EXPECT_EQ(world.runningRoutineCount(), 1u);
+  EXPECT_EQ(world->runningRoutineCount(), 1u);
 }
 
 namespace {
@@ -255,15 +256,15 @@ Routine HandOver(Journal& j, Probe& owner) {
 TEST_F(RoutineTest, ARoutineStartedAfterStopAllRoutinesStillEndsWithItsObject) {
   for (bool destroy : {false, true}) {
     SCOPED_TRACE(destroy ? "destroyed" : "deactivated");
-    GameObject* o = world.CreateObject();
+    GameObject* o = world->CreateObject();
     Probe* p = AddProbe(*o, journal, "p");
     p->StartRoutine(HandOver(journal, *p));
     Steps(4);
-    ASSERT_EQ(world.runningRoutineCount(), 1u);
+    ASSERT_EQ(world->runningRoutineCount(), 1u);
     journal.Take();
 
     if (destroy) {
-      world.DestroyImmediate(o);
+      world->DestroyImmediate(o);
     } else {
       o->SetActive(false);
       o->SetActive(true);
@@ -271,8 +272,8 @@ TEST_F(RoutineTest, ARoutineStartedAfterStopAllRoutinesStillEndsWithItsObject) {
     EXPECT_EQ(journal.Count("next.ended"), 1u);
     Steps(10);
     EXPECT_TRUE(Filter(journal.lines, {"next.resumed", "handOver"}).empty());
-    EXPECT_EQ(world.runningRoutineCount(), 0u);
-    if (!destroy) world.DestroyImmediate(o);
+    EXPECT_EQ(world->runningRoutineCount(), 0u);
+    if (!destroy) world->DestroyImmediate(o);
     journal.Take();
   }
 }
@@ -312,12 +313,12 @@ TEST_F(RoutineTest, ARoutineMayEndItsOwnObjectInsideItsStep) {
   for (const auto& c : cases) {
     for (bool waitFirst : {false, true}) {
       SCOPED_TRACE(testing::Message() << c.name << (waitFirst ? " in a later step" : " in the first step"));
-      engine::Handle<GameObject> o(world.CreateObject());
+      engine::Handle<GameObject> o(world->CreateObject());
       // Started from Update, so that "the end of this frame" is the end of the starting frame.
-      const std::uint64_t startFrame = world.frameCount() + 2;
+      const std::uint64_t startFrame = world->frameCount() + 2;
       AddProbe(*o, journal, "p", [&](Probe& p) {
         p.onUpdate = [&](Probe& self) {
-          if (world.frameCount() == startFrame)
+          if (world->frameCount() == startFrame)
             self.StartRoutine(EndOwnObject(journal, *o, c.how, waitFirst));
         };
       });
@@ -326,11 +327,11 @@ TEST_F(RoutineTest, ARoutineMayEndItsOwnObjectInsideItsStep) {
       Steps(5);
       EXPECT_EQ(Filter(journal.Take(), {"self."}),
                 (std::vector<std::string>{"self.before", "self.after", "self.ended"}));
-      EXPECT_EQ(world.runningRoutineCount(), 0u);
+      EXPECT_EQ(world->runningRoutineCount(), 0u);
       if (o) o->SetActive(true);
       Steps(2);
       EXPECT_TRUE(Filter(journal.Take(), {"self."}).empty());
-      world.DestroyImmediate(o.Get());
+      world->DestroyImmediate(o.Get());
     }
   }
 }
@@ -350,7 +351,7 @@ TEST_F(RoutineTest, ARoutineMayStartOthersInsideItsStep) {
   for (int count : {1, 300}) {
     for (bool waitFirst : {false, true}) {
       SCOPED_TRACE(testing::Message() << count << (waitFirst ? " in a later step" : " in the first step"));
-      GameObject* o = world.CreateObject();
+      GameObject* o = world->CreateObject();
       Probe* p = AddProbe(*o, journal, "p");
       Steps(1);
       journal.Take();
@@ -362,8 +363,8 @@ TEST_F(RoutineTest, ARoutineMayStartOthersInsideItsStep) {
       Steps(1);
       EXPECT_EQ(journal.Count("child.second"), static_cast<std::size_t>(count));
       EXPECT_EQ(journal.Count("spawner.again"), 1u);
-      EXPECT_EQ(world.runningRoutineCount(), 0u);
-      world.DestroyImmediate(o);
+      EXPECT_EQ(world->runningRoutineCount(), 0u);
+      world->DestroyImmediate(o);
       journal.Take();
     }
   }
@@ -381,9 +382,9 @@ TEST_F(RoutineTest, AnExceptionInARoutineIsReportedAndTheFrameGoesOn) {
   for (bool waitFirst : {false, true}) {
     SCOPED_TRACE(waitFirst ? "in a later step" : "in the first step");
     log.lines.clear();
-    GameObject* o = world.CreateObject();
+    GameObject* o = world->CreateObject();
     Probe* p = AddProbe(*o, journal, "p");
-    Probe* q = AddProbe(*world.CreateObject(), journal, "q");
+    Probe* q = AddProbe(*world->CreateObject(), journal, "q");
     Steps(1);
     journal.Take();
     // The thrower runs between two other routines; with waitFirst it throws during the next frame.
@@ -394,16 +395,16 @@ TEST_F(RoutineTest, AnExceptionInARoutineIsReportedAndTheFrameGoesOn) {
     Steps(1);
 
     EXPECT_TRUE(log.Contains("routine exploded"));
-    EXPECT_TRUE(log.Contains("error: routine of enginetest::Probe on \"GameObject\": routine exploded"))
+    EXPECT_TRUE(log.Contains("routine of enginetest::Probe on \"GameObject\": routine exploded"))
         << "the line names the routine's owner";
     EXPECT_EQ(journal.Count("thrower.ended"), 1u);
-    const std::string frame = std::to_string(world.frameCount());
+    const std::string frame = std::to_string(world->frameCount());
     EXPECT_EQ(
         Filter(journal.Take(), {"before@" + frame, "after@" + frame, "p.LateUpdate", "q.LateUpdate"}),
         (std::vector<std::string>{"before@" + frame, "after@" + frame, "p.LateUpdate", "q.LateUpdate"}));
-    EXPECT_EQ(world.runningRoutineCount(), 2u);
-    world.DestroyImmediate(o);
-    world.DestroyImmediate(&q->gameObject());
+    EXPECT_EQ(world->runningRoutineCount(), 2u);
+    world->DestroyImmediate(o);
+    world->DestroyImmediate(&q->gameObject());
     Steps(1);
     journal.Take();
   }

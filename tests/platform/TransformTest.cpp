@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineProbe.h"
+#include "platform/EngineProbe.h"
 #include "platform/Math.h"
 #include "platform/World.h"
 
@@ -84,7 +84,7 @@ TEST_F(TransformTest, WorldPlacementComposesTheChain) {
     GameObject* at = nullptr;
     GameObject* root = nullptr;
     for (const auto& p : c.chain) {
-      at = Place(world, "link", p, at);
+      at = Place(*world, "link", p, at);
       if (!root) root = at;
     }
     EXPECT_TRUE(Near(at->transform.position(), c.position));
@@ -93,7 +93,7 @@ TEST_F(TransformTest, WorldPlacementComposesTheChain) {
     }
     at->transform.SetPosition(c.position + Vec3{1, 0, 0});
     EXPECT_TRUE(Near(at->transform.position(), c.position + Vec3{1, 0, 0}));
-    world.DestroyImmediate(root);
+    world->DestroyImmediate(root);
   }
 }
 
@@ -110,9 +110,9 @@ TEST_F(TransformTest, SetParentKeepsTheWorldPlacementWhenAsked) {
     SCOPED_TRACE(testing::Message() << "parent at " << pp.position.x << "," << pp.position.y << ","
                                     << pp.position.z << " turned " << pp.euler.x << "," << pp.euler.y << ","
                                     << pp.euler.z << " scaled " << pp.scale.x);
-    GameObject* parent = Place(world, "parent", pp);
-    GameObject* grand = Place(world, "grand", {{1, 1, 1}, {0, 30, 0}}, parent);
-    GameObject* o = Place(world, "o", child);
+    GameObject* parent = Place(*world, "parent", pp);
+    GameObject* grand = Place(*world, "grand", {{1, 1, 1}, {0, 30, 0}}, parent);
+    GameObject* o = Place(*world, "o", child);
     const Vec3 position = o->transform.position();
     const Quat rotation = o->transform.rotation();
     const Vec3 scale = o->transform.lossyScale();
@@ -128,14 +128,14 @@ TEST_F(TransformTest, SetParentKeepsTheWorldPlacementWhenAsked) {
     EXPECT_TRUE(Near(o->transform.localPosition, position));
     EXPECT_TRUE(SameRotation(o->transform.localRotation, rotation));
     EXPECT_TRUE(Near(o->transform.localScale, scale));
-    world.DestroyImmediate(parent);
-    world.DestroyImmediate(o);
+    world->DestroyImmediate(parent);
+    world->DestroyImmediate(o);
   }
 }
 
 TEST_F(TransformTest, SetParentCanKeepTheLocalPlacement) {
-  GameObject* parent = Place(world, "parent", {{3, -2, 5}, {0, 90, 0}, {2, 2, 2}});
-  GameObject* o = Place(world, "o", {{1, 0, 0}, {0, 0, 45}, {1, 1, 1}});
+  GameObject* parent = Place(*world, "parent", {{3, -2, 5}, {0, 90, 0}, {2, 2, 2}});
+  GameObject* o = Place(*world, "o", {{1, 0, 0}, {0, 0, 45}, {1, 1, 1}});
   o->transform.SetParent(&parent->transform, false);
   EXPECT_TRUE(Near(o->transform.localPosition, {1, 0, 0}));
   EXPECT_TRUE(Near(o->transform.position(), {3, -2, 3}));
@@ -144,9 +144,9 @@ TEST_F(TransformTest, SetParentCanKeepTheLocalPlacement) {
 }
 
 TEST_F(TransformTest, TransformPointAndItsInverseRoundTrip) {
-  GameObject* a = Place(world, "a", {{1, -2, 3}, {20, 40, 60}, {2, 1, 0.5f}});
-  GameObject* b = Place(world, "b", {{0.5f, 2, -1}, {-35, 10, 170}, {1, 3, 1}}, a);
-  GameObject* c = Place(world, "c", {{-3, 0, 2}, {5, 250, -15}, {0.5f, 0.5f, 2}}, b);
+  GameObject* a = Place(*world, "a", {{1, -2, 3}, {20, 40, 60}, {2, 1, 0.5f}});
+  GameObject* b = Place(*world, "b", {{0.5f, 2, -1}, {-35, 10, 170}, {1, 3, 1}}, a);
+  GameObject* c = Place(*world, "c", {{-3, 0, 2}, {5, 250, -15}, {0.5f, 0.5f, 2}}, b);
   const Vec3 points[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-2.5f, 4, 7}, {100, -30, 0.25f}};
   for (const Transform* t : {&a->transform, &b->transform, &c->transform}) {
     for (const Vec3& p : points) {
@@ -161,20 +161,20 @@ TEST_F(TransformTest, TransformPointAndItsInverseRoundTrip) {
 }
 
 TEST_F(TransformTest, DirectionsFollowTheRotation) {
-  GameObject* o = Place(world, "o", {{5, 5, 5}, {0, 90, 0}});
+  GameObject* o = Place(*world, "o", {{5, 5, 5}, {0, 90, 0}});
   EXPECT_TRUE(Near(o->transform.forward(), {1, 0, 0}));
   EXPECT_TRUE(Near(o->transform.right(), {0, 0, -1}));
   EXPECT_TRUE(Near(o->transform.up(), {0, 1, 0}));
-  GameObject* child = Place(world, "child", {{0, 0, 0}, {-90, 0, 0}}, o);
+  GameObject* child = Place(*world, "child", {{0, 0, 0}, {-90, 0, 0}}, o);
   EXPECT_TRUE(Near(child->transform.forward(), {0, 1, 0}));
 }
 
 TEST_F(TransformTest, FindWalksAPathOfNames) {
-  GameObject* root = world.CreateObject("root");
-  GameObject* panel = world.CreateObject("Panel", root);
-  GameObject* label = world.CreateObject("Label", panel);
-  GameObject* twin = world.CreateObject("Label", panel);
-  world.CreateObject("Other", root);
+  GameObject* root = world->CreateObject("root");
+  GameObject* panel = world->CreateObject("Panel", root);
+  GameObject* label = world->CreateObject("Label", panel);
+  GameObject* twin = world->CreateObject("Label", panel);
+  world->CreateObject("Other", root);
 
   struct Row {
     const char* path;
@@ -189,16 +189,16 @@ TEST_F(TransformTest, FindWalksAPathOfNames) {
     Transform* found = root->transform.Find(r.path);
     EXPECT_EQ(found ? &found->gameObject() : nullptr, r.expected);
   }
-  world.DestroyImmediate(label);
+  world->DestroyImmediate(label);
   EXPECT_EQ(root->transform.Find("Panel/Label"), &twin->transform);
 }
 
 TEST_F(TransformTest, ChildrenKeepTheirOrder) {
-  GameObject* parent = world.CreateObject("parent");
-  GameObject* other = world.CreateObject("other");
-  GameObject* x = world.CreateObject("x", parent);
-  GameObject* y = world.CreateObject("y", parent);
-  GameObject* z = world.CreateObject("z", parent);
+  GameObject* parent = world->CreateObject("parent");
+  GameObject* other = world->CreateObject("other");
+  GameObject* x = world->CreateObject("x", parent);
+  GameObject* y = world->CreateObject("y", parent);
+  GameObject* z = world->CreateObject("z", parent);
   EXPECT_EQ(parent->transform.childCount(), 3u);
   EXPECT_EQ(y->transform.GetSiblingIndex(), 1);
 
@@ -209,14 +209,14 @@ TEST_F(TransformTest, ChildrenKeepTheirOrder) {
   EXPECT_EQ(&parent->transform.GetChild(2), &y->transform);
   EXPECT_EQ(other->transform.childCount(), 0u);
 
-  world.DestroyImmediate(x);
+  world->DestroyImmediate(x);
   EXPECT_EQ(parent->transform.children(), (std::vector<Transform*>{&z->transform, &y->transform}));
 }
 
 TEST_F(TransformTest, SetParentRefusesCycles) {
-  GameObject* a = Place(world, "a", {{1, 0, 0}, {0, 0, 0}});
-  GameObject* b = Place(world, "b", {{0, 1, 0}, {0, 0, 0}}, a);
-  GameObject* c = Place(world, "c", {{0, 0, 1}, {0, 0, 0}}, b);
+  GameObject* a = Place(*world, "a", {{1, 0, 0}, {0, 0, 0}});
+  GameObject* b = Place(*world, "b", {{0, 1, 0}, {0, 0, 0}}, a);
+  GameObject* c = Place(*world, "c", {{0, 0, 1}, {0, 0, 0}}, b);
 
   a->transform.SetParent(&c->transform);
   a->transform.SetParent(&a->transform);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineProbe.h"
+#include "platform/EngineProbe.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Tween.h"
 #include "platform/World.h"
@@ -39,12 +39,12 @@ Vec3 Offset(const Quat& start, const Quat& now) {
 
 class TweenTest : public EngineTest {
  protected:
-  GameObject* Object(std::string name = "target") { return world.CreateObject(std::move(name)); }
+  GameObject* Object(std::string name = "target") { return world->CreateObject(std::move(name)); }
 };
 
 // Local rotations of a shaken object, one per frame, in a world of the given seed.
 std::vector<Quat> ShakeSequence(std::uint64_t seed, int frames) {
-  enginetest::RecordingLog log;
+  support::CapturingLog log;
   engine::WorldServices services;
   services.log = &log;
   services.seed = seed;
@@ -122,7 +122,7 @@ TEST_F(TweenTest, AShakeSwingsWithinItsStrengthPerAxisAndFadesOut) {
       EXPECT_GT(lastQuarter, largest * 0.2f) << "the late swings are as large";
     }
     EXPECT_EQ(o->transform.localRotation, start);
-    world.DestroyImmediate(o);
+    world->DestroyImmediate(o);
   }
 }
 
@@ -136,7 +136,7 @@ TEST_F(TweenTest, WithoutRandomnessAShakeSwingsBackAndForthVibratoTimes) {
     int crossings = 0;
     float lastSide = 0;
     for (int frame = 0; frame < 600; ++frame) {
-      world.Step(1.0 / 600);
+      world->Step(1.0 / 600);
       const Vec3 off = Offset({}, o->transform.localRotation);
       if (first == Vec3{} && off.Magnitude() > 1e-3f) first = off;
       const float side = Vec3::Dot(off, first);
@@ -146,7 +146,7 @@ TEST_F(TweenTest, WithoutRandomnessAShakeSwingsBackAndForthVibratoTimes) {
     }
     // Each swing heads back through the rest position, but the last goes back to rest.
     EXPECT_EQ(crossings, vibrato - 1);
-    world.DestroyImmediate(o);
+    world->DestroyImmediate(o);
   }
 }
 
@@ -157,10 +157,10 @@ TEST_F(TweenTest, TimeScaleZeroHoldsAShakeStill) {
   Steps(10);
   const Quat held = o->transform.localRotation;
   ASSERT_NE(held, start);
-  world.SetTimeScale(0);
+  world->SetTimeScale(0);
   Steps(100);
   EXPECT_EQ(o->transform.localRotation, held);
-  world.SetTimeScale(1);
+  world->SetTimeScale(1);
   Steps(18);
   EXPECT_NE(o->transform.localRotation, start) << "10 + 18 frames are short of 0.48 s";
   Steps(1);
@@ -180,9 +180,9 @@ TEST_F(TweenTest, DestroyingTheTargetMidShakeDropsTheTween) {
     Tweens::OnComplete(id, [&] { ++completions; });
     Steps(10);
     if (c.immediate)
-      world.DestroyImmediate(o);
+      world->DestroyImmediate(o);
     else
-      world.Destroy(o);
+      world->Destroy(o);
     Steps(40);
     EXPECT_FALSE(Tweens::IsRunning(id));
     EXPECT_EQ(Tweens::activeCount(), 0u);
@@ -236,14 +236,14 @@ TEST_F(TweenTest, AMoveFollowsItsEase) {
     o->transform.localPosition = {2, 0, -1};
     Tweens::MoveTo(o->transform, {12, 4, -1}, 1, c.ease);
     for (int frame = 1; frame <= 10; ++frame) {
-      world.Step(0.1);
+      world->Step(0.1);
       const float t = frame * 0.1f;
       const float k = frame == 10 ? 1 : c.curve(t);
       EXPECT_NEAR(o->transform.localPosition.x, 2 + 10 * k, 1e-4f) << "at " << t;
       EXPECT_NEAR(o->transform.localPosition.y, 4 * k, 1e-4f) << "at " << t;
     }
     EXPECT_EQ(o->transform.localPosition, (Vec3{12, 4, -1})) << "exactly at the end";
-    world.DestroyImmediate(o);
+    world->DestroyImmediate(o);
   }
   // The default ease is out-quad: three quarters of the way at half time.
   GameObject* o = Object();
@@ -275,7 +275,7 @@ TEST_F(TweenTest, ADelayWaitsAndTheMoveStartsFromWhereTheTargetIsThen) {
   Steps(2, 0.1);
   EXPECT_EQ(o->transform.localPosition, (Vec3{}));
   o->transform.localPosition = {4, 0, 0};  // moved by something else while the tween waits
-  world.Step(0.1);
+  world->Step(0.1);
   EXPECT_NEAR(o->transform.localPosition.x, 4, 1e-4f) << "begun, at progress 0";
   Steps(5, 0.1);
   EXPECT_NEAR(o->transform.localPosition.x, 7, 1e-4f);
@@ -293,7 +293,7 @@ TEST_F(TweenTest, ATweenMadeDuringAFrameStartsFromThereAndMovesFromTheNextFrame)
   std::vector<float> lateX;
   enginetest::AddProbe(*o, journal, "mover", [&](enginetest::Probe& p) {
     p.onUpdate = [&](enginetest::Probe& self) {
-      if (world.frameCount() == 3) Tweens::MoveLocalTo(self.transform(), {10, 0, 0}, 1, Ease::Linear);
+      if (world->frameCount() == 3) Tweens::MoveLocalTo(self.transform(), {10, 0, 0}, 1, Ease::Linear);
     };
     p.onLateUpdate = [&](enginetest::Probe& self) { lateX.push_back(self.transform().localPosition.x); };
   });
@@ -357,7 +357,7 @@ TEST_F(TweenTest, AYoyoLoopGoesBackAndForthForEver) {
   const float expected[] = {5, 10, 5, 0, 5, 10, 5, 0};  // every half second
   for (float want : expected) {
     Steps(5, 0.1);
-    EXPECT_NEAR(o->transform.localPosition.x, want, 1e-3f) << "at " << world.time();
+    EXPECT_NEAR(o->transform.localPosition.x, want, 1e-3f) << "at " << world->time();
   }
   Steps(600);
   EXPECT_TRUE(Tweens::IsRunning(id));
@@ -399,7 +399,7 @@ TEST_F(TweenTest, AFadeDiesWithItsComponent) {
   int done = 0;
   Tweens::OnComplete(Tweens::FadeImage(*image, 0, 1), [&] { ++done; });
   Steps(3, 0.1);
-  world.DestroyImmediate(image);
+  world->DestroyImmediate(image);
   Steps(20, 0.1);
   EXPECT_EQ(done, 0);
   EXPECT_EQ(Tweens::activeCount(), 0u);
@@ -414,9 +414,9 @@ TEST_F(TweenTest, AThrowingCompletionIsReportedWithItsTargetUnlessTheCallbackDes
     std::string expected;
   };
   const Case cases[] = {
-      {"a move", false, false, "error: tween completion on \"Piece\": done broke"},
-      {"a fade", true, false, "error: tween completion of engine::Image on \"Piece\": done broke"},
-      {"a move whose callback destroys it", false, true, "error: tween completion: done broke"},
+      {"a move", false, false, "tween completion on \"Piece\": done broke"},
+      {"a fade", true, false, "tween completion of engine::Image on \"Piece\": done broke"},
+      {"a move whose callback destroys it", false, true, "tween completion: done broke"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -426,11 +426,11 @@ TEST_F(TweenTest, AThrowingCompletionIsReportedWithItsTargetUnlessTheCallbackDes
     const TweenId id =
         c.onImage ? Tweens::FadeImage(*image, 0, 0.1f) : Tweens::MoveTo(o->transform, {1, 0, 0}, 0.1f);
     Tweens::OnComplete(id, [&] {
-      if (c.destroysTarget) world.DestroyImmediate(o);
+      if (c.destroysTarget) world->DestroyImmediate(o);
       throw std::runtime_error("done broke");
     });
     Steps(10);
-    EXPECT_EQ(log.lines, (std::vector<std::string>{c.expected}));
-    if (!c.destroysTarget) world.DestroyImmediate(o);
+    EXPECT_EQ(log.errors(), (std::vector<std::string>{c.expected}));
+    if (!c.destroysTarget) world->DestroyImmediate(o);
   }
 }

@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "EngineProbe.h"
+#include "platform/EngineProbe.h"
 #include "platform/World.h"
 
 using engine::GameObject;
@@ -38,14 +38,14 @@ class Other : public engine::Component {};
 using HandleTest = EngineTest;
 
 TEST_F(HandleTest, ReadsNoneAfterDestroyImmediate) {
-  GameObject* o = world.CreateObject("a");
+  GameObject* o = world->CreateObject("a");
   Probe* p = AddProbe(*o, journal, "a");
   Handle<GameObject> object(o);
   Handle<Probe> component(p);
   ASSERT_EQ(object.Get(), o);
   ASSERT_EQ(component.Get(), p);
 
-  world.DestroyImmediate(o);
+  world->DestroyImmediate(o);
 
   EXPECT_FALSE(object);
   EXPECT_FALSE(component);
@@ -54,11 +54,11 @@ TEST_F(HandleTest, ReadsNoneAfterDestroyImmediate) {
 }
 
 TEST_F(HandleTest, DestroyTakesEffectWhenTheFrameEnds) {
-  Handle<GameObject> target(world.CreateObject("target"));
+  Handle<GameObject> target(world->CreateObject("target"));
   std::vector<bool> seenInLateUpdate;
-  AddProbe(*world.CreateObject("killer"), journal, "killer", [&](Probe& p) {
+  AddProbe(*world->CreateObject("killer"), journal, "killer", [&](Probe& p) {
     p.onUpdate = [&](Probe&) {
-      if (world.frameCount() == 2) world.Destroy(target.Get());
+      if (world->frameCount() == 2) world->Destroy(target.Get());
     };
     p.onLateUpdate = [&](Probe&) { seenInLateUpdate.push_back(static_cast<bool>(target)); };
   });
@@ -72,10 +72,10 @@ TEST_F(HandleTest, DestroyTakesEffectWhenTheFrameEnds) {
 }
 
 TEST_F(HandleTest, DestroyBetweenFramesWaitsForTheNextFrameToEnd) {
-  GameObject* o = world.CreateObject("a");
+  GameObject* o = world->CreateObject("a");
   Handle<GameObject> h(o);
   Steps(1);
-  world.Destroy(o);
+  world->Destroy(o);
   EXPECT_TRUE(h);
   EXPECT_TRUE(o->alive());
   Steps(1);
@@ -99,11 +99,11 @@ TEST_F(HandleTest, DelayedDestroyCountsGameTime) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "delay " << c.delay << " dt " << c.dt << " scale " << c.timeScale
                                     << " after " << c.framesBefore << " frames");
-    world.SetTimeScale(1);
+    world->SetTimeScale(1);
     Steps(c.framesBefore, c.dt);
-    world.SetTimeScale(c.timeScale);
-    Handle<GameObject> h(world.CreateObject("doomed"));
-    world.Destroy(h.Get(), c.delay);
+    world->SetTimeScale(c.timeScale);
+    Handle<GameObject> h(world->CreateObject("doomed"));
+    world->Destroy(h.Get(), c.delay);
     Steps(c.framesUntilGone - 1, c.dt);
     EXPECT_TRUE(h) << "gone too early";
     Steps(1, c.dt);
@@ -112,13 +112,13 @@ TEST_F(HandleTest, DelayedDestroyCountsGameTime) {
 }
 
 TEST_F(HandleTest, DelayedDestroyWaitsWhileTimeIsStopped) {
-  Handle<GameObject> h(world.CreateObject("doomed"));
-  world.Destroy(h.Get(), 0.5);
+  Handle<GameObject> h(world->CreateObject("doomed"));
+  world->Destroy(h.Get(), 0.5);
   Steps(10);
-  world.SetTimeScale(0);
+  world->SetTimeScale(0);
   Steps(200);
   EXPECT_TRUE(h);
-  world.SetTimeScale(1);
+  world->SetTimeScale(1);
   Steps(19);
   EXPECT_TRUE(h);
   Steps(1);
@@ -126,11 +126,11 @@ TEST_F(HandleTest, DelayedDestroyWaitsWhileTimeIsStopped) {
 }
 
 TEST_F(HandleTest, AReusedSlotDoesNotRevive) {
-  GameObject* first = world.CreateObject("first");
+  GameObject* first = world->CreateObject("first");
   Handle<GameObject> old(first);
-  world.DestroyImmediate(first);
+  world->DestroyImmediate(first);
   Steps(1);
-  GameObject* second = world.CreateObject("second");
+  GameObject* second = world->CreateObject("second");
   ASSERT_EQ(second->id(), old.id()) << "the slot should be reused for this test to mean anything";
   EXPECT_FALSE(old);
   EXPECT_EQ(Handle<GameObject>(second).Get(), second);
@@ -158,7 +158,7 @@ TEST(HandleAcrossWorlds, AHandleFromAnEarlierWorldNeverResolves) {
 TEST_F(HandleTest, DerivedConvertsToBase) {
   static_assert(std::is_convertible_v<Handle<Probe>, Handle<engine::Component>>);
   static_assert(!std::is_convertible_v<Handle<engine::Component>, Handle<Probe>>);
-  Probe* p = AddProbe(*world.CreateObject(), journal, "p");
+  Probe* p = AddProbe(*world->CreateObject(), journal, "p");
   Handle<Probe> derived(p);
   Handle<engine::Component> base = derived;
   Handle<engine::Object> object = base;
@@ -167,7 +167,7 @@ TEST_F(HandleTest, DerivedConvertsToBase) {
   EXPECT_TRUE(base.SameTarget(derived));
   EXPECT_FALSE(Handle<engine::Component>(Handle<Probe>{}));
 
-  world.DestroyImmediate(p);
+  world->DestroyImmediate(p);
   EXPECT_FALSE(derived);
   EXPECT_FALSE(base);
   EXPECT_FALSE(object);
@@ -180,10 +180,10 @@ using DestroyTest = EngineTest;
 TEST_F(DestroyTest, TakesChildrenAndComponentsWithIt) {
   for (bool immediate : {true, false}) {
     SCOPED_TRACE(immediate ? "DestroyImmediate" : "Destroy");
-    GameObject* root = world.CreateObject("root");
-    GameObject* child = world.CreateObject("child", root);
-    GameObject* grandchild = world.CreateObject("grandchild", child);
-    GameObject* bystander = world.CreateObject("bystander");
+    GameObject* root = world->CreateObject("root");
+    GameObject* child = world->CreateObject("child", root);
+    GameObject* grandchild = world->CreateObject("grandchild", child);
+    GameObject* bystander = world->CreateObject("bystander");
     std::vector<Handle<engine::Object>> gone = {root,
                                                 child,
                                                 grandchild,
@@ -196,9 +196,9 @@ TEST_F(DestroyTest, TakesChildrenAndComponentsWithIt) {
     journal.Take();
 
     if (immediate) {
-      world.DestroyImmediate(root);
+      world->DestroyImmediate(root);
     } else {
-      world.Destroy(root);
+      world->Destroy(root);
       Steps(1);
     }
 
@@ -215,41 +215,41 @@ TEST_F(DestroyTest, TakesChildrenAndComponentsWithIt) {
     Steps(3);
     EXPECT_TRUE(Filter(journal.lines, {"root.", "child.", "grandchild"}).empty());
     EXPECT_EQ(journal.Count("bystander.Update"), 3u);
-    world.DestroyImmediate(bystander);
+    world->DestroyImmediate(bystander);
     journal.Take();
   }
 }
 
 TEST_F(DestroyTest, ComponentsNeverAwokenGetNoCallbacks) {
-  GameObject* sleeper = world.CreateObject("sleeper");
+  GameObject* sleeper = world->CreateObject("sleeper");
   sleeper->SetActive(false);
   AddProbe(*sleeper, journal, "sleeper");
-  GameObject* parent = world.CreateObject("parent");
+  GameObject* parent = world->CreateObject("parent");
   parent->SetActive(false);
-  AddProbe(*world.CreateObject("inner", parent), journal, "inner");
+  AddProbe(*world->CreateObject("inner", parent), journal, "inner");
   Steps(2);
 
-  world.DestroyImmediate(sleeper);
-  world.Destroy(parent);
+  world->DestroyImmediate(sleeper);
+  world->Destroy(parent);
   Steps(1);
 
   EXPECT_TRUE(journal.lines.empty());
 }
 
 TEST_F(DestroyTest, AnInactiveAwokenComponentGetsOnDestroyWithoutASecondOnDisable) {
-  GameObject* o = world.CreateObject("o");
+  GameObject* o = world->CreateObject("o");
   AddProbe(*o, journal, "p");
   Steps(1);
   o->SetActive(false);
   EXPECT_EQ(Filter(journal.Take(), {"p.On"}), (std::vector<std::string>{"p.OnEnable", "p.OnDisable"}));
-  world.DestroyImmediate(o);
+  world->DestroyImmediate(o);
   EXPECT_EQ(journal.Take(), (std::vector<std::string>{"p.OnDestroy"}));
 }
 
 TEST_F(DestroyTest, DestroyingAComponentLeavesItsObject) {
   for (bool immediate : {true, false}) {
     SCOPED_TRACE(immediate ? "DestroyImmediate" : "Destroy");
-    GameObject* o = world.CreateObject("o");
+    GameObject* o = world->CreateObject("o");
     Probe* a = AddProbe(*o, journal, "a");
     Probe* b = AddProbe(*o, journal, "b");
     Handle<Probe> h(a);
@@ -257,9 +257,9 @@ TEST_F(DestroyTest, DestroyingAComponentLeavesItsObject) {
     journal.Take();
 
     if (immediate) {
-      world.DestroyImmediate(a);
+      world->DestroyImmediate(a);
     } else {
-      world.Destroy(a);
+      world->Destroy(a);
       EXPECT_TRUE(h);
       Steps(1);
       EXPECT_EQ(journal.Count("a.Update"), 1u);
@@ -273,17 +273,17 @@ TEST_F(DestroyTest, DestroyingAComponentLeavesItsObject) {
     Steps(1);
     EXPECT_EQ(journal.Count("a.Update"), 0u);
     EXPECT_EQ(journal.Count("b.Update"), 1u);
-    world.DestroyImmediate(o);
+    world->DestroyImmediate(o);
     journal.Take();
   }
 }
 
 TEST_F(DestroyTest, DestroyTwiceInAFrameDestroysOnce) {
-  GameObject* o = world.CreateObject("o");
+  GameObject* o = world->CreateObject("o");
   AddProbe(*o, journal, "p");
-  world.Destroy(o);
-  world.Destroy(o);
-  world.Destroy(o, 0.1);
+  world->Destroy(o);
+  world->Destroy(o);
+  world->Destroy(o, 0.1);
   Steps(10);
   EXPECT_EQ(journal.Count("p.OnDestroy"), 1u);
 }
@@ -309,23 +309,23 @@ TEST_F(DestroyTest, DestroyingAgainFromOnDestroyRunsCallbacksOnce) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    GameObject* parent = world.CreateObject("parent");
-    GameObject* child = world.CreateObject("child", parent);
+    GameObject* parent = world->CreateObject("parent");
+    GameObject* child = world->CreateObject("child", parent);
     AddProbe(*parent, journal, "parent");
     Probe* p = AddProbe(*child, journal, "child", [&](Probe& p) {
-      p.onDestroy = [&](Probe& self) { world.DestroyImmediate(c.victimOf(self)); };
+      p.onDestroy = [&](Probe& self) { world->DestroyImmediate(c.victimOf(self)); };
     });
     AddProbe(*child, journal, "sibling");
     journal.Take();
 
-    world.DestroyImmediate(c.componentOnly ? static_cast<engine::Object*>(p) : parent);
+    world->DestroyImmediate(c.componentOnly ? static_cast<engine::Object*>(p) : parent);
 
     for (std::string label : {"parent", "child", "sibling"}) {
       const bool destroyed = std::find(c.destroyed.begin(), c.destroyed.end(), label) != c.destroyed.end();
       EXPECT_EQ(journal.Count(label + ".OnDisable"), destroyed ? 1u : 0u) << label;
       EXPECT_EQ(journal.Count(label + ".OnDestroy"), destroyed ? 1u : 0u) << label;
     }
-    world.DestroyImmediate(parent);
+    world->DestroyImmediate(parent);
     journal.Take();
     Steps(1);
   }
@@ -354,10 +354,10 @@ TEST(WorldShutdown, ObjectsMadeWhileShuttingDownGoToo) {
 using ActivationTest = EngineTest;
 
 TEST_F(ActivationTest, ActiveInHierarchyFollowsAncestors) {
-  GameObject* root = world.CreateObject("root");
-  GameObject* mid = world.CreateObject("mid", root);
-  GameObject* leaf = world.CreateObject("leaf", mid);
-  GameObject* off = world.CreateObject("off");
+  GameObject* root = world->CreateObject("root");
+  GameObject* mid = world->CreateObject("mid", root);
+  GameObject* leaf = world->CreateObject("leaf", mid);
+  GameObject* off = world->CreateObject("off");
   off->SetActive(false);
 
   struct Row {
@@ -386,9 +386,9 @@ TEST_F(ActivationTest, ActiveInHierarchyFollowsAncestors) {
 }
 
 TEST_F(ActivationTest, AwakeWaitsForTheFirstActivation) {
-  GameObject* parent = world.CreateObject("parent");
+  GameObject* parent = world->CreateObject("parent");
   parent->SetActive(false);
-  GameObject* child = world.CreateObject("child", parent);
+  GameObject* child = world->CreateObject("child", parent);
   Probe* p = AddProbe(*child, journal, "c");
   EXPECT_FALSE(p->isActiveAndEnabled());
   Steps(3);
@@ -409,7 +409,7 @@ TEST_F(ActivationTest, AwakeWaitsForTheFirstActivation) {
 }
 
 TEST_F(ActivationTest, SetEnabledSendsOnEnableAndOnDisableOnceEach) {
-  GameObject* o = world.CreateObject("o");
+  GameObject* o = world->CreateObject("o");
   Probe* p = AddProbe(*o, journal, "p");
   journal.Take();
 
@@ -452,8 +452,8 @@ TEST_F(ActivationTest, SilencedComponentsGetNoFrameCallbacks) {
   };
   for (const auto& way : ways) {
     SCOPED_TRACE(way.name);
-    GameObject* parent = world.CreateObject("parent");
-    GameObject* o = world.CreateObject("o", parent);
+    GameObject* parent = world->CreateObject("parent");
+    GameObject* o = world->CreateObject("o", parent);
     Probe* p = AddProbe(*o, journal, "p");
     Steps(3);
     ASSERT_GT(journal.Count("p.FixedUpdate"), 0u);
@@ -470,12 +470,12 @@ TEST_F(ActivationTest, SilencedComponentsGetNoFrameCallbacks) {
     EXPECT_EQ(journal.Count("p.LateUpdate"), 3u);
     EXPECT_EQ(journal.Count("p.FixedUpdate"), 3u);
     EXPECT_EQ(journal.Count("p.Start"), 0u);
-    world.DestroyImmediate(parent);
+    world->DestroyImmediate(parent);
   }
 }
 
 TEST_F(ActivationTest, StartRunsOnceBeforeTheFirstUpdateAndWaitsWhileDisabled) {
-  GameObject* o = world.CreateObject("o");
+  GameObject* o = world->CreateObject("o");
   Probe* p = AddProbe(*o, journal, "p", [](Probe& p) { p.SetEnabled(false); });
   EXPECT_EQ(journal.Take(), (std::vector<std::string>{"p.Awake"}));
   Steps(3);
@@ -497,7 +497,7 @@ TEST_F(ActivationTest, StartRunsOnceBeforeTheFirstUpdateAndWaitsWhileDisabled) {
 }
 
 TEST_F(ActivationTest, StartWaitsWhileTheObjectIsInactive) {
-  GameObject* o = world.CreateObject("o");
+  GameObject* o = world->CreateObject("o");
   AddProbe(*o, journal, "p");
   o->SetActive(false);
   Steps(2);
@@ -510,12 +510,12 @@ TEST_F(ActivationTest, StartWaitsWhileTheObjectIsInactive) {
 }
 
 TEST_F(ActivationTest, AComponentMadeDuringUpdateFirstUpdatesNextFrame) {
-  AddProbe(*world.CreateObject("spawner"), journal, "spawner", [&](Probe& p) {
+  AddProbe(*world->CreateObject("spawner"), journal, "spawner", [&](Probe& p) {
     p.onUpdate = [&](Probe& self) {
-      if (world.frameCount() == 2) AddProbe(*world.CreateObject("late"), self.journal(), "new");
+      if (world->frameCount() == 2) AddProbe(*world->CreateObject("late"), self.journal(), "new");
     };
   });
-  AddProbe(*world.CreateObject("after"), journal, "after");
+  AddProbe(*world->CreateObject("after"), journal, "after");
   Steps(1);
   journal.Take();
 
@@ -529,9 +529,9 @@ TEST_F(ActivationTest, AComponentMadeDuringUpdateFirstUpdatesNextFrame) {
 }
 
 TEST_F(ActivationTest, AComponentMadeDuringFixedUpdateStartsAndUpdatesTheSameFrame) {
-  AddProbe(*world.CreateObject("spawner"), journal, "spawner", [&](Probe& p) {
+  AddProbe(*world->CreateObject("spawner"), journal, "spawner", [&](Probe& p) {
     p.onFixedUpdate = [&](Probe& self) {
-      if (world.frameCount() == 2) AddProbe(*world.CreateObject("late"), self.journal(), "new");
+      if (world->frameCount() == 2) AddProbe(*world->CreateObject("late"), self.journal(), "new");
     };
   });
   Steps(2);
@@ -541,9 +541,9 @@ TEST_F(ActivationTest, AComponentMadeDuringFixedUpdateStartsAndUpdatesTheSameFra
 }
 
 TEST_F(ActivationTest, TemplatesNeverTakePartInAFrame) {
-  GameObject* egg = world.CreateTemplate("egg");
-  GameObject* shell = world.CreateTemplate("shell", egg);
-  GameObject* yolk = world.CreateObject("yolk", egg);  // a child of a template is a template too
+  GameObject* egg = world->CreateTemplate("egg");
+  GameObject* shell = world->CreateTemplate("shell", egg);
+  GameObject* yolk = world->CreateObject("yolk", egg);  // a child of a template is a template too
   Probe* p = AddProbe(*egg, journal, "egg");
   AddProbe(*shell, journal, "shell");
   AddProbe(*yolk, journal, "yolk");
@@ -555,43 +555,43 @@ TEST_F(ActivationTest, TemplatesNeverTakePartInAFrame) {
   egg->SetActive(true);
   p->SetEnabled(false);
   p->SetEnabled(true);
-  EXPECT_EQ(world.FindFirstObjectOfType<Probe>(), nullptr);
+  EXPECT_EQ(world->FindFirstObjectOfType<Probe>(), nullptr);
   int seen = 0;
-  world.ForEachObject([&](GameObject&) { ++seen; });
+  world->ForEachObject([&](GameObject&) { ++seen; });
   EXPECT_EQ(seen, 0);
   EXPECT_FALSE(p->isActiveAndEnabled());
-  world.DestroyImmediate(egg);
+  world->DestroyImmediate(egg);
   Steps(1);
 
   EXPECT_TRUE(journal.lines.empty());
 }
 
 TEST_F(ActivationTest, FindFirstObjectOfTypeReturnsTheFirstActiveInCreationOrder) {
-  GameObject* a = world.CreateObject("a");
+  GameObject* a = world->CreateObject("a");
   a->SetActive(false);
   Probe* pa = AddProbe(*a, journal, "a");
-  GameObject* parent = world.CreateObject("parent");
+  GameObject* parent = world->CreateObject("parent");
   parent->SetActive(false);
-  Probe* pb = AddProbe(*world.CreateObject("b", parent), journal, "b");
-  GameObject* c = world.CreateObject("c");
+  Probe* pb = AddProbe(*world->CreateObject("b", parent), journal, "b");
+  GameObject* c = world->CreateObject("c");
   Probe* pc = AddProbe(*c, journal, "c");
-  Probe* pd = AddProbe(*world.CreateObject("d"), journal, "d");
-  AddProbe(*world.CreateTemplate("t"), journal, "t");
+  Probe* pd = AddProbe(*world->CreateObject("d"), journal, "d");
+  AddProbe(*world->CreateTemplate("t"), journal, "t");
 
-  EXPECT_EQ(world.FindFirstObjectOfType<Probe>(), pc);
-  EXPECT_EQ(world.FindFirstObjectOfType<Other>(), nullptr);
+  EXPECT_EQ(world->FindFirstObjectOfType<Probe>(), pc);
+  EXPECT_EQ(world->FindFirstObjectOfType<Other>(), nullptr);
   c->SetActive(false);
-  EXPECT_EQ(world.FindFirstObjectOfType<Probe>(), pd);
+  EXPECT_EQ(world->FindFirstObjectOfType<Probe>(), pd);
   parent->SetActive(true);
-  EXPECT_EQ(world.FindFirstObjectOfType<Probe>(), pb);
+  EXPECT_EQ(world->FindFirstObjectOfType<Probe>(), pb);
   a->SetActive(true);
-  EXPECT_EQ(world.FindFirstObjectOfType<Probe>(), pa);
-  world.DestroyImmediate(a);
-  world.DestroyImmediate(parent);
-  EXPECT_EQ(world.FindFirstObjectOfType<Probe>(), pd);
+  EXPECT_EQ(world->FindFirstObjectOfType<Probe>(), pa);
+  world->DestroyImmediate(a);
+  world->DestroyImmediate(parent);
+  EXPECT_EQ(world->FindFirstObjectOfType<Probe>(), pd);
   Steps(1);
   c->SetActive(true);
-  EXPECT_EQ(world.FindFirstObjectOfType<Probe>(), pc);
+  EXPECT_EQ(world->FindFirstObjectOfType<Probe>(), pc);
 }
 
 // ---- batches -----------------------------------------------------------------------------------
@@ -602,18 +602,18 @@ TEST_F(BatchTest, AwakeRunsAtEndBatchInCreationOrder) {
   std::vector<int> objectsSeenInAwake;
   auto countObjects = [&](Probe&) {
     int n = 0;
-    world.ForEachObject([&](GameObject&) { ++n; });
+    world->ForEachObject([&](GameObject&) { ++n; });
     objectsSeenInAwake.push_back(n);
   };
-  world.BeginBatch();
-  GameObject* a = world.CreateObject("a");
+  world->BeginBatch();
+  GameObject* a = world->CreateObject("a");
   AddProbe(*a, journal, "a", [&](Probe& p) { p.onAwake = countObjects; });
-  AddProbe(*world.CreateObject("b"), journal, "b");
+  AddProbe(*world->CreateObject("b"), journal, "b");
   AddProbe(*a, journal, "a2");
   Steps(1);
   EXPECT_TRUE(journal.lines.empty());
 
-  world.EndBatch();
+  world->EndBatch();
 
   EXPECT_EQ(Filter(journal.Take(), {"a.Awake", "b.Awake", "a2.Awake"}),
             (std::vector<std::string>{"a.Awake", "b.Awake", "a2.Awake"}));
@@ -624,45 +624,45 @@ TEST_F(BatchTest, AwakeRunsAtEndBatchInCreationOrder) {
 }
 
 TEST_F(BatchTest, NestedBatchesAwakeWhenTheOuterOneCloses) {
-  world.BeginBatch();
-  AddProbe(*world.CreateObject("a"), journal, "a");
-  world.BeginBatch();
-  AddProbe(*world.CreateObject("b"), journal, "b");
-  world.EndBatch();
+  world->BeginBatch();
+  AddProbe(*world->CreateObject("a"), journal, "a");
+  world->BeginBatch();
+  AddProbe(*world->CreateObject("b"), journal, "b");
+  world->EndBatch();
   EXPECT_TRUE(journal.lines.empty());
-  world.EndBatch();
+  world->EndBatch();
   EXPECT_EQ(Filter(journal.Take(), {"a.Awake", "b.Awake"}), (std::vector<std::string>{"a.Awake", "b.Awake"}));
-  EXPECT_THROW(world.EndBatch(), std::logic_error);
+  EXPECT_THROW(world->EndBatch(), std::logic_error);
 }
 
 TEST_F(BatchTest, InactiveMembersAwakeOnActivation) {
-  world.BeginBatch();
-  GameObject* off = world.CreateObject("off");
+  world->BeginBatch();
+  GameObject* off = world->CreateObject("off");
   off->SetActive(false);
   AddProbe(*off, journal, "off");
-  GameObject* flipped = world.CreateObject("flipped");
+  GameObject* flipped = world->CreateObject("flipped");
   flipped->SetActive(false);
   AddProbe(*flipped, journal, "flipped");
   flipped->SetActive(true);  // activation inside the batch still waits for its end
   EXPECT_TRUE(journal.lines.empty());
-  world.EndBatch();
+  world->EndBatch();
   EXPECT_EQ(journal.Take(), (std::vector<std::string>{"flipped.Awake", "flipped.OnEnable"}));
   off->SetActive(true);
   EXPECT_EQ(journal.Take(), (std::vector<std::string>{"off.Awake", "off.OnEnable"}));
 }
 
 TEST_F(BatchTest, ABatchOpenAcrossFramesSurvivesDestroyedMembers) {
-  world.BeginBatch();
-  GameObject* gone = world.CreateObject("gone");
+  world->BeginBatch();
+  GameObject* gone = world->CreateObject("gone");
   AddProbe(*gone, journal, "gone");
-  Probe* alsoGone = AddProbe(*world.CreateObject("kept"), journal, "alsoGone");
+  Probe* alsoGone = AddProbe(*world->CreateObject("kept"), journal, "alsoGone");
   AddProbe(alsoGone->gameObject(), journal, "kept");
-  world.DestroyImmediate(gone);
-  world.DestroyImmediate(alsoGone);
+  world->DestroyImmediate(gone);
+  world->DestroyImmediate(alsoGone);
   Steps(2);
   EXPECT_TRUE(journal.lines.empty());
 
-  world.EndBatch();
+  world->EndBatch();
 
   EXPECT_EQ(journal.Take(), (std::vector<std::string>{"kept.Awake", "kept.OnEnable"}));
 }
@@ -672,17 +672,17 @@ TEST_F(BatchTest, ABatchOpenAcrossFramesSurvivesDestroyedMembers) {
 using FrameTest = EngineTest;
 
 TEST_F(FrameTest, OneFrameRunsThePhasesInOrder) {
-  GameObject* victim = world.CreateObject("v");
-  AddProbe(*world.CreateObject("a"), journal, "a", [&](Probe& p) {
+  GameObject* victim = world->CreateObject("v");
+  AddProbe(*world->CreateObject("a"), journal, "a", [&](Probe& p) {
     p.onStart = [&](Probe& self) { self.StartRoutine(TickEveryFrame(journal, "routine")); };
     p.onUpdate = [&](Probe&) {
-      if (world.frameCount() == 2) world.Destroy(victim);
+      if (world->frameCount() == 2) world->Destroy(victim);
     };
   });
-  AddProbe(*world.CreateObject("b"), journal, "b");
+  AddProbe(*world->CreateObject("b"), journal, "b");
   AddProbe(*victim, journal, "v");
-  world.AddLateSystem([&] { journal.Add("late"); });
-  world.AddLateSystem([&] { journal.Add("late2"); });
+  world->AddLateSystem([&] { journal.Add("late"); });
+  world->AddLateSystem([&] { journal.Add("late2"); });
   journal.Take();
 
   using L = std::vector<std::string>;
@@ -693,7 +693,7 @@ TEST_F(FrameTest, OneFrameRunsThePhasesInOrder) {
   EXPECT_EQ(journal.Take(), (L{"a.FixedUpdate", "b.FixedUpdate", "v.FixedUpdate", "a.Update", "b.Update",
                                "v.Update", "routine", "late", "late2", "a.LateUpdate", "b.LateUpdate",
                                "v.LateUpdate", "v.OnDisable", "v.OnDestroy"}));
-  AddProbe(*world.CreateObject("c"), journal, "c");
+  AddProbe(*world->CreateObject("c"), journal, "c");
   journal.Take();
   Steps(1);
   EXPECT_EQ(journal.Take(),
@@ -702,8 +702,8 @@ TEST_F(FrameTest, OneFrameRunsThePhasesInOrder) {
 }
 
 TEST_F(FrameTest, ComponentsRunInCreationOrderWithinAPhase) {
-  GameObject* first = world.CreateObject("first");
-  GameObject* second = world.CreateObject("second");
+  GameObject* first = world->CreateObject("first");
+  GameObject* second = world->CreateObject("second");
   AddProbe(*second, journal, "s1");
   AddProbe(*first, journal, "f1");
   AddProbe(*second, journal, "s2");
@@ -782,7 +782,7 @@ TEST_F(FrameTest, AnExceptionFromACallbackIsReportedAndTheFrameGoesOn) {
     SCOPED_TRACE(c.callback);
     log.lines.clear();
     const std::string message = std::string(c.callback) + " exploded";
-    GameObject* o = world.CreateObject();
+    GameObject* o = world->CreateObject();
     AddProbe(*o, journal, "bad",
              [&](Probe& p) { p.*c.hook = [message](Probe&) { throw std::runtime_error(message); }; });
     AddProbe(*o, journal, "good");
@@ -797,7 +797,7 @@ TEST_F(FrameTest, AnExceptionFromACallbackIsReportedAndTheFrameGoesOn) {
     // The thrower itself keeps getting its callbacks.
     EXPECT_EQ(journal.Count("bad.Update"), 3u);
     EXPECT_EQ(journal.Count("bad.LateUpdate"), 3u);
-    world.DestroyImmediate(o);
+    world->DestroyImmediate(o);
     Steps(1);
   }
 }
@@ -820,17 +820,19 @@ TEST_F(FrameTest, AReportedErrorSaysWhichCallbackOfWhichClassOnWhichObjectThrew)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.callback);
     log.lines.clear();
-    GameObject* o = world.CreateObject("Board");
+    GameObject* o = world->CreateObject("Board");
     AddProbe(*o, journal, "bad",
              [&](Probe& p) { p.*c.hook = [](Probe&) { throw std::runtime_error("it broke"); }; });
     Steps(3);
     o->SetActive(false);
-    world.DestroyImmediate(o);
+    world->DestroyImmediate(o);
     Steps(1);
-    const std::string expected =
-        "error: " + std::string(c.callback) + " of enginetest::Probe on \"Board\": it broke";
+    const std::string expected = std::string(c.callback) + " of enginetest::Probe on \"Board\": it broke";
     ASSERT_FALSE(log.lines.empty());
-    for (const auto& line : log.lines) EXPECT_EQ(line, expected);
+    for (const auto& line : log.lines) {
+      EXPECT_EQ(line.level, engine::LogLevel::Error);
+      EXPECT_EQ(line.message, expected);
+    }
   }
 }
 

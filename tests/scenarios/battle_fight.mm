@@ -5,18 +5,7 @@ content "Tables/ZorbitData.json" /datas/0/health 20
 content "Tables/ZorbitData.json" /datas/0/damage 5
 content "Tables/ZorbitData.json" /datas/1/health 12
 content "Tables/ZorbitData.json" /datas/1/damage 10
-pref tutorialBuyIndex 1
-pref tutorialBuyIndexDouble 1
-pref tutorialMergeIndex 1
-pref tutorialRoadIndex 1
-pref state_0 2
-pref money 1000
-boot SampleScene
-frames 1
-click "Start Button"
-tap area 0
-drag area 0 road 1
-until roads.1.isFightCont == true 30
+include common/fight_on_road_1.mm
 expect roads.1.fighters.length == 2
 expect roads.1.fighters.0.enemy == true
 expect roads.1.fighters.1.enemy == false

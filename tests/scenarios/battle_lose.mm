@@ -1,12 +1,7 @@
 # An enemy that reaches 5 % of its road from the far end loses the level: the player's flags wave,
 # the HUD hides at once, and the failure is reported 1.3 s later.
-pref tutorialBuyIndex 1
-pref tutorialBuyIndexDouble 1
-pref tutorialMergeIndex 1
-pref tutorialRoadIndex 1
-boot SampleScene
-frames 1
-click "Start Button"
+include common/tutorial_done.mm
+include common/start_level.mm
 until isFinish == true 40
 expect state == Gameplay
 expect spawner.isGameOver == false

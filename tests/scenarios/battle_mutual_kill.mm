@@ -4,18 +4,7 @@ content "Tables/ZorbitData.json" /datas/0/damage 10
 content "Tables/ZorbitData.json" /datas/0/money 30
 content "Tables/ZorbitData.json" /datas/1/health 10
 content "Tables/ZorbitData.json" /datas/1/damage 10
-pref tutorialBuyIndex 1
-pref tutorialBuyIndexDouble 1
-pref tutorialMergeIndex 1
-pref tutorialRoadIndex 1
-pref state_0 2
-pref money 1000
-boot SampleScene
-frames 1
-click "Start Button"
-tap area 0
-drag area 0 road 1
-until roads.1.isFightCont == true 30
+include common/fight_on_road_1.mm
 seconds 1
 expect roads.1.fighters.0.dies == 1
 expect roads.1.fighters.1.dies == 1

@@ -1,13 +1,8 @@
 # A unit at 74 % of its road changes nothing; at 75 % spawning stops on every road at once.
 content "Prefabs/Levels/Level 1.json" /object/children/2/components/0/enemysRoad []
-pref tutorialBuyIndex 1
-pref tutorialBuyIndexDouble 1
-pref tutorialMergeIndex 1
-pref tutorialRoadIndex 1
+include common/tutorial_done.mm
 pref money 1000
-boot SampleScene
-frames 1
-click "Start Button"
+include common/start_level.mm
 tap area 0
 drag area 0 road 1
 until units.0.ratio >= 0.74 30

@@ -3,10 +3,7 @@ content "Prefabs/Levels/Level 1.json" /object/children/1/children/0/components/2
 content "Prefabs/Levels/Level 1.json" /object/children/1/children/0/components/2/maxSpawnTimer 6
 content "Prefabs/Levels/Level 1.json" /object/children/1/children/1/components/2/minSpawnTimer 3
 content "Prefabs/Levels/Level 1.json" /object/children/1/children/1/components/2/maxSpawnTimer 6
-pref tutorialBuyIndex 1
-pref tutorialBuyIndexDouble 1
-pref tutorialMergeIndex 1
-pref tutorialRoadIndex 1
+include common/tutorial_done.mm
 boot SampleScene
 frames 119
 expect units.length == 0

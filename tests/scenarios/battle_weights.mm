@@ -2,10 +2,7 @@
 content "Prefabs/Levels/Level 1.json" /object/children/2/components/0/enemysRoad/0/zorbitSpawnRate [0,100]
 content "Prefabs/Levels/Level 1.json" /object/children/2/components/0/enemysRoad/1/zorbitSpawnRate [0,100]
 content "Prefabs/Levels/Level 1.json" /object/children/2/components/0/enemysRoad/2/zorbitSpawnRate [0,100]
-pref tutorialBuyIndex 1
-pref tutorialBuyIndexDouble 1
-pref tutorialMergeIndex 1
-pref tutorialRoadIndex 1
+include common/tutorial_done.mm
 boot SampleScene
 seconds 4.1
 expect units.length == 3

@@ -2,16 +2,11 @@
 # rises by 30 1.5 s later), the enemy flags wave, the HUD hides after 1.5 s and the success is
 # reported 0.1 s after that.
 content "Prefabs/Levels/Level 1.json" /object/children/2/components/0/enemysRoad []
-pref tutorialBuyIndex 1
-pref tutorialBuyIndexDouble 1
-pref tutorialMergeIndex 1
-pref tutorialRoadIndex 1
+include common/tutorial_done.mm
 pref activeAreas 3
 pref buyAreasCount 1
 pref money 1000
-boot SampleScene
-frames 1
-click "Start Button"
+include common/start_level.mm
 tap area 0
 tap area 1
 tap area 2

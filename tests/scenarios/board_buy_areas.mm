@@ -1,9 +1,6 @@
 # Buying every area: each purchase owns the offered area and offers the next; the sixth owns all.
 # The tutorial is done here, so it hides no area.
-pref tutorialBuyIndex 1
-pref tutorialBuyIndexDouble 1
-pref tutorialMergeIndex 1
-pref tutorialRoadIndex 1
+include common/tutorial_done.mm
 pref money 1000000
 boot SampleScene
 frames 1

@@ -1,9 +1,6 @@
 # A level-9 area shows MAX UPGRADE, sells level-9 eggs and is never charged for an upgrade.
 # The tutorial is done here, so it hides no area.
-pref tutorialBuyIndex 1
-pref tutorialBuyIndexDouble 1
-pref tutorialMergeIndex 1
-pref tutorialRoadIndex 1
+include common/tutorial_done.mm
 pref state_0 9
 pref state_1 8
 pref money 100000

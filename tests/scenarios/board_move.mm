@@ -1,9 +1,6 @@
 # A piece dropped on an empty owned area moves there and rests 0.25 above it.
 # The tutorial is done here, so it hides no area.
-pref tutorialBuyIndex 1
-pref tutorialBuyIndexDouble 1
-pref tutorialMergeIndex 1
-pref tutorialRoadIndex 1
+include common/tutorial_done.mm
 pref money 1000
 pref activeAreas 3
 pref buyAreasCount 1

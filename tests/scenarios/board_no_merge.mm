@@ -1,9 +1,6 @@
 # Different levels do not merge, nor do two level-9 pieces: the dragged piece goes back.
 # The tutorial is done here, so it hides no area.
-pref tutorialBuyIndex 1
-pref tutorialBuyIndexDouble 1
-pref tutorialMergeIndex 1
-pref tutorialRoadIndex 1
+include common/tutorial_done.mm
 pref money 100000
 pref state_1 2
 pref state_2 9

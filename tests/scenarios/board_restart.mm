@@ -1,9 +1,6 @@
 # A restart of the program rebuilds the board from what is stored: owned areas, levels, the offer.
 # The tutorial is done here, so it hides no area.
-pref tutorialBuyIndex 1
-pref tutorialBuyIndexDouble 1
-pref tutorialMergeIndex 1
-pref tutorialRoadIndex 1
+include common/tutorial_done.mm
 pref activeAreas 5
 pref buyAreasCount 3
 pref state_1 3

@@ -1,9 +1,6 @@
 # The board of a player past the tutorial, nothing bought: two owned, empty areas; the third offered for its price; the rest hidden.
 # The tutorial is done here, so it hides no area.
-pref tutorialBuyIndex 1
-pref tutorialBuyIndexDouble 1
-pref tutorialMergeIndex 1
-pref tutorialRoadIndex 1
+include common/tutorial_done.mm
 boot SampleScene
 frames 1
 expect areas.length == 8

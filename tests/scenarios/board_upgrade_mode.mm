@@ -1,9 +1,6 @@
 # Upgrade mode: the clock stops, pieces hide, the label sets swap, and a tap upgrades instead of buying.
 # The tutorial is done here, so it hides no area.
-pref tutorialBuyIndex 1
-pref tutorialBuyIndexDouble 1
-pref tutorialMergeIndex 1
-pref tutorialRoadIndex 1
+include common/tutorial_done.mm
 pref money 5000
 boot SampleScene
 frames 1

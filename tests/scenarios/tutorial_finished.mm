@@ -1,8 +1,5 @@
 # A finished tutorial shows nothing and leaves the battle on.
-pref tutorialBuyIndex 1
-pref tutorialBuyIndexDouble 1
-pref tutorialMergeIndex 1
-pref tutorialRoadIndex 1
+include common/tutorial_done.mm
 boot SampleScene
 frames 1
 expect tutorial.captionShown == false

@@ -163,7 +163,7 @@ int Loop::Run() {
   if (!sdl.showsWindows()) {
     diagnostics_ << "mergemarch: no display can be opened here (SDL found only its " << sdl.videoDriver()
                  << " driver)\n";
-    return kNoDisplay;
+    return headless::kNoDisplay;
   }
   GlWindow window({"Merge March", options_.windowWidth, options_.windowHeight, true, true});
   window_ = &window;
@@ -204,7 +204,7 @@ int Loop::Run() {
   } unplug;
 
   headless::Runner runner(run, trace_);
-  const int status = runner.RunScript(ScriptOrBoot(options_), diagnostics_);
+  const int status = runner.RunScript(ScriptOrBoot(options_), diagnostics_, options_.scriptFile);
   if (status != headless::kOk) return status;
   world_ = runner.world();
   if (!world_) {
@@ -264,7 +264,7 @@ int RunScreenshot(const DesktopOptions& options, std::ostream& trace, std::ostre
   renderer.Init(FontOf(options));
 
   headless::Runner runner(options.run, trace);
-  const int status = runner.RunScript(ScriptOrBoot(options), diagnostics);
+  const int status = runner.RunScript(ScriptOrBoot(options), diagnostics, options.scriptFile);
   engine::World* world = runner.world();
   if (!world) {
     diagnostics << "mergemarch: the script booted no game, so there is nothing to draw\n";
@@ -290,10 +290,10 @@ int ProbeDisplay() {
   const int saved = dup(STDERR_FILENO);
   const int quiet = open("/dev/null", O_WRONLY);
   if (quiet >= 0) dup2(quiet, STDERR_FILENO);
-  int status = kNoDisplay;
+  int status = headless::kNoDisplay;
   try {
     SdlSession sdl(false);
-    status = sdl.showsWindows() ? 0 : kNoDisplay;
+    status = sdl.showsWindows() ? headless::kOk : headless::kNoDisplay;
   } catch (const std::exception&) {
   }
   if (saved >= 0) {

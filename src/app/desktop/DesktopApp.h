@@ -3,6 +3,7 @@
 // way the headless runner does, through the runner itself: the window runs the runner's script
 // first ("boot" when none is given) and then hands the world to the player.
 
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -12,16 +13,14 @@
 namespace desktop {
 
 struct DesktopOptions {
-  headless::RunOptions run;    // the runner's options; in a window the screen follows the window
-  std::string script;          // the script's text; empty: "boot"
-  std::string screenshotPath;  // set: draw one frame after the script into this PNG, no window
+  headless::RunOptions run;          // the runner's options; in a window the screen follows the window
+  std::string script;                // the script's text; empty: "boot"
+  std::filesystem::path scriptFile;  // where the text was read from, for its includes; empty: stdin
+  std::string screenshotPath;        // set: draw one frame after the script into this PNG, no window
   int windowWidth = 540, windowHeight = 1170;
   long long frames = 0;  // a window closes by itself after this many frames; 0: when the player closes it
   std::string fontPath;  // empty: the built-in one
 };
-
-// Exit statuses beyond the runner's.
-enum DesktopStatus : int { kNoDisplay = 4 };
 
 // Runs the script headlessly, then draws one frame into the PNG at the runner's screen size with
 // SDL's offscreen driver (no display needed). `inspect`, when given, sees the runner once the PNG

@@ -2,8 +2,44 @@
 
 #include <iostream>
 #include <iterator>
+#include <sstream>
 
 namespace headless {
+
+void AddRunOptions(CLI::App& app, RunOptions& run, ScriptFiles& files) {
+  app.add_option("--assets", run.assetsDir, "content root")->check(CLI::ExistingDirectory);
+  app.add_option("--data-dir", run.dataDir, "folder of the stored settings");
+  app.add_flag("--memory", run.memory, "keep the stored settings in memory");
+  app.add_option("--seed", run.seed, "seed of the run's random source");
+  app.add_option("--dt", run.dt, "frame duration of the script, in seconds")->check(CLI::PositiveNumber);
+  AddSizeOption(app, "--screen", run.screenWidth, run.screenHeight, "screen size, WxH");
+  app.add_option("--script", files.script, "runner script, - for standard input");
+  app.add_option("--trace", files.trace, "trace file (default standard output)");
+}
+
+CLI::Option* AddSizeOption(CLI::App& app, const std::string& name, int& width, int& height,
+                           const std::string& help) {
+  const CLI::Validator isSize(
+      [](std::string& text) {
+        int w = 0, h = 0;
+        return ParseSize(text, w, h) ? std::string() : std::string("expected WxH, e.g. 1080x2340");
+      },
+      "WxH");
+  return app
+      .add_option_function<std::string>(
+          name, [&width, &height](const std::string& text) { ParseSize(text, width, height); }, help)
+      ->check(isSize);
+}
+
+bool ParseSize(std::string_view text, int& width, int& height) {
+  int w = 0, h = 0;
+  char x = 0;
+  std::istringstream in{std::string(text)};
+  if (!(in >> w >> x >> h) || x != 'x' || w <= 0 || h <= 0 || !in.eof()) return false;
+  width = w;
+  height = h;
+  return true;
+}
 
 bool ReadScript(const std::string& path, std::string& text, std::ostream& err) {
   if (path == "-") {

@@ -9,13 +9,14 @@
 #include "framework/FrameworkTypes.h"
 #include "framework/core/states/StateBrain.h"
 #include "game/GameTypes.h"
-#include "game/battle/FightList.h"
 #include "game/board/BuyState.h"
-#include "game/board/MergeState.h"
-#include "game/board/Zorbits.h"
-#include "game/presentation/SpriteButton.h"
+#include "game/match/FightList.h"
+#include "game/records/MergeState.h"
+#include "game/records/Zorbits.h"
+#include "game/screen/SpriteButton.h"
 #include "platform/AssetStore.h"
 #include "platform/Camera.h"
+#include "platform/PointerDrag.h"
 #include "platform/Prefs.h"
 #include "platform/SqlitePrefs.h"
 #include "platform/World.h"
@@ -32,10 +33,11 @@ Runner::~Runner() {
   prefs_.reset();
 }
 
-int Runner::RunScript(const std::string& scriptText, std::ostream& diagnostics) {
+int Runner::RunScript(const std::string& scriptText, std::ostream& diagnostics,
+                      const std::filesystem::path& scriptFile) {
   std::vector<Command> commands;
   try {
-    commands = ParseScript(scriptText);
+    commands = ParseScript(scriptText, scriptFile);
   } catch (const ScriptError& e) {
     diagnostics << "script: " << e.what() << '\n';
     return kBadScript;
@@ -60,12 +62,16 @@ int Runner::RunScript(const std::string& scriptText, std::ostream& diagnostics) 
     try {
       status = Execute(cmd);
     } catch (const std::exception& e) {
-      trace_.Error(e.what(), cmd.line);
+      Error(cmd, e.what());
       return kCrashed;
     }
     if (status != kOk) return status;
   }
   return kOk;
+}
+
+void Runner::Error(const Command& cmd, std::string_view message) {
+  trace_.Error(message, cmd.line, cmd.file);
 }
 
 int Runner::Execute(const Command& cmd) {
@@ -122,7 +128,7 @@ int Runner::Execute(const Command& cmd) {
     case CommandKind::Expect: {
       std::string why;
       if (Check(cmd, why)) return kOk;
-      trace_.Error("expect failed: " + why, cmd.line);
+      Error(cmd, "expect failed: " + why);
       return kExpectFailed;
     }
     case CommandKind::Until: {
@@ -131,7 +137,7 @@ int Runner::Execute(const Command& cmd) {
       std::string why;
       for (long long i = 0; !Check(cmd, why); ++i) {
         if (i >= limit) {
-          trace_.Error("until: not within " + cmd.args[3] + " s: " + why, cmd.line);
+          Error(cmd, "until: not within " + cmd.args[3] + " s: " + why);
           return kExpectFailed;
         }
         world_->Step(options_.dt);
@@ -235,7 +241,7 @@ int Runner::Click(const Command& cmd) {
       sprite = s;
   });
   if (!button && !sprite) {
-    trace_.Error("click: no button or tap target named \"" + name + "\" is on screen", cmd.line);
+    Error(cmd, "click: no button or tap target named \"" + name + "\" is on screen");
     return kExpectFailed;
   }
   // An error inside the click abandons what the click was doing; the game goes on.
@@ -245,7 +251,7 @@ int Runner::Click(const Command& cmd) {
     else
       sprite->onClick.Invoke();
   } catch (const std::exception& e) {
-    trace_.Error(e.what(), cmd.line);
+    Error(cmd, e.what());
   }
   return kOk;
 }
@@ -282,15 +288,17 @@ void Runner::Pointer(engine::Vec2 at, bool down) {
 }
 
 namespace {
+bool FitsIndex(long long i) {
+  return i >= 0 && i <= INT32_MAX;
+}
 engine::GameObject* BuyArea(long long i) {
   BuyState* board = BuyState::Instance();
-  if (!board || i < 0 || static_cast<std::size_t>(i) >= board->buyAreas.size()) return nullptr;
-  return board->buyAreas[static_cast<std::size_t>(i)].Get();
+  return board && FitsIndex(i) ? board->Area(static_cast<std::int32_t>(i)) : nullptr;
 }
 engine::GameObject* RoadSlot(long long r) {
   FightList* fights = FightList::Instance();
-  if (!fights || r < 0 || static_cast<std::size_t>(r) >= fights->roadsList.size()) return nullptr;
-  return fights->roadsList[static_cast<std::size_t>(r)].road.Get();
+  Roads* road = fights && FitsIndex(r) ? fights->Road(static_cast<std::int32_t>(r)) : nullptr;
+  return road ? road->road.Get() : nullptr;
 }
 }  // namespace
 
@@ -298,7 +306,7 @@ engine::GameObject* RoadSlot(long long r) {
 int Runner::Gesture(const Command& cmd) {
   engine::Camera* camera = engine::Camera::main();
   if (!camera) {
-    trace_.Error("there is no main camera to aim at the board", cmd.line);
+    Error(cmd, "there is no main camera to aim at the board");
     return kExpectFailed;
   }
   auto screenOf = [&](engine::GameObject& o) {
@@ -307,7 +315,7 @@ int Runner::Gesture(const Command& cmd) {
   };
   engine::GameObject* area = BuyArea(cmd.count);
   if (!area) {
-    trace_.Error("there is no buy area " + std::to_string(cmd.count), cmd.line);
+    Error(cmd, "there is no buy area " + std::to_string(cmd.count));
     return kExpectFailed;
   }
   if (cmd.kind == CommandKind::TapArea) {
@@ -319,27 +327,20 @@ int Runner::Gesture(const Command& cmd) {
   auto* slot = area->GetComponent<MergeState>();
   Zorbits* piece = slot ? slot->zorbits.Get() : nullptr;
   if (!piece) {
-    trace_.Error("buy area " + std::to_string(cmd.count) + " holds no piece to drag", cmd.line);
+    Error(cmd, "buy area " + std::to_string(cmd.count) + " holds no piece to drag");
     return kExpectFailed;
   }
   engine::GameObject* target =
       cmd.kind == CommandKind::DragAreaToArea ? BuyArea(cmd.target) : RoadSlot(cmd.target);
   if (!target) {
-    trace_.Error(std::string("there is no ") +
-                     (cmd.kind == CommandKind::DragAreaToArea ? "buy area " : "road ") +
-                     std::to_string(cmd.target),
-                 cmd.line);
+    Error(cmd, std::string("there is no ") +
+                   (cmd.kind == CommandKind::DragAreaToArea ? "buy area " : "road ") +
+                   std::to_string(cmd.target));
     return kExpectFailed;
   }
   const engine::Vec2 from = screenOf(piece->gameObject());
   const engine::Vec2 to = screenOf(*target);
-  constexpr int kSteps = 8;
-  Pointer(from, true);
-  for (int i = 1; i <= kSteps; ++i) {
-    const float t = static_cast<float>(i) / kSteps;
-    Pointer({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}, true);
-  }
-  Pointer(to, false);
+  engine::DragPointer(from, to, /*moves=*/8, [this](engine::Vec2 at, bool down) { Pointer(at, down); });
   return kOk;
 }
 

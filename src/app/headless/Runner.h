@@ -3,11 +3,14 @@
 // frame duration give the same trace, byte for byte.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/headless/ExitStatus.h"
 #include "app/headless/Script.h"
 #include "app/headless/Trace.h"
 #include "platform/Math.h"
@@ -32,21 +35,22 @@ struct RunOptions {
   engine::EventSink* events = nullptr;
 };
 
-// Exit statuses of a run.
-enum ExitStatus : int { kOk = 0, kExpectFailed = 1, kBadScript = 2, kCrashed = 3 };
-
 class Runner {
  public:
   Runner(RunOptions options, std::ostream& trace);
   ~Runner();
 
-  // Parses the whole script first: a malformed line runs nothing.
-  int RunScript(const std::string& scriptText, std::ostream& diagnostics);
+  // Parses the whole script first: a malformed line runs nothing. `scriptFile` is where the text
+  // was read from, for its includes; empty for standard input (see ParseScript).
+  int RunScript(const std::string& scriptText, std::ostream& diagnostics,
+                const std::filesystem::path& scriptFile = {});
   // The world the script booted, for a front end that draws it or plays on; none before a boot.
   engine::World* world() const { return world_.get(); }
 
  private:
   int Execute(const Command& cmd);
+  // An error in the trace at the command's line of its script.
+  void Error(const Command& cmd, std::string_view message);
   void Boot(const std::string& scene);
   void StepFrames(long long n);
   int Click(const Command& cmd);

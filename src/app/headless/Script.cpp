@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <set>
 
@@ -85,31 +87,78 @@ void Arity(const std::vector<std::string>& args, std::size_t min, std::size_t ma
   if (args.size() < min || args.size() > max) throw ScriptError(line, "usage: " + usage);
 }
 
-}  // namespace
+// Reads a script and, in their places, the scripts it includes, into one list of commands.
+class Parser {
+ public:
+  explicit Parser(const std::filesystem::path& file) {
+    if (!file.empty()) open_.push_back({file, file.lexically_normal().generic_string()});
+  }
 
-std::vector<Command> ParseScript(std::string_view text) {
-  static const std::set<std::string, std::less<>> kOps = {"==", "!=", "<", "<=", ">", ">="};
   std::vector<Command> commands;
-  bool booted = false;
-  std::size_t lineNumber = 0;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    ++lineNumber;
-    start = end + 1;
-    std::vector<bool> quoted;
-    auto tokens = Tokenize(line, lineNumber, &quoted);
-    if (tokens.empty()) {
+
+  // `dir` is where includes are found; `name` is the file as errors name it, empty for the script run.
+  void Parse(std::string_view text, const std::filesystem::path& dir, const std::string& name) {
+    std::size_t lineNumber = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string_view::npos) end = text.size();
+      std::string_view line = text.substr(start, end - start);
+      ++lineNumber;
+      start = end + 1;
+      std::vector<bool> quoted;
+      std::vector<std::string> tokens;
+      try {
+        tokens = Tokenize(line, lineNumber, &quoted);
+      } catch (const ScriptError& e) {
+        throw ScriptError(e.line(), e.message(), name);
+      }
+      if (!tokens.empty() && tokens.front() == "include") {
+        Include(tokens, dir, name, lineNumber);
+      } else if (!tokens.empty()) {
+        Command cmd{};
+        cmd.line = lineNumber;
+        cmd.file = name;
+        cmd.args.assign(tokens.begin() + 1, tokens.end());
+        cmd.quoted.assign(quoted.begin() + 1, quoted.end());
+        try {
+          Read(tokens.front(), cmd);
+        } catch (const ScriptError& e) {
+          throw ScriptError(e.line(), e.message(), name);
+        }
+        commands.push_back(std::move(cmd));
+      }
       if (end == text.size()) break;
-      continue;
     }
-    Command cmd{};
-    cmd.line = lineNumber;
-    const std::string word = tokens.front();
-    cmd.args.assign(tokens.begin() + 1, tokens.end());
-    cmd.quoted.assign(quoted.begin() + 1, quoted.end());
+  }
+
+ private:
+  void Include(const std::vector<std::string>& tokens, const std::filesystem::path& dir,
+               const std::string& name, std::size_t lineNumber) {
+    if (tokens.size() != 2) throw ScriptError(lineNumber, "usage: include FILE", name);
+    const std::filesystem::path path = dir / tokens[1];
+    const std::string shown = path.lexically_normal().generic_string();
+    std::error_code ec;
+    std::ifstream in(path, std::ios::binary);
+    if (!std::filesystem::is_regular_file(path, ec) || !in)
+      throw ScriptError(lineNumber, "cannot read the included script " + shown, name);
+    // The same file by another path (a symbolic link, "..") is still the same file.
+    for (std::size_t i = 0; i < open_.size(); ++i) {
+      if (!std::filesystem::equivalent(open_[i].path, path, ec)) continue;
+      std::string cycle;
+      for (std::size_t j = i; j < open_.size(); ++j) cycle += open_[j].shown + " -> ";
+      throw ScriptError(lineNumber, "an include cycle: " + cycle + shown, name);
+    }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    open_.push_back({path, shown});
+    Parse(text, path.parent_path(), shown);
+    open_.pop_back();
+  }
+
+  // Fills in one command from its word and arguments.
+  void Read(const std::string& word, Command& cmd) {
+    static const std::set<std::string, std::less<>> kOps = {"==", "!=", "<", "<=", ">", ">="};
+    const std::size_t lineNumber = cmd.line;
     const auto& a = cmd.args;
     if (word == "boot") {
       cmd.kind = CommandKind::Boot;
@@ -176,18 +225,31 @@ std::vector<Command> ParseScript(std::string_view text) {
       throw ScriptError(lineNumber, "unknown command \"" + word + "\"");
     }
     if (cmd.kind == CommandKind::Boot) {
-      if (booted) throw ScriptError(lineNumber, "the game boots once per run");
-      booted = true;
-    } else if (!booted && cmd.kind != CommandKind::Pref && cmd.kind != CommandKind::Content &&
+      if (booted_) throw ScriptError(lineNumber, "the game boots once per run");
+      booted_ = true;
+    } else if (!booted_ && cmd.kind != CommandKind::Pref && cmd.kind != CommandKind::Content &&
                cmd.kind != CommandKind::Dump && cmd.kind != CommandKind::Expect) {
       throw ScriptError(lineNumber, "\"" + word + "\" needs a booted game: put \"boot\" first");
-    } else if (booted && cmd.kind == CommandKind::Content) {
+    } else if (booted_ && cmd.kind == CommandKind::Content) {
       throw ScriptError(lineNumber, "\"content\" changes files before they load: put it before \"boot\"");
     }
-    commands.push_back(std::move(cmd));
-    if (end == text.size()) break;
   }
-  return commands;
+
+  // The files being read, outermost first, so that an include of one of them is caught as a cycle.
+  struct Open {
+    std::filesystem::path path;
+    std::string shown;
+  };
+  std::vector<Open> open_;
+  bool booted_ = false;
+};
+
+}  // namespace
+
+std::vector<Command> ParseScript(std::string_view text, const std::filesystem::path& file) {
+  Parser parser(file);
+  parser.Parse(text, file.parent_path(), "");
+  return std::move(parser.commands);
 }
 
 }  // namespace headless

@@ -1,8 +1,10 @@
 #pragma once
 // The runner's script: one command a line, `#` starts a comment, a token with spaces is written in
-// double quotes. The whole script is parsed before anything runs.
+// double quotes, `include FILE` reads another script in its place. The whole script, with every
+// file it includes, is parsed before anything runs.
 
 #include <cstddef>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,7 +33,8 @@ enum class CommandKind {
 
 struct Command {
   CommandKind kind;
-  std::size_t line;
+  std::size_t line;               // in its own file
+  std::string file;               // the included script it was read from; empty: the script run
   std::vector<std::string> args;  // the tokens after the command word
   std::vector<bool> quoted;       // whether each of those was written in double quotes
   long long count = 0;            // frames
@@ -40,20 +43,32 @@ struct Command {
   long long target = 0;           // the area or road a drag ends on
 };
 
+// "line 3: ...", or "common/start.mm line 3: ..." for a line of an included script.
 class ScriptError : public std::runtime_error {
  public:
-  ScriptError(std::size_t line, const std::string& message)
-      : std::runtime_error("line " + std::to_string(line) + ": " + message), line_(line) {}
+  ScriptError(std::size_t line, const std::string& message, const std::string& file = {})
+      : std::runtime_error((file.empty() ? "" : file + " ") + "line " + std::to_string(line) + ": " +
+                           message),
+        line_(line),
+        file_(file),
+        message_(message) {}
   std::size_t line() const { return line_; }
+  const std::string& file() const { return file_; }
+  const std::string& message() const { return message_; }
 
  private:
   std::size_t line_;
+  std::string file_;
+  std::string message_;
 };
 
 // Splits one line into tokens; quotes group, `\"` and `\\` escape inside quotes.
 std::vector<std::string> Tokenize(std::string_view line, std::size_t lineNumber,
                                   std::vector<bool>* quoted = nullptr);
 
-std::vector<Command> ParseScript(std::string_view text);
+// `file` is where the text was read from: its includes are found beside it, and an include of it is
+// a cycle. Text from standard input, or made in code, has none; its includes are found from the
+// working directory.
+std::vector<Command> ParseScript(std::string_view text, const std::filesystem::path& file = {});
 
 }  // namespace headless

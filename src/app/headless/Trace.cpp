@@ -38,8 +38,9 @@ void Trace::Progression(engine::ProgressionStatus status, std::string_view name)
   out_ << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
 
-void Trace::Error(std::string_view message, std::size_t scriptLine) {
+void Trace::Error(std::string_view message, std::size_t scriptLine, std::string_view scriptFile) {
   auto j = Header("error");
+  if (!scriptFile.empty()) j["file"] = scriptFile;
   if (scriptLine) j["line"] = scriptLine;
   j["message"] = message;
   ++errors_;

@@ -22,8 +22,9 @@ class Trace final : public engine::LogSink, public engine::EventSink {
   void SdkInitialized(std::string_view sdk) override;
   void Progression(engine::ProgressionStatus status, std::string_view name) override;
 
-  // A runner error, optionally tied to a script line (0: none).
-  void Error(std::string_view message, std::size_t scriptLine = 0);
+  // A runner error, optionally tied to a script line (0: none) of an included file (empty: the
+  // script run).
+  void Error(std::string_view message, std::size_t scriptLine = 0, std::string_view scriptFile = {});
   // A line of the given kind whose other keys come from `body`, in its order.
   void Line(std::string_view kind, const nlohmann::ordered_json& body);
 

@@ -5,14 +5,16 @@
 
 #include "framework/core/Required.h"
 #include "framework/core/level/LevelBrain.h"
-#include "game/battle/GameManager.h"
-#include "game/battle/LineCastTrack.h"
 #include "game/board/BuyAreaHolder.h"
-#include "game/board/MergeState.h"
 #include "game/board/SetLevelMoney.h"
-#include "game/board/Tables.h"
-#include "game/board/Zorbits.h"
-#include "game/presentation/SpriteButton.h"
+#include "game/match/GameManager.h"
+#include "game/match/LineCastTrack.h"
+#include "game/records/MergeState.h"
+#include "game/records/Tables.h"
+#include "game/records/Zorbits.h"
+#include "game/screen/PieceShake.h"
+#include "game/screen/ScreenPlacement.h"
+#include "game/screen/SpriteButton.h"
 #include "game/tutorial/TutorialFinger.h"
 #include "platform/Camera.h"
 #include "platform/Instantiate.h"
@@ -36,10 +38,6 @@ TutorialFinger& Tutorial() {
   return Required(TutorialFinger::Instance(), "TutorialFinger");
 }
 
-void Shake(engine::Transform& t) {
-  engine::Tweens::ShakeRotation(t, 0.48f, {5, 5, 5}, 10, 90, true);
-}
-
 void SetShown(const engine::Handle<engine::Text>& label, bool shown) {
   if (auto* l = label.Get()) l->gameObject().SetActive(shown);
 }
@@ -60,6 +58,10 @@ void BuyState::Fields(engine::FieldVisitor& f) {
 engine::GameObject* BuyState::Area(std::int32_t index) const {
   if (index < 0 || static_cast<std::size_t>(index) >= buyAreas.size()) return nullptr;
   return buyAreas[static_cast<std::size_t>(index)].Get();
+}
+
+engine::GameObject* BuyState::GuidedArea(std::size_t index) const {
+  return index < buyAreas.size() ? Area(static_cast<std::int32_t>(index)) : nullptr;
 }
 
 void BuyState::OnLevelLoaded() {
@@ -131,15 +133,8 @@ void BuyState::Update() {
   if (!engine::Input::GetPointerDown()) return;
   GameManager* match = GameManager::Instance();
   if (!match || match->isFinish) return;
-  engine::Camera* camera = engine::Camera::main();
-  if (!camera) return;
-  const engine::Vec3 pointer = engine::Input::pointerPosition();
-  const float depth = camera->WorldToScreenPoint(transform().position()).z;
-  const engine::Vec3 world = camera->ScreenToWorldPoint({pointer.x, pointer.y, depth});
-  const engine::Vec3 from = camera->transform().position();
   engine::RaycastHit hit;
-  if (!engine::Physics::Raycast({from, (world - from).Normalized()}, hit, engine::Physics::Infinity, layer))
-    return;
+  if (!ScreenPlacement::RaycastPointer(transform().position(), hit, layer)) return;
   engine::GameObject& target = hit.gameObject();
   if (!target.CompareTag(destinationTag)) return;
   if (auto* tap = target.GetComponent<SpriteButton>()) tap->onClick.Invoke();
@@ -173,7 +168,7 @@ void BuyState::buyButton(std::int32_t value) {
     SetShown(buyTexts[static_cast<std::size_t>(value)], false);
   piece->transform.SetParent(&area->transform, true);
   if (zorbits) zorbits->zorbitData.holdScript = 0;
-  Shake(piece->transform);
+  ShakePiece(piece->transform);
   if (auto* sensor = piece->GetComponent<LineCastTrack>()) sensor->SetEnabled(false);
   Pay(price);
 }

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "framework/core/Singleton.h"
+#include "game/tutorial/GuidedBoard.h"
 #include "platform/Fields.h"
 #include "platform/GameObject.h"
 #include "platform/Handle.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
-class BuyState : public Vandrel::Core::Singleton<BuyState> {
+class BuyState : public Vandrel::Core::Singleton<BuyState>, public GuidedBoard {
  public:
   std::vector<engine::Handle<engine::GameObject>> buyAreas;
   std::vector<engine::Handle<engine::Text>> buyTexts;
@@ -34,15 +35,18 @@ class BuyState : public Vandrel::Core::Singleton<BuyState> {
   void CloseButton(engine::Button* button);
   void disableButton(engine::Button* button);
 
+  // The buy area at that position, or none.
+  engine::GameObject* Area(std::int32_t index) const;
+
   void Start() override;
   void Update() override;
   void OnDestroy() override;
   void Fields(engine::FieldVisitor& f) override;
+  engine::GameObject* GuidedArea(std::size_t index) const override;
 
  private:
   // The board outlives the levels; each new level's roads and spawner take the tutorial's state.
   void OnLevelLoaded();
-  engine::GameObject* Area(std::int32_t index) const;
   void Offer(std::int32_t index);
   void Pay(std::int32_t price);
   void ShowBoard(bool upgrading);

@@ -3,15 +3,17 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/battle/FightList.h"
-#include "game/battle/GameManager.h"
-#include "game/battle/LineCastTrack.h"
 #include "game/board/BuyAreaHolder.h"
 #include "game/board/BuyState.h"
-#include "game/board/MergeState.h"
-#include "game/board/PathFollower.h"
-#include "game/board/Tables.h"
-#include "game/board/Zorbits.h"
+#include "game/match/FightList.h"
+#include "game/match/GameManager.h"
+#include "game/match/LineCastTrack.h"
+#include "game/match/PathFollower.h"
+#include "game/records/MergeState.h"
+#include "game/records/Tables.h"
+#include "game/records/Zorbits.h"
+#include "game/screen/PieceShake.h"
+#include "game/screen/ScreenPlacement.h"
 #include "game/tutorial/TutorialFinger.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
@@ -26,9 +28,6 @@ namespace {
 bool Finished() {
   GameManager* match = GameManager::Instance();
   return match && match->isFinish;
-}
-void Shake(engine::Transform& t) {
-  engine::Tweens::ShakeRotation(t, 0.48f, {5, 5, 5}, 10, 90, true);
 }
 }  // namespace
 
@@ -45,11 +44,7 @@ void DragAndDrop::Fields(engine::FieldVisitor& f) {
 }
 
 engine::Vec3 DragAndDrop::PointerWorld() const {
-  engine::Camera* camera = engine::Camera::main();
-  if (!camera) return transform().position();
-  const engine::Vec3 pointer = engine::Input::pointerPosition();
-  const float depth = camera->WorldToScreenPoint(transform().position()).z;
-  return camera->ScreenToWorldPoint({pointer.x, pointer.y, depth});
+  return ScreenPlacement::PointerWorld(transform().position());
 }
 
 void DragAndDrop::SetColliderEnabled(bool enabled) {
@@ -73,14 +68,8 @@ void DragAndDrop::OnPointerDrag() {
 
 void DragAndDrop::OnPointerUp() {
   checkBorderColour();
-  engine::Camera* camera = engine::Camera::main();
   engine::RaycastHit hit;
-  bool found = false;
-  if (camera) {
-    const engine::Vec3 from = camera->transform().position();
-    found = engine::Physics::Raycast({from, (PointerWorld() - from).Normalized()}, hit);
-  }
-  if (found && !Finished()) {
+  if (ScreenPlacement::RaycastPointer(transform().position(), hit) && !Finished()) {
     engine::GameObject& h = hit.gameObject();
     // Merging and deploying end the release here: the piece is gone, or stays untouchable until
     // its deployment enables it.
@@ -108,7 +97,7 @@ bool DragAndDrop::MoveToArea(engine::GameObject& h) {
   if (self) self->myMergeState = target;
   target->zorbits = self;
   transform().SetParent(&h.transform, true);
-  Shake(transform());
+  ShakePiece(transform());
   return true;
 }
 
@@ -203,11 +192,11 @@ engine::Routine DragAndDrop::makePath(engine::Handle<engine::GameObject> hit) {
   if (engine::GameObject* egg = selfEgg.Get()) egg->SetActive(false);
   if (shell) engine::Destroy(shell, 1.75);
   SetColliderEnabled(true);
-  if (FightList* fights = FightList::Instance())
-    if (tempRoadIndex >= 0 && static_cast<std::size_t>(tempRoadIndex) < fights->roadsList.size())
-      if (engine::GameObject* road = fights->roadsList[static_cast<std::size_t>(tempRoadIndex)].road.Get())
-        if (auto* roadSlot = road->GetComponent<MergeState>())
-          if (auto* follower = GetComponent<PathFollower>()) follower->path = roadSlot->path;
+  FightList* fights = FightList::Instance();
+  if (Roads* record = fights ? fights->Road(tempRoadIndex) : nullptr)
+    if (engine::GameObject* road = record->road.Get())
+      if (auto* roadSlot = road->GetComponent<MergeState>())
+        if (auto* follower = GetComponent<PathFollower>()) follower->path = roadSlot->path;
   if (engine::GameObject* copy = creature.Get()) copy->transform.localRotation = engine::Quat::Identity();
   SetEnabled(false);
   if (auto* sensor = GetComponent<LineCastTrack>()) sensor->SetEnabled(true);
@@ -241,7 +230,7 @@ void DragAndDrop::MergeZorbits(engine::GameObject& target) {
   if (made) made->myMergeState = slot;
   piece->transform.SetParent(target.transform.parent(), true);
   checkBorderColour();
-  Shake(piece->transform);
+  ShakePiece(piece->transform);
   if (TutorialFinger* tutorial = TutorialFinger::Instance())
     tutorial->IncreaseIndex(TutorialNames::tutorialMergeIndex);
   engine::Destroy(&target);
@@ -257,18 +246,5 @@ void DragAndDrop::ShowAreaLabel(engine::GameObject* area, bool shown) {
     if (i < board->buyTexts.size())
       if (auto* label = board->buyTexts[i].Get()) label->gameObject().SetActive(shown);
     return;
-  }
-}
-
-void DragAndDrop::checkBorderColour() {
-  FightList* fights = FightList::Instance();
-  if (!fights) return;
-  for (const Roads& record : fights->roadsList) {
-    engine::GameObject* slotObject = record.road.Get();
-    auto* slot = slotObject ? slotObject->GetComponent<MergeState>() : nullptr;
-    engine::MeshRenderer* renderer = slot ? slot->meshRenderer.Get() : nullptr;
-    if (!renderer || renderer->materials.size() < 2) continue;
-    const bool occupied = slot->zorbits && slotObject->CompareTag(roadTag);
-    renderer->materials[1].color = occupied ? kOccupied : kFree;
   }
 }

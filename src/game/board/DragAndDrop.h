@@ -6,39 +6,29 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Component.h"
+#include "game/match/RoadPiece.h"
 #include "platform/Fields.h"
 #include "platform/GameObject.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
 #include "platform/Routine.h"
 
-class DragAndDrop : public engine::Component {
+class DragAndDrop : public RoadPiece {
  public:
   std::string destinationTag = "DropArea";
   std::string mergeDestinationTag = "Zorbits";
-  std::string roadTag = "RoadArea";
   float startHeight = 0.25f;
-  engine::Handle<engine::GameObject> brokenEgg;
-  engine::Handle<engine::GameObject> selfEgg;
-  engine::Handle<engine::GameObject> selfMonster;
   bool isShakeing = false;
-  bool isPartOfRoad = false;
 
   void MergeZorbits(engine::GameObject& target);
   // Hatches the piece on the road slot `hit` and sends it marching, 0.55 s after the drop.
   engine::Routine makePath(engine::Handle<engine::GameObject> hit);
-  void checkBorderColour();
 
   void Start() override { isShakeing = true; }
   void OnPointerDown() override;
   void OnPointerDrag() override;
   void OnPointerUp() override;
   void Fields(engine::FieldVisitor& f) override;
-
-  // The colours of a road slot's border: occupied and open, or anything else.
-  static constexpr engine::Color kOccupied{1, 1, 1, 1};
-  static constexpr engine::Color kFree{0.266f, 0.32f, 0.9f, 1};
 
  private:
   engine::Vec3 PointerWorld() const;

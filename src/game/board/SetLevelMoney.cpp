@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/board/MergeState.h"
-#include "game/board/Tables.h"
+#include "game/records/MergeState.h"
+#include "game/records/Tables.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 

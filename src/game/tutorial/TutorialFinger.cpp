@@ -2,29 +2,33 @@
 
 #include <string>
 
-#include "game/battle/EnemySpawner.h"
-#include "game/battle/FightList.h"
-#include "game/battle/HolderLevelButtons.h"
-#include "game/board/BuyState.h"
-#include "game/board/MergeState.h"
-#include "game/board/Zorbits.h"
-#include "game/common/ScreenPlacement.h"
+#include "game/match/EnemySpawner.h"
+#include "game/match/FightList.h"
+#include "game/match/HolderLevelButtons.h"
+#include "game/records/MergeState.h"
+#include "game/records/Zorbits.h"
+#include "game/screen/ScreenPlacement.h"
+#include "game/tutorial/GuidedBoard.h"
 #include "platform/Animator.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/World.h"
 #include "platform/ui/RectTransform.h"
 
-namespace {
-engine::GameObject* BoardArea(std::size_t index) {
-  BuyState* board = BuyState::Instance();
-  if (!board || index >= board->buyAreas.size()) return nullptr;
-  return board->buyAreas[index].Get();
+engine::GameObject* TutorialFinger::BoardArea(std::size_t index) {
+  // Kept while the board lives, as a manager is.
+  auto* board = dynamic_cast<GuidedBoard*>(board_.Get());
+  if (!board) {
+    board = engine::FindFirstObjectOfType<GuidedBoard>();
+    board_ = dynamic_cast<engine::Component*>(board);
+  }
+  return board ? board->GuidedArea(index) : nullptr;
 }
-engine::Vec2 AreaPoint(std::size_t index, engine::Vec3 offset = {}) {
+
+engine::Vec2 TutorialFinger::AreaPoint(std::size_t index, engine::Vec3 offset) {
   engine::GameObject* area = BoardArea(index);
   return area ? ScreenPlacement::WorldToScreen(area->transform.position() + offset) : engine::Vec2{};
 }
-}  // namespace
 
 std::int32_t TutorialFinger::Counter(TutorialNames name) {
   return engine::Prefs::GetInt(std::string(ToString(name)), 0);
@@ -77,8 +81,8 @@ void TutorialFinger::HideExitButton() {
 
 void TutorialFinger::SetFirstRoadTag(const char* tag) {
   FightList* fights = FightList::Instance();
-  if (!fights || fights->roadsList.empty()) return;
-  if (engine::GameObject* road = fights->roadsList[0].road.Get()) road->tag = tag;
+  Roads* first = fights ? fights->Road(0) : nullptr;
+  if (engine::GameObject* road = first ? first->road.Get() : nullptr) road->tag = tag;
 }
 
 void TutorialFinger::TutorialFirstStep() {
@@ -140,8 +144,9 @@ void TutorialFinger::CheckStartCondition() {
     if (slot && slot->zorbits) start = AreaPoint(i);
   }
   engine::Vec2 end{};
-  if (FightList* fights = FightList::Instance(); fights && !fights->roadsList.empty())
-    if (engine::GameObject* road = fights->roadsList[0].road.Get())
+  FightList* fights = FightList::Instance();
+  if (Roads* first = fights ? fights->Road(0) : nullptr)
+    if (engine::GameObject* road = first->road.Get())
       end = ScreenPlacement::WorldToScreen(road->transform.position());
   Sweep(start, end);
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "framework/core/Singleton.h"
-#include "game/tutorial/TutorialNames.h"
+#include "game/records/TutorialNames.h"
 #include "platform/Fields.h"
 #include "platform/GameObject.h"
 #include "platform/Handle.h"
@@ -47,6 +47,9 @@ class TutorialFinger : public Vandrel::Core::Singleton<TutorialFinger> {
   void SetArea(std::size_t index, bool shown);
   void HideExitButton();
   void SetFirstRoadTag(const char* tag);
+  engine::GameObject* BoardArea(std::size_t index);
+  engine::Vec2 AreaPoint(std::size_t index, engine::Vec3 offset = {});
 
   engine::TweenId sweep_ = 0;
+  engine::Handle<engine::Component> board_;
 };

@@ -1,0 +1,134 @@
+#include "game/match/EnemySpawner.h"
+
+#include <string>
+
+#include "game/match/FightList.h"
+#include "game/match/GameManager.h"
+#include "game/match/LineCastEnemy.h"
+#include "game/match/LineCastTrack.h"
+#include "game/match/PathFollower.h"
+#include "game/match/RoadPiece.h"
+#include "game/records/Tables.h"
+#include "game/records/Zorbits.h"
+#include "game/screen/PieceShake.h"
+#include "platform/Animator.h"
+#include "platform/GameRandom.h"
+#include "platform/Instantiate.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Outline.h"
+#include "platform/Tween.h"
+#include "platform/World.h"
+
+engine::Routine EnemySpawner::makeEnemys(std::int32_t index, std::int32_t min, std::int32_t max) {
+  engine::Handle<EnemySpawner> self = this;
+  while (true) {
+    FightList* fights = FightList::Instance();
+    Roads* road = fights ? fights->Road(index) : nullptr;
+    if (!road || !road->isSpawnCont) co_return;
+    co_await engine::Wait{static_cast<double>(randomSpawn + index)};
+    if (!self) co_return;
+    randomSpawn = engine::GameRandom::Range(min, max);
+    enemySpawn(index);
+  }
+}
+
+std::int32_t EnemySpawner::PickEntry(std::int32_t index, std::int32_t draw) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= enemysRoad.size()) return 0;
+  std::int64_t total = 0;
+  const auto& weights = enemysRoad[static_cast<std::size_t>(index)].zorbitSpawnRate;
+  for (std::size_t i = 0; i < weights.size(); ++i) {
+    total += weights[i];
+    if (total >= draw) return static_cast<std::int32_t>(i);
+  }
+  return 0;
+}
+
+void EnemySpawner::enemySpawn(std::int32_t index) {
+  if (!isGameOver) return;
+  if (index < 0 || static_cast<std::size_t>(index) >= enemysRoad.size()) return;
+  const enemysOntheRoad& road = enemysRoad[static_cast<std::size_t>(index)];
+  engine::GameObject* spawnPoint = road.enemySpawnAreas.Get();
+  if (!spawnPoint) return;
+  const std::int32_t entry = PickEntry(index, engine::GameRandom::Range(0, 100));
+  engine::GameObject* templ = Tables::Creature(entry).zorbitObject.Get();
+  if (!templ) throw std::runtime_error("[MergeManager] no creature template at " + std::to_string(entry));
+
+  engine::GameObject* g = engine::Instantiate(
+      *templ, spawnPoint->transform.position() + engine::Vec3{0, startHeight, 0}, engine::Quat::Identity());
+  engine::Handle<engine::GameObject> selfEgg, brokenEgg, selfMonster;
+  if (auto* drag = g->GetComponent<RoadPiece>()) {
+    selfEgg = drag->selfEgg;
+    brokenEgg = drag->brokenEgg;
+    selfMonster = drag->selfMonster;
+    engine::DestroyImmediate(drag);
+  }
+  g->transform.localRotation = engine::Quat::Euler(90, -90, 0);
+  g->transform.SetParent(&spawnPoint->transform, true);
+  auto* sensor = g->AddComponent<LineCastEnemy>();
+  sensor->layerTrack = engine::Layers::GetMask({"Enemy", "Player"});
+  engine::GameObject* body = nullptr;
+  if (engine::GameObject* bodyTemplate = selfMonster.Get()) {
+    body = engine::Instantiate(*bodyTemplate);
+    body->SetActive(false);
+  }
+  auto* unit = g->GetComponent<Zorbits>();
+  if (unit) unit->_animator = body ? body->GetComponent<engine::Animator>() : nullptr;
+  StartRoutine(makeBroke(g, index, selfEgg, brokenEgg, body));
+  if (auto* track = g->GetComponent<LineCastTrack>()) engine::DestroyImmediate(track);
+  g->tag = "Enemy";
+  g->layer = engine::Layers::Enemy;
+  g->transform.SetParent(&transform(), true);
+  if (unit) unit->zorbitData.roadIndex = index;
+  if (GameManager* match = GameManager::Instance()) match->enemyZorbitList.emplace_back(g);
+  if (unit) unit->isReady = true;
+}
+
+engine::Routine EnemySpawner::makeBroke(engine::Handle<engine::GameObject> g, std::int32_t index,
+                                        engine::Handle<engine::GameObject> selfEgg,
+                                        engine::Handle<engine::GameObject> brokenEgg,
+                                        engine::Handle<engine::GameObject> body) {
+  engine::Handle<EnemySpawner> self = this;
+  if (engine::GameObject* enemy = g.Get()) {
+    ShakePiece(enemy->transform);
+    enemy->transform.localRotation = engine::Quat::Euler(90, 180, 0);
+  }
+  co_await engine::Wait{0.75};
+  engine::GameObject* enemy = g.Get();
+  if (!enemy || !self) co_return;  // defeated before it hatched
+
+  if (engine::GameObject* egg = selfEgg.Get()) egg->SetActive(false);
+  if (engine::GameObject* b = body.Get()) {
+    b->SetActive(true);
+    b->transform.SetPosition(enemy->transform.position());
+    b->transform.SetParent(&enemy->transform, true);
+    b->transform.localRotation = engine::Quat::Identity();
+    if (auto* outline = b->GetComponent<engine::Outline>()) {
+      outline->OutlineColor = {1, 0, 0, 1};
+      outline->Refresh();
+    }
+  }
+  if (engine::GameObject* shellTemplate = brokenEgg.Get()) {
+    engine::GameObject* shell =
+        engine::Instantiate(*shellTemplate, enemy->transform.position(), engine::Quat::Identity());
+    for (engine::Transform* piece : shell->transform.children())
+      if (auto* renderer = piece->gameObject().GetComponent<engine::MeshRenderer>()) {
+        engine::TweenId fade = engine::Tweens::FadeMaterial(*renderer, 0, 0, 1.5f, engine::Ease::InCubic);
+        engine::Tweens::SetDelay(fade, 0.75f);
+      }
+    engine::Destroy(shell, 1.5);
+  }
+  auto* follower = enemy->GetComponent<PathFollower>();
+  if (follower) follower->isReverse = true;
+  if (engine::GameObject* b = body.Get()) b->SetActive(false);
+  if (follower && static_cast<std::size_t>(index) < enemysRoad.size())
+    follower->path = enemysRoad[static_cast<std::size_t>(index)].path;
+  if (auto* unit = enemy->GetComponent<Zorbits>()) {
+    if (engine::Slider* bar = unit->zorbitData.slider.Get()) {
+      if (engine::Transform* holder = bar->transform().parent()) holder->gameObject().SetActive(true);
+      if (engine::Image* fill = bar->fillImage.Get()) fill->color = {1, 0, 0, 0};
+    }
+    if (engine::Image* image = unit->zorbitData.image.Get()) image->color = {1, 1, 1, 0};
+  }
+  co_await engine::Wait{0.02};
+  if (engine::GameObject* b = body.Get()) b->SetActive(true);
+}

@@ -1,0 +1,49 @@
+#include "game/match/GameManager.h"
+
+#include <string>
+
+#include "framework/core/PrefsBrain.h"
+#include "framework/core/Required.h"
+#include "game/match/Holder.h"
+#include "game/records/SaturatingMath.h"
+#include "platform/Prefs.h"
+#include "platform/Screen.h"
+
+using Vandrel::Core::Required;
+
+void GameManager::Fields(engine::FieldVisitor& f) {
+  f("startMoneey", startMoneey);
+  f("moneyTemplate", moneyTemplate);
+}
+
+void GameManager::Awake() {
+  moneyText = Required(Holder::Instance(), "Holder").moneyText;
+  engine::QualitySettings::SetVSyncCount(0);
+  engine::Application::SetTargetFrameRate(60);
+  engine::Input::SetMultiTouchEnabled(false);
+  MoneyUpdate();
+  ShowMoney();
+}
+
+void GameManager::Start() {
+  Holder& holder = Required(Holder::Instance(), "Holder");
+  const std::int32_t number = Required(Vandrel::Core::PrefsBrain::Instance(), "PrefsBrain").LevelNumber();
+  holder.tempMoney = SaturatingMultiply(number, 50);
+  if (auto* label = holder.roundMoney.Get()) label->text = std::to_string(holder.tempMoney);
+  if (auto* label = holder.roundMoneyLoseTxt.Get()) label->text = std::to_string(holder.tempMoney / 2);
+}
+
+void GameManager::MoneyUpdate() {
+  moneyValue = engine::Prefs::HasKey(KEY_MONEY) ? engine::Prefs::GetInt(KEY_MONEY) : startMoneey;
+}
+
+void GameManager::changeMoney(std::int32_t value) {
+  moneyValue = SaturatingAdd(moneyValue, value);
+  engine::Prefs::SetInt(KEY_MONEY, moneyValue);
+  if (Holder* holder = Holder::Instance())
+    if (auto* label = holder->moneyText.Get()) label->text = std::to_string(moneyValue);
+}
+
+void GameManager::ShowMoney() {
+  if (auto* label = moneyText.Get()) label->text = std::to_string(moneyValue);
+}

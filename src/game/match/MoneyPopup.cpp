@@ -1,0 +1,66 @@
+#include "game/match/MoneyPopup.h"
+
+#include <string>
+
+#include "framework/core/ui/UIBrain.h"
+#include "game/match/GameManager.h"
+#include "game/match/HoldText.h"
+#include "game/match/Holder.h"
+#include "game/screen/ScreenPlacement.h"
+#include "platform/Instantiate.h"
+#include "platform/Tween.h"
+#include "platform/World.h"
+#include "platform/ui/RectTransform.h"
+
+namespace MoneyPopup {
+
+namespace {
+// The HUD's money label as a point in the pop-up's own panel; where it is at the moment of asking.
+engine::Vec2 Destination(const engine::RectTransform& popup) {
+  Holder* holder = Holder::Instance();
+  engine::Text* label = holder ? holder->moneyText.Get() : nullptr;
+  auto* target = label ? label->GetComponent<engine::RectTransform>() : nullptr;
+  if (!target) return popup.anchoredPosition;
+  return ScreenPlacement::AnchoredFor(popup, ScreenPlacement::PivotOnScreen(*target));
+}
+
+// Adds the amount to whichever match is running when it lands, then goes.
+void Land(engine::Handle<engine::GameObject> popup, std::int32_t amount) {
+  if (GameManager* match = GameManager::Instance()) match->changeMoney(amount);
+  engine::Destroy(popup.Get());
+}
+}  // namespace
+
+void Fly(GameManager& match, const engine::Vec3& world, std::int32_t amount, const engine::Color* colour,
+         bool rise) {
+  engine::GameObject* templ = match.moneyTemplate.Get();
+  auto* brain = Vandrel::Core::UI::UIBrain::Instance();
+  engine::Canvas* canvas = brain ? brain->mainCanvas.Get() : nullptr;
+  if (!templ || !canvas) return;
+  engine::GameObject* popup = engine::Instantiate(*templ, &canvas->transform());
+  auto* rect = popup->GetComponent<engine::RectTransform>();
+  if (!rect) return;
+  ScreenPlacement::PlaceAt(*rect, ScreenPlacement::WorldToScreen(world + engine::Vec3{0, 2, 0}));
+  if (auto* hold = popup->GetComponent<HoldText>())
+    if (engine::Text* label = hold->moneyText.Get()) {
+      label->text = "$" + std::to_string(amount);
+      if (colour) label->color = *colour;
+    }
+  engine::Handle<engine::GameObject> handle = popup;
+  engine::Handle<engine::RectTransform> r = rect;
+  if (!rise) {
+    engine::TweenId fly = engine::Tweens::MoveAnchoredTo(*rect, Destination(*rect), 1.0f);
+    engine::Tweens::OnComplete(fly, [handle, amount] { Land(handle, amount); });
+    return;
+  }
+  const engine::Vec2 up{rect->anchoredPosition.x, rect->anchoredPosition.y + 150};
+  engine::TweenId climb = engine::Tweens::MoveAnchoredTo(*rect, up, 0.4f);
+  engine::Tweens::OnComplete(climb, [handle, r, amount] {
+    engine::RectTransform* at = r.Get();
+    if (!at) return;
+    engine::TweenId fly = engine::Tweens::MoveAnchoredTo(*at, Destination(*at), 1.1f);
+    engine::Tweens::OnComplete(fly, [handle, amount] { Land(handle, amount); });
+  });
+}
+
+}  // namespace MoneyPopup

@@ -1,0 +1,19 @@
+#include "game/match/RoadPiece.h"
+
+#include "game/match/FightList.h"
+#include "game/records/MergeState.h"
+#include "game/records/Zorbits.h"
+#include "platform/MeshRenderer.h"
+
+void RoadPiece::checkBorderColour() {
+  FightList* fights = FightList::Instance();
+  if (!fights) return;
+  for (const Roads& record : fights->roadsList) {
+    engine::GameObject* slotObject = record.road.Get();
+    auto* slot = slotObject ? slotObject->GetComponent<MergeState>() : nullptr;
+    engine::MeshRenderer* renderer = slot ? slot->meshRenderer.Get() : nullptr;
+    if (!renderer || renderer->materials.size() < 2) continue;
+    const bool occupied = slot->zorbits && slotObject->CompareTag(roadTag);
+    renderer->materials[1].color = occupied ? kOccupied : kFree;
+  }
+}

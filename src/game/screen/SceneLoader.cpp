@@ -1,0 +1,40 @@
+#include "game/screen/SceneLoader.h"
+
+#include <cmath>
+#include <memory>
+
+#include "platform/AsyncSceneLoad.h"
+#include "platform/World.h"
+
+void SceneLoader::Awake() {
+  StartRoutine(LoadScene());
+}
+
+void SceneLoader::SetFill(float amount) {
+  // A scene without its bar still loads; there is only nothing to show.
+  if (engine::Image* bar = targetFillImage.Get()) bar->SetFillAmount(amount);
+}
+
+engine::Routine SceneLoader::LoadScene() {
+  SetFill(0);
+  std::shared_ptr<engine::AsyncSceneLoad> operation = engine::World::Current().LoadSceneAsync(kTargetScene);
+  operation->allowSceneActivation = false;
+  float shownProgress = 0;
+  while (true) {
+    if (operation->isDone()) co_return;
+    const float step = static_cast<float>(engine::Time::deltaTime());
+    const float progress = operation->progress();
+    // Lands exactly on the load's progress when a frame covers the rest of the gap, never past it.
+    if (std::abs(progress - shownProgress) <= step)
+      shownProgress = progress;
+    else
+      shownProgress += progress >= shownProgress ? step : -step;
+    SetFill(shownProgress);
+    // 0.9 is where a held-back load stops, so the bar shows full from there on.
+    if (shownProgress >= 0.9f) {
+      SetFill(1);
+      operation->allowSceneActivation = true;
+    }
+    co_await engine::NextFrame{};
+  }
+}

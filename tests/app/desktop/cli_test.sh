@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# mergemarch as the command line sees it: a screenshot of the runner's screen size from a script on
+# standard input, a failed check's status passed on with the picture still drawn, a window that
+# plays a few frames on SDL's offscreen driver and closes by itself, and the display probe.
+set -u
+game="$1"
+fail() { echo "FAIL: $*"; exit 1; }
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+
+# The width and height of a PNG, from its header.
+size() { od -An -tu1 -j16 -N8 "$1" | awk '{printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}'; }
+
+printf 'boot SampleScene\nframes 2\n' | "$game" --memory --screen 360x780 --script - --screenshot "$dir/a.png" >"$dir/trace" \
+  || fail "the screenshot run failed"
+[ "$(head -c 8 "$dir/a.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "no PNG written"
+[ "$(size "$dir/a.png")" = "360x780" ] || fail "the PNG is $(size "$dir/a.png"), not the screen's 360x780"
+
+printf 'boot SampleScene\nexpect state == Pause\n' | "$game" --memory --screen 200x400 --script - \
+  --screenshot "$dir/b.png" >/dev/null
+[ $? -eq 1 ] || fail "a failed expect must exit with 1"
+[ -s "$dir/b.png" ] || fail "the picture of a failed run helps find why: it must still be drawn"
+
+printf 'boot SampleScene\nframes x\n' | "$game" --memory --script - --screenshot "$dir/c.png" >/dev/null 2>&1
+[ $? -eq 2 ] || fail "a malformed script must exit with 2"
+
+"$game" --memory --window 540 --frames 1 >/dev/null 2>&1
+[ $? -eq 2 ] || fail "a window size that is not WxH must be refused"
+
+SDL_VIDEODRIVER=offscreen "$game" --memory --frames 20 --window 270x585 >"$dir/window.out" 2>&1 \
+  || fail "the window did not play 20 frames: $(cat "$dir/window.out")"
+
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$game" --probe-display >"$dir/probe.out" 2>&1
+[ $? -eq 4 ] || fail "with no display the probe must say 4"
+[ -s "$dir/probe.out" ] && fail "the probe prints nothing: $(cat "$dir/probe.out")"
+echo "1 passed, 0 failed"

@@ -1,0 +1,194 @@
+#include "app/headless/Runner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "framework/core/states/StateBrain.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct RunResult {
+  int status;
+  std::string trace;
+  std::string diagnostics;
+  std::vector<Json> lines;
+};
+
+RunResult RunGame(const std::string& script, headless::RunOptions options = {},
+                  const std::filesystem::path& scriptFile = {}) {
+  // Each run is a fresh game: forget the shared states of the previous one.
+  Vandrel::Core::States::ResetSharedStates();
+  if (options.assetsDir.empty()) options.assetsDir = MM_ASSETS_DIR;
+  if (options.dataDir.empty()) options.memory = true;
+  std::ostringstream trace, diagnostics;
+  RunResult r;
+  {
+    headless::Runner runner(options, trace);
+    r.status = runner.RunScript(script, diagnostics, scriptFile);
+  }
+  r.trace = trace.str();
+  r.diagnostics = diagnostics.str();
+  std::istringstream in(r.trace);
+  for (std::string line; std::getline(in, line);) r.lines.push_back(Json::parse(line));
+  return r;
+}
+
+std::vector<Json> OfKind(const RunResult& r, const std::string& kind) {
+  std::vector<Json> out;
+  for (const auto& l : r.lines)
+    if (l["kind"] == kind) out.push_back(l);
+  return out;
+}
+
+using support::TempDir;
+
+}  // namespace
+
+TEST(Runner, FirstFrameShowsTheMainMenu) {
+  auto r = RunGame("boot SampleScene\nframes 1\ndump\n");
+  ASSERT_EQ(r.status, headless::kOk) << r.trace << r.diagnostics;
+  auto snaps = OfKind(r, "snapshot");
+  ASSERT_EQ(snaps.size(), 1u);
+  const Json& s = snaps[0];
+  EXPECT_EQ(s["scene"], "SampleScene");
+  EXPECT_EQ(s["state"], "MainMenu");
+  EXPECT_EQ(s["timeScale"], 1.0);
+  EXPECT_EQ(s["frame"], 1);
+  EXPECT_EQ(s["level"]["index"], 0);
+  EXPECT_EQ(s["level"]["number"], 1);
+  EXPECT_TRUE(s["prefs"].empty()) << "a first run stores nothing";
+}
+
+TEST(Runner, StartUpReportsBothSdks) {
+  auto r = RunGame("boot SampleScene\n");
+  ASSERT_EQ(r.status, headless::kOk) << r.trace;
+  auto events = OfKind(r, "analytics");
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0]["sdk"], "social");
+  EXPECT_EQ(events[1]["sdk"], "analytics");
+}
+
+TEST(Runner, SameScriptGivesTheSameTraceByteForByte) {
+  const std::string script = "pref levelnum 4\nboot SampleScene\nframes 3\ndump\nseconds 1.25\ndump\n";
+  auto a = RunGame(script);
+  auto b = RunGame(script);
+  ASSERT_EQ(a.status, headless::kOk) << a.trace;
+  EXPECT_FALSE(a.trace.empty());
+  EXPECT_EQ(a.trace, b.trace);
+}
+
+TEST(Runner, SecondsRunsWholeFramesCoveringTheTime) {
+  struct Case {
+    double dt;
+    const char* seconds;
+    int frames;
+  } cases[] = {{1.0 / 60, "0.5", 30}, {1.0 / 60, "0.51", 31}, {0.02, "1", 50}, {0.25, "0.1", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    headless::RunOptions o;
+    o.dt = c.dt;
+    auto r = RunGame(std::string("boot SampleScene\nseconds ") + c.seconds + "\ndump\n", o);
+    ASSERT_EQ(r.status, headless::kOk) << r.trace;
+    EXPECT_EQ(OfKind(r, "snapshot").at(0)["frame"], c.frames);
+  }
+}
+
+TEST(Runner, PrefsWrittenBeforeBootAreSeenByTheGame) {
+  auto r = RunGame(
+      "pref levelindex 0\npref levelnum 0\nboot SampleScene\nexpect level.number == 0\n"
+      "pref levelnum delete\nexpect level.number == 1\nexpect prefs.levelindex == 0\n");
+  EXPECT_EQ(r.status, headless::kOk) << r.trace;
+}
+
+TEST(Runner, FailedExpectEndsTheRunWithItsLine) {
+  auto r = RunGame("boot SampleScene\nframes 1\nexpect state == Pause\ndump\n");
+  EXPECT_EQ(r.status, headless::kExpectFailed);
+  auto errors = OfKind(r, "error");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0]["line"], 3);
+  EXPECT_NE(errors[0]["message"].get<std::string>().find("MainMenu"), std::string::npos);
+  EXPECT_TRUE(OfKind(r, "snapshot").empty()) << "nothing runs after a failed check";
+}
+
+TEST(Runner, AFailedExpectInAnIncludedScriptNamesThatFileAndItsLine) {
+  TempDir dir;
+  std::ofstream(dir.path() / "checks.mm")
+      << "# the menu, not a pause\nexpect state == MainMenu\nexpect state == Pause\n";
+  auto r = RunGame("boot SampleScene\nframes 1\ninclude checks.mm\ndump\n", {}, dir.path() / "main.mm");
+  EXPECT_EQ(r.status, headless::kExpectFailed) << r.diagnostics;
+  auto errors = OfKind(r, "error");
+  ASSERT_EQ(errors.size(), 1u) << r.trace;
+  EXPECT_EQ(errors[0]["file"], (dir.path() / "checks.mm").generic_string());
+  EXPECT_EQ(errors[0]["line"], 3);
+  EXPECT_TRUE(OfKind(r, "snapshot").empty()) << "nothing runs after a failed check";
+}
+
+TEST(Runner, AMissingIncludeRunsNothing) {
+  auto r = RunGame("boot SampleScene\nframes 1\ninclude no-such-preamble.mm\n");
+  EXPECT_EQ(r.status, headless::kBadScript);
+  EXPECT_TRUE(r.trace.empty()) << r.trace;
+  EXPECT_NE(r.diagnostics.find("line 3"), std::string::npos) << r.diagnostics;
+  EXPECT_NE(r.diagnostics.find("no-such-preamble.mm"), std::string::npos) << r.diagnostics;
+}
+
+TEST(Runner, MalformedScriptRunsNothing) {
+  auto r = RunGame("pref money 5\nboot SampleScene\nframes 1\nfly\n");
+  EXPECT_EQ(r.status, headless::kBadScript);
+  EXPECT_TRUE(r.trace.empty()) << r.trace;
+  EXPECT_NE(r.diagnostics.find("line 4"), std::string::npos) << r.diagnostics;
+}
+
+TEST(Runner, ContentErrorNamesTheFileAndField) {
+  auto r =
+      RunGame("content \"Scenes/SampleScene.json\" /objects/0/components/0/stateCount 3\nboot SampleScene\n");
+  EXPECT_EQ(r.status, headless::kCrashed);
+  auto errors = OfKind(r, "error");
+  ASSERT_FALSE(errors.empty());
+  std::string message = errors.back()["message"];
+  EXPECT_NE(message.find("Scenes/SampleScene.json"), std::string::npos) << message;
+  EXPECT_NE(message.find("stateCount"), std::string::npos) << message;
+}
+
+TEST(Runner, StoredSettingsOutliveTheRun) {
+  TempDir dir;
+  headless::RunOptions o;
+  o.dataDir = dir.path().string();
+  ASSERT_EQ(RunGame("pref levelnum 7\n", o).status, headless::kOk);
+  auto r = RunGame("boot SampleScene\nexpect level.number == 7\n", o);
+  EXPECT_EQ(r.status, headless::kOk) << r.trace;
+}
+
+TEST(Runner, DamagedSettingsAreSetAsideAndTheGameStartsWithDefaults) {
+  TempDir dir;
+  const std::string garbage = "this is not a database, it is a shopping list\n";
+  {
+    std::ofstream f(dir.path() / "prefs.db", std::ios::binary);
+    f << garbage;
+  }
+  headless::RunOptions o;
+  o.dataDir = dir.path().string();
+  auto r = RunGame("boot SampleScene\nframes 1\nexpect level.number == 1\nexpect state == MainMenu\n", o);
+  EXPECT_EQ(r.status, headless::kOk) << r.trace;
+  auto errors = OfKind(r, "error");
+  ASSERT_EQ(errors.size(), 1u) << r.trace;
+  EXPECT_NE(errors[0]["message"].get<std::string>().find("prefs.db"), std::string::npos);
+
+  bool keptAside = false;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    if (entry.path().filename().string().find("damaged") == std::string::npos) continue;
+    std::ifstream f(entry.path(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), {});
+    keptAside = bytes == garbage;
+  }
+  EXPECT_TRUE(keptAside) << "the damaged file is kept, byte for byte";
+}

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The runner as a player of the command line sees it: a script on standard input, the same trace
+# twice, the exit statuses of a failed check and of a malformed script, and included scripts.
+set -u
+runner=$(realpath "$1")
+fail() { echo "FAIL: $*"; exit 1; }
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+
+script='boot SampleScene\nframes 1\ndump\n'
+first=$(printf "$script" | "$runner" --memory --script -) || fail "the script did not run"
+second=$(printf "$script" | "$runner" --memory --script -) || fail "the second run did not run"
+[ "$first" = "$second" ] || fail "two runs of one script gave different traces"
+echo "$first" | grep -q '"kind":"snapshot".*"state":"MainMenu"' || fail "no snapshot in the main menu: $first"
+
+# A whole sitting, with its random spawns and shakes, plays the same twice from one seed.
+scenarios="$(dirname "$0")/../../scenarios"
+one=$("$runner" --memory --seed 7 --script "$scenarios/first_sitting.mm") || fail "the first sitting did not play"
+two=$("$runner" --memory --seed 7 --script "$scenarios/first_sitting.mm") || fail "the second sitting did not play"
+[ "$one" = "$two" ] || fail "one seed gave two different sittings"
+other=$("$runner" --memory --seed 8 --script "$scenarios/first_sitting.mm")
+[ "$one" != "$other" ] || fail "another seed gave the very same sitting"
+
+printf 'boot SampleScene\nexpect state == Pause\n' | "$runner" --memory --script - >/dev/null
+[ $? -eq 1 ] || fail "a failed expect must exit with 1"
+
+out=$(printf 'boot SampleScene\nframes x\n' | "$runner" --memory --script - 2>&1)
+[ $? -eq 2 ] || fail "a malformed script must exit with 2"
+echo "$out" | grep -q 'line 2' || fail "the error must name line 2: $out"
+echo "$out" | grep -q '"kind"' && fail "nothing may run after a malformed line: $out"
+
+"$runner" --memory --dt 0 --script - </dev/null >/dev/null 2>&1
+[ $? -eq 2 ] || fail "a frame duration of 0 must be refused"
+
+"$runner" --memory --screen 1080 --script - </dev/null >/dev/null 2>&1
+[ $? -eq 2 ] || fail "a screen size that is not WxH must be refused"
+# An include is found beside the script that names it, wherever the runner is started from; a
+# script on standard input includes from the working directory.
+mkdir -p "$dir/play/common" "$dir/elsewhere"
+printf 'pref levelnum 9\n' >"$dir/play/common/nine.mm"
+printf 'include common/nine.mm\nboot SampleScene\nexpect level.number == 9\n' >"$dir/play/main.mm"
+(cd "$dir/elsewhere" && "$runner" --memory --script ../play/main.mm >/dev/null) \
+  || fail "an include beside the script was not found from another folder"
+(cd "$dir/play" && printf 'include common/nine.mm\nboot SampleScene\nexpect level.number == 9\n' \
+  | "$runner" --memory --script - >/dev/null) || fail "standard input must include from the working directory"
+
+# A missing include and an include cycle are malformed scripts: status 2, the line named, nothing run.
+printf 'boot SampleScene\nframes 1\ninclude common/gone.mm\n' >"$dir/play/missing.mm"
+out=$("$runner" --memory --script "$dir/play/missing.mm" 2>&1)
+[ $? -eq 2 ] || fail "a missing include must exit with 2"
+echo "$out" | grep -q 'line 3' || fail "the error must name line 3: $out"
+echo "$out" | grep -q '"kind"' && fail "nothing may run after a missing include: $out"
+printf 'include b.mm\n' >"$dir/play/a.mm"
+printf 'boot SampleScene\ninclude a.mm\n' >"$dir/play/b.mm"
+out=$("$runner" --memory --script "$dir/play/a.mm" 2>&1)
+[ $? -eq 2 ] || fail "an include cycle must exit with 2"
+echo "$out" | grep -q 'b.mm line 2' || fail "the error must name line 2 of b.mm: $out"
+echo "$out" | grep -q '"kind"' && fail "nothing may run after an include cycle: $out"
+echo "1 passed, 0 failed"

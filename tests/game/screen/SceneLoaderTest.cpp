@@ -1,0 +1,169 @@
+// The loading screen: the bar starts empty, climbs with the frame time and never past the load's
+// progress, shows full once it reaches 0.9, and the gameplay scene takes over on the next frame.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game/GameScene.h"
+#include "game/GameTypes.h"
+#include "game/screen/SceneLoader.h"
+#include "platform/EngineTypes.h"
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+#include "platform/ui/Image.h"
+#include "support/CaseName.h"
+#include "support/TempDir.h"
+
+namespace gametest {
+namespace {
+
+std::vector<std::string>& Notes() {
+  static std::vector<std::string> notes;
+  return notes;
+}
+
+// Stands for the gameplay scene: notes its Start and its Updates with the frame count.
+class GameplayProbe final : public engine::Component {
+ public:
+  void Start() override {
+    Notes().push_back("Start@" + std::to_string(engine::World::Current().frameCount()));
+  }
+  void Update() override {
+    Notes().push_back("Update@" + std::to_string(engine::World::Current().frameCount()));
+  }
+};
+
+class LoadingScreen : public testing::Test {
+ protected:
+  LoadingScreen() {
+    engine::RegisterEngineTypes();
+    RegisterGameTypes();
+    engine::TypeRegistry::Global().AddComponent<GameplayProbe>("GameplayProbe");
+    Notes().clear();
+    // The scene leaves the bar most of the way full; the loader empties it before anything else.
+    content.Write("Scenes/Loading.json", R"({"type": "Scene", "objects": [
+      {"name": "Bar", "components": [{"type": "Image", "fillAmount": 0.7}]},
+      {"name": "Loader", "components": [{"type": "SceneLoader", "targetFillImage": "Bar"}]}]})");
+    content.Write("Scenes/Bare Loading.json", R"({"type": "Scene", "objects": [
+      {"name": "Loader", "components": [{"type": "SceneLoader"}]}]})");
+    content.Write("Scenes/SampleScene.json", R"({"type": "Scene", "objects": [
+      {"name": "Gameplay", "components": [{"type": "GameplayProbe"}]}]})");
+  }
+  ~LoadingScreen() override { world.reset(); }
+
+  void Boot(const char* scene = "Loading") {
+    engine::WorldServices services;
+    services.log = &log;
+    services.contentRoot = content.root();
+    world = std::make_unique<engine::World>(services);
+    world->LoadScene(scene);
+    world->StartNewComponents();
+  }
+  engine::Image* Bar() const {
+    SceneLoader* loader = world->FindFirstObjectOfType<SceneLoader>();
+    return loader ? loader->fillImage() : nullptr;
+  }
+
+  support::TempDir content;
+  support::CapturingLog log;
+  std::unique_ptr<engine::World> world;
+};
+
+TEST_F(LoadingScreen, AnInstantLoadStillFillsTheBarOverAtLeastNineTenthsOfASecond) {
+  Boot();
+  ASSERT_NE(Bar(), nullptr);
+  EXPECT_FLOAT_EQ(Bar()->fillAmount(), 0.0f) << "emptied before the load starts, whatever the scene said";
+  const double dt = 1.0 / 60;
+  float last = 0;
+  int frames = 0;
+  while (Bar()->fillAmount() < 1.0f) {
+    world->Step(dt);
+    ++frames;
+    const float fill = Bar()->fillAmount();
+    ASSERT_LE(frames, 60) << "the bar never filled";
+    if (fill == 1.0f) break;
+    ASSERT_LE(fill, 0.9f) << "frame " << frames << ": the bar runs ahead of the load";
+    ASSERT_NEAR(fill - last, dt, 1e-5) << "frame " << frames << ": one frame's time a frame";
+    last = fill;
+  }
+  EXPECT_GE(world->time(), 0.9 - 1e-6) << "the switch is allowed only once 0.9 s of frame time have passed";
+  EXPECT_LE(world->time(), 0.9 + dt + 1e-6);
+  EXPECT_EQ(world->activeScene(), "Loading") << "the frame that fills the bar still shows it";
+  EXPECT_TRUE(Notes().empty());
+}
+
+struct FrameCase {
+  const char* label;
+  friend void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.label; }
+  double timeScale;
+  std::vector<double> frames;  // unscaled durations
+  std::vector<float> fills;    // the bar after each frame
+};
+
+class LoadingFrames : public LoadingScreen, public testing::WithParamInterface<FrameCase> {};
+
+TEST_P(LoadingFrames, TheBarMovesByTheGameTimeOfEachFrameAndLandsOnTheLoad) {
+  const FrameCase& c = GetParam();
+  Boot();
+  world->SetTimeScale(c.timeScale);
+  std::vector<float> fills;
+  for (double d : c.frames) {
+    world->Step(d);
+    fills.push_back(Bar()->fillAmount());
+  }
+  ASSERT_EQ(fills.size(), c.fills.size());
+  for (std::size_t i = 0; i < fills.size(); ++i) EXPECT_NEAR(fills[i], c.fills[i], 1e-6) << "frame " << i + 1;
+  EXPECT_EQ(world->activeScene(), "Loading");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadingFrames,
+    testing::Values(
+        // The fourth frame would carry the bar to 1.0; it stops on the load's 0.9 and shows full.
+        FrameCase{"QuarterSeconds", 1, {0.25, 0.25, 0.25, 0.25}, {0.25f, 0.5f, 0.75f, 1}},
+        FrameCase{"OneLongFrame", 1, {3.0}, {1}},
+        FrameCase{"UnevenFrames", 1, {0.1, 0.5, 0.05, 0.2}, {0.1f, 0.6f, 0.65f, 0.85f}},
+        FrameCase{"HalfSpeedClock", 0.5, {0.4, 0.4, 0.4, 0.4, 0.4}, {0.2f, 0.4f, 0.6f, 0.8f, 1}},
+        FrameCase{"StoppedClock", 0, {1, 1, 1}, {0, 0, 0}}),
+    support::CaseName());
+
+TEST_F(LoadingScreen, TheGameplaySceneTakesOverOnTheFrameAfterTheBarIsFull) {
+  Boot();
+  world->Step(0.5);
+  world->Step(0.5);
+  ASSERT_FLOAT_EQ(Bar()->fillAmount(), 1.0f);
+  EXPECT_EQ(world->activeScene(), "Loading");
+
+  world->Step(0.5);
+  EXPECT_EQ(world->activeScene(), "SampleScene");
+  EXPECT_EQ(world->FindFirstObjectOfType<SceneLoader>(), nullptr)
+      << "the loading scene is gone, loader and all";
+  EXPECT_EQ(Notes(), (std::vector<std::string>{"Start@2", "Update@3"})) << "started before its first frame";
+  EXPECT_EQ(world->runningRoutineCount(), 0u);
+  EXPECT_TRUE(log.errors().empty());
+}
+
+TEST_F(LoadingScreen, WithoutABarTheGameStillComesUp) {
+  Boot("Bare Loading");
+  for (int i = 0; i < 60; ++i) world->Step(1.0 / 60);
+  EXPECT_EQ(world->activeScene(), "SampleScene");
+  EXPECT_TRUE(log.errors().empty());
+}
+
+TEST_F(LoadingScreen, AMissingGameplaySceneIsReportedAndTheLoadingScreenStays) {
+  std::filesystem::remove(std::filesystem::path(content.root()) / "Scenes/SampleScene.json");
+  Boot();
+  ASSERT_EQ(log.errors().size(), 1u);
+  EXPECT_NE(log.errors()[0].find("SampleScene"), std::string::npos) << log.errors()[0];
+  for (int i = 0; i < 120; ++i) world->Step(1.0 / 60);
+  EXPECT_EQ(world->activeScene(), "Loading");
+  EXPECT_FLOAT_EQ(Bar()->fillAmount(), 0.0f);
+}
+
+}  // namespace
+}  // namespace gametest
