@@ -31,8 +31,6 @@ namespace Physics = engine::Physics;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
 // Runs the given callbacks, so a test can place work in any phase of a frame.
 class Hook : public engine::Component {
  public:

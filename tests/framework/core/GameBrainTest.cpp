@@ -10,8 +10,6 @@
 namespace fwtest {
 namespace {
 
-constexpr double kFrame = 0.02;
-
 using Vandrel::Core::Level::LevelBrain;
 using Vandrel::Core::Pool::PoolBrain;
 using Vandrel::Core::Sounds::SoundBrain;
