@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "framework/FrameworkTypes.h"
+#include "framework/core/level/LevelBrain.h"
 #include "framework/core/states/StateBrain.h"
 #include "game/GameScene.h"
 #include "game/GameTypes.h"
@@ -91,6 +92,9 @@ class BattleTest : public ::testing::Test {
     if (screen) world->SetScreen(*screen);
     if (overrides) overrides(world->assets());
     world->assets().LoadScene("SampleScene");
+    // These tests play the match itself, so its level counts as started from the first frame;
+    // the start button's way there is the scenarios' to show.
+    if (auto* levels = Vandrel::Core::Level::LevelBrain::Instance()) levels->isLevelStarted = true;
     world->StartNewComponents();
   }
 

@@ -8,6 +8,8 @@ pref tutorialBuyIndexDouble 1
 pref tutorialMergeIndex 1
 pref tutorialRoadIndex 1
 boot SampleScene
+frames 1
+click "Start Button"
 frames 119
 expect units.length == 0
 frames 1

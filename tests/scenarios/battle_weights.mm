@@ -7,6 +7,8 @@ pref tutorialBuyIndexDouble 1
 pref tutorialMergeIndex 1
 pref tutorialRoadIndex 1
 boot SampleScene
+frames 1
+click "Start Button"
 seconds 4.1
 expect units.length == 3
 expect units.0.level == 2

@@ -1,0 +1,15 @@
+# A newly bought area's upgrade label says the price the first upgrade costs, as the table has it.
+content Tables/UpgradeData.json /datas/0/price 260
+pref tutorialBuyIndex 1
+pref tutorialBuyIndexDouble 1
+pref tutorialMergeIndex 1
+pref tutorialRoadIndex 1
+pref money 100000
+boot SampleScene
+frames 1
+tap area 2
+expect areas.2.owned == true
+expect areas.2.upgradeText.text == "UPGRADE LEVEL 2 $260"
+click "Upgrade Button"
+tap area 2
+expect money == 100000-$(Tables/AreaData.json#/datas/0/price)-260
