@@ -42,19 +42,7 @@ int Runner::RunScript(const std::string& scriptText, std::ostream& diagnostics) 
     return kBadScript;
   }
 
-  try {
-    if (options_.memory) {
-      prefs_ = std::make_unique<engine::MemoryPrefs>();
-    } else {
-      std::string dir = options_.dataDir.empty() ? engine::SqlitePrefs::DefaultDataDir() : options_.dataDir;
-      auto warn = [this](std::string_view message) { trace_.Error(message); };
-      prefs_ =
-          std::make_unique<engine::SqlitePrefs>((std::filesystem::path(dir) / "prefs.db").string(), warn);
-    }
-  } catch (const std::exception& e) {
-    trace_.Error(e.what());
-    return kCrashed;
-  }
+  if (!OpenStore()) return kCrashed;
 
   for (const Command& cmd : commands) {
     int status = kOk;
@@ -67,6 +55,24 @@ int Runner::RunScript(const std::string& scriptText, std::ostream& diagnostics) 
     if (status != kOk) return status;
   }
   return kOk;
+}
+
+bool Runner::OpenStore() {
+  if (prefs_) return true;
+  try {
+    if (options_.memory) {
+      prefs_ = std::make_unique<engine::MemoryPrefs>();
+    } else {
+      std::string dir = options_.dataDir.empty() ? engine::SqlitePrefs::DefaultDataDir() : options_.dataDir;
+      auto warn = [this](std::string_view message) { trace_.Error(message); };
+      prefs_ =
+          std::make_unique<engine::SqlitePrefs>((std::filesystem::path(dir) / "prefs.db").string(), warn);
+    }
+  } catch (const std::exception& e) {
+    trace_.Error(e.what());
+    return false;
+  }
+  return true;
 }
 
 int Runner::Execute(const Command& cmd) {
@@ -110,8 +116,7 @@ int Runner::Execute(const Command& cmd) {
       Pointer({cmd.x, cmd.y}, false);
       return kOk;
     case CommandKind::Tap:
-      Pointer({cmd.x, cmd.y}, true);
-      Pointer({cmd.x, cmd.y}, false);
+      Tap({cmd.x, cmd.y});
       return kOk;
     case CommandKind::TapArea:
     case CommandKind::DragAreaToArea:
@@ -223,11 +228,11 @@ void Runner::Boot(const std::string& scene) {
   scene_ = scene;
 }
 
-int Runner::Click(const Command& cmd) {
-  const std::string& name = cmd.args[0];
-  // What a finger can press: the first active button or tap target of that name.
-  engine::Button* button = nullptr;
-  SpriteButton* sprite = nullptr;
+// What a finger can press: the first active button or tap target of that name.
+bool Runner::FindButton(const std::string& name, engine::Button*& button, SpriteButton*& sprite) const {
+  button = nullptr;
+  sprite = nullptr;
+  if (!world_) return false;
   world_->ForEachObject([&](engine::GameObject& o) {
     if (button || sprite || o.name != name || !o.activeInHierarchy()) return;
     if (auto* b = o.GetComponent<engine::Button>(); b && b->isActiveAndEnabled())
@@ -235,10 +240,19 @@ int Runner::Click(const Command& cmd) {
     else if (auto* s = o.GetComponent<SpriteButton>(); s && s->isActiveAndEnabled())
       sprite = s;
   });
-  if (!button && !sprite) {
-    trace_.Error("click: no button or tap target named \"" + name + "\" is on screen", cmd.line);
-    return kExpectFailed;
-  }
+  return button || sprite;
+}
+
+int Runner::Click(const Command& cmd) {
+  if (ClickButton(cmd.args[0], cmd.line)) return kOk;
+  trace_.Error("click: no button or tap target named \"" + cmd.args[0] + "\" is on screen", cmd.line);
+  return kExpectFailed;
+}
+
+bool Runner::ClickButton(const std::string& name, std::size_t scriptLine) {
+  engine::Button* button = nullptr;
+  SpriteButton* sprite = nullptr;
+  if (!FindButton(name, button, sprite)) return false;
   // An error inside the click abandons what the click was doing; the game goes on.
   try {
     if (button)
@@ -246,9 +260,9 @@ int Runner::Click(const Command& cmd) {
     else
       sprite->onClick.Invoke();
   } catch (const std::exception& e) {
-    trace_.Error(e.what(), cmd.line);
+    trace_.Error(e.what(), scriptLine);
   }
-  return kOk;
+  return true;
 }
 
 // Whether the snapshot value at the command's path compares as asked; `why` says what was found.
@@ -314,9 +328,7 @@ int Runner::Gesture(const Command& cmd) {
     return kExpectFailed;
   }
   if (cmd.kind == CommandKind::TapArea) {
-    engine::Vec2 at = screenOf(*area);
-    Pointer(at, true);
-    Pointer(at, false);
+    Tap(screenOf(*area));
     return kOk;
   }
   auto* slot = area->GetComponent<MergeState>();
@@ -336,8 +348,17 @@ int Runner::Gesture(const Command& cmd) {
   }
   const engine::Vec2 from = screenOf(piece->gameObject());
   const engine::Vec2 to = screenOf(*target);
-  engine::DragPointer(from, to, /*moves=*/8, [this](engine::Vec2 at, bool down) { Pointer(at, down); });
+  Drag(from, to);
   return kOk;
+}
+
+void Runner::Tap(engine::Vec2 at) {
+  Pointer(at, true);
+  Pointer(at, false);
+}
+
+void Runner::Drag(engine::Vec2 from, engine::Vec2 to) {
+  engine::DragPointer(from, to, /*moves=*/8, [this](engine::Vec2 at, bool down) { Pointer(at, down); });
 }
 
 void Runner::StepFrames(long long n) {
