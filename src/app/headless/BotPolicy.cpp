@@ -12,6 +12,8 @@ namespace {
 using Kind = BotChoice::Kind;
 
 constexpr int kTopLevel = 9;  // pieces of the top level merge no further
+// An enemy this near the player's end stops for nothing (the match's own rule says 11 %).
+constexpr float kNoReturn = 0.11f;
 
 BotChoice Click(const char* button) {
   BotChoice c;
@@ -143,17 +145,21 @@ int BotPolicy::PieceToStop(const BotView& v, double power) {
   return best >= 0 ? best : StrongestPiece(v);
 }
 
+bool BotPolicy::PairsUp(const BotView& v, int area) {
+  if (area < 0 || static_cast<std::size_t>(area) >= v.areas.size()) return false;
+  int same = 0;
+  for (const AreaView& b : v.areas)
+    if (Holds(b) && b.group == 0 && b.piece == v.areas[static_cast<std::size_t>(area)].level) ++same;
+  return same % 2 == 1;
+}
+
 int BotPolicy::EggArea(const BotView& v) {
   int best = -1;
   bool bestPairs = false;
   for (std::size_t i = 0; i < v.areas.size(); ++i) {
     const AreaView& a = v.areas[i];
     if (!a.shown || !a.owned || a.piece > 0 || a.eggPrice < 0 || a.eggPrice > v.money) continue;
-    // An egg of the level of a piece without a partner makes a pair to merge.
-    int same = 0;
-    for (const AreaView& b : v.areas)
-      if (Holds(b) && b.group == 0 && b.piece == a.level) ++same;
-    const bool pairs = same % 2 == 1;
+    const bool pairs = PairsUp(v, static_cast<int>(i));
     const AreaView* current = best < 0 ? nullptr : &v.areas[static_cast<std::size_t>(best)];
     if (!current || (pairs && !bestPairs) || (pairs == bestPairs && a.level > current->level)) {
       best = static_cast<int>(i);
@@ -227,11 +233,25 @@ BotChoice BotPolicy::Tutorial(const BotView& v) const {
 
 BotChoice BotPolicy::Match(const BotView& v) const {
   const int road = RoadInDanger(v);
-  if (road >= 0)
-    if (const Danger danger = Threat(v, road); danger.ratio < knobs_.urgentRatio)
-      if (const int piece = PieceToStop(v, danger.power); piece >= 0) return On(Kind::Deploy, piece, road);
-
   const auto [from, to] = MergePair(v);
+  const int egg = EggArea(v);
+
+  if (road >= 0) {
+    const Danger danger = Threat(v, road);
+    // Past the point of no return an enemy walks through everything; nothing sent now helps.
+    if (danger.ratio < knobs_.urgentRatio && danger.ratio > kNoReturn) {
+      const int piece = PieceToStop(v, danger.power);
+      const bool enough = piece >= 0 && Power(v.areas[static_cast<std::size_t>(piece)].piece) > danger.power;
+      // While there is time, a merge (or the egg for one) makes a piece that wins the fight.
+      if (!enough && danger.ratio > knobs_.lastMoment) {
+        if (from >= 0) return On(Kind::Merge, from, to);
+        if (egg >= 0 && PairsUp(v, egg)) return On(Kind::BuyEgg, egg);
+      }
+      // Anything sent at least wears the enemy down and holds it up.
+      if (piece >= 0) return On(Kind::Deploy, piece, road);
+    }
+  }
+
   if (from >= 0) return On(Kind::Merge, from, to);
 
   if (WantsArea(v))
@@ -241,11 +261,20 @@ BotChoice BotPolicy::Match(const BotView& v) const {
   // Upgrade mode stops the clock, so it is worth opening whenever an upgrade is well affordable.
   if (v.upgradeButton && UpgradeArea(v) >= 0) return Click("Upgrade Button");
 
-  const int egg = EggArea(v);
   if (egg >= 0) return On(Kind::BuyEgg, egg);
 
-  // Nothing left to grow on the board: the strongest piece goes to the road that needs it most.
-  if (const int piece = StrongestPiece(v); piece >= 0 && road >= 0) return On(Kind::Deploy, piece, road);
+  // Nothing more grows on the board: the strongest piece goes to the road that needs it most,
+  // unless it is no match for the enemies about (then it waits for a merge or a weaker enemy).
+  const int piece = StrongestPiece(v);
+  if (piece < 0 || road < 0) return {};
+  bool full = true;
+  int strongestEnemy = 0;
+  for (const AreaView& a : v.areas)
+    if (a.shown && a.owned && a.piece == 0) full = false;
+  for (const UnitView& u : v.units)
+    if (u.enemy) strongestEnemy = std::max(strongestEnemy, u.level);
+  if (full || v.areas[static_cast<std::size_t>(piece)].piece > strongestEnemy)
+    return On(Kind::Deploy, piece, road);
   return {};
 }
 

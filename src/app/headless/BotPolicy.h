@@ -22,9 +22,11 @@ struct BotChoice {
 
 // The thresholds of the policy; the defaults are a cautious beginner's.
 struct BotKnobs {
-  // An enemy this near the player's end (as a share of its road) with nothing in its way calls
-  // for a piece at once, before any merging.
-  float urgentRatio = 0.5f;
+  // An enemy within this share of its road from the player's end, with nothing in its way, calls
+  // for a piece at once, before any merging: a new player answers an enemy soon after it hatches.
+  float urgentRatio = 0.9f;
+  // Until an enemy is this near, a piece too weak for it is merged up first rather than sent.
+  float lastMoment = 0.3f;
   // The offered area is bought when this much money is left after paying for it.
   int areaReserve = 60;
   // An upgrade is bought when the money is at least this many times its price.
@@ -60,6 +62,8 @@ class BotPolicy {
   // The owned empty area to buy an egg on, or -1: one whose egg makes a pair with a lone piece,
   // else the highest-level egg affordable.
   static int EggArea(const BotView& v);
+  // Whether an egg bought on that area would make a pair with a piece that has none.
+  static bool PairsUp(const BotView& v, int area);
 
   int UpgradeArea(const BotView& v) const;
   bool WantsArea(const BotView& v) const;
