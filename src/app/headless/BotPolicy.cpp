@@ -139,7 +139,7 @@ int BotPolicy::PieceToStop(const BotView& v, double power) {
   int best = -1;
   for (std::size_t i = 0; i < v.areas.size(); ++i) {
     const AreaView& a = v.areas[i];
-    if (!Holds(a) || Power(a.piece) <= power) continue;
+    if (!Holds(a) || Power(a.piece) < power) continue;
     if (best < 0 || a.piece < v.areas[static_cast<std::size_t>(best)].piece) best = static_cast<int>(i);
   }
   return best >= 0 ? best : StrongestPiece(v);
@@ -241,7 +241,7 @@ BotChoice BotPolicy::Match(const BotView& v) const {
     // Past the point of no return an enemy walks through everything; nothing sent now helps.
     if (danger.ratio < knobs_.urgentRatio && danger.ratio > kNoReturn) {
       const int piece = PieceToStop(v, danger.power);
-      const bool enough = piece >= 0 && Power(v.areas[static_cast<std::size_t>(piece)].piece) > danger.power;
+      const bool enough = piece >= 0 && Power(v.areas[static_cast<std::size_t>(piece)].piece) >= danger.power;
       // While there is time, a merge (or the egg for one) makes a piece that wins the fight.
       if (!enough && danger.ratio > knobs_.lastMoment) {
         if (from >= 0) return On(Kind::Merge, from, to);

@@ -57,7 +57,8 @@ class BotPolicy {
   static std::pair<int, int> MergePair(const BotView& v);
   // The highest-level piece the player can pick up; -1 when there is none.
   static int StrongestPiece(const BotView& v);
-  // The weakest piece that beats that much power, else the strongest; -1 when there is none.
+  // The weakest piece that stops that much power (an even fight stops both), else the
+  // strongest; -1 when there is none.
   static int PieceToStop(const BotView& v, double power);
   // The owned empty area to buy an egg on, or -1: one whose egg makes a pair with a lone piece,
   // else the highest-level egg affordable.

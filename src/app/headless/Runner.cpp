@@ -102,7 +102,8 @@ int Runner::Execute(const Command& cmd) {
       }
       return kOk;
     case CommandKind::Content:
-      contentOverrides_.push_back(&cmd);
+      // Kept by value: a boot after the script (the auto-player's) still takes them.
+      contentOverrides_.push_back(cmd);
       return kOk;
     case CommandKind::Click:
       return Click(cmd);
@@ -169,8 +170,8 @@ std::string Runner::ExpandContent(const std::string& text) const {
     if (!in) throw std::runtime_error("$(" + ref + "): no content file " + file);
     Json doc = Json::parse(in, nullptr, false);
     if (doc.is_discarded()) throw std::runtime_error("$(" + ref + "): " + file + " is not JSON");
-    for (const Command* c : contentOverrides_)
-      if (c->args[0] == file) doc[Json::json_pointer(c->args[1])] = Json::parse(c->args[2]);
+    for (const Command& c : contentOverrides_)
+      if (c.args[0] == file) doc[Json::json_pointer(c.args[1])] = Json::parse(c.args[2]);
     const Json::json_pointer p(pointer);
     if (!doc.contains(p)) throw std::runtime_error("$(" + ref + "): " + file + " has nothing at " + pointer);
     const Json& v = doc[p];
@@ -222,7 +223,7 @@ void Runner::Boot(const std::string& scene) {
   world_ = std::make_unique<engine::World>(services);
   const float w = static_cast<float>(options_.screenWidth), h = static_cast<float>(options_.screenHeight);
   world_->SetScreen({options_.screenWidth, options_.screenHeight, {0, 0, w, h}});
-  for (const Command* c : contentOverrides_) world_->assets().SetOverride(c->args[0], c->args[1], c->args[2]);
+  for (const Command& c : contentOverrides_) world_->assets().SetOverride(c.args[0], c.args[1], c.args[2]);
   world_->LoadScene(scene);
   world_->StartNewComponents();
   scene_ = scene;

@@ -78,7 +78,7 @@ class Runner {
   Trace trace_;
   std::unique_ptr<engine::PrefsStore> prefs_;
   std::unique_ptr<engine::World> world_;
-  std::vector<const Command*> contentOverrides_;
+  std::vector<Command> contentOverrides_;
   std::string scene_;
 };
 
