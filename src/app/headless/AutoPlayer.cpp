@@ -90,6 +90,7 @@ void Sitting::NewLevel(const BotView& v) {
   LevelRun run;
   run.level = out_.levels.empty() ? std::max(v.levelIndex, 0) + 1 : out_.levels.back().level + 1;
   run.title = v.levelTitle;
+  if (out_.levels.empty()) out_.firstLevel = run.level;
   run.moneyStart = v.money;
   run.moneyEnd = v.money;
   out_.levels.push_back(run);
@@ -110,6 +111,7 @@ void Sitting::EndMatch() {
 
 void Sitting::Play() {
   const int target = options_.levels > 0 ? options_.levels : CampaignLength();
+  out_.levelsMeant = target;
   int won = 0;
   double idleSince = Clock();
   while (won < target) {

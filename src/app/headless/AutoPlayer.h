@@ -37,6 +37,8 @@ struct LevelRun {
 
 struct SittingRun {
   std::uint64_t seed = 0;
+  int firstLevel = 0;  // the levels the sitting set out to play, by place in the campaign
+  int levelsMeant = 0;
   std::vector<LevelRun> levels;
   // Empty when the sitting played all its levels; otherwise why it stopped.
   std::string stopped;

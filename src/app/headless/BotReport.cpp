@@ -39,6 +39,9 @@ double NiceCeiling(double x) {
 
 std::map<int, BotReport::LevelSum> BotReport::PerLevel() const {
   std::map<int, LevelSum> sums;
+  // A level a sitting set out to play has a row, even when no sitting got there.
+  for (const SittingRun& sitting : sittings_)
+    for (int k = 0; k < sitting.levelsMeant; ++k) sums[sitting.firstLevel + k].level = sitting.firstLevel + k;
   for (const SittingRun& sitting : sittings_)
     for (const LevelRun& run : sitting.levels) {
       LevelSum& s = sums[run.level];
@@ -142,6 +145,10 @@ std::string BotReport::Markdown() const {
          "money at end | deployments | upgrades | areas bought | top creature |\n"
       << "|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
   for (const auto& [number, s] : PerLevel()) {
+    if (s.reached == 0) {
+      out << "| " << number << " | | 0 | | | | | | | | | | |\n";
+      continue;
+    }
     out << "| " << number << " | " << s.title << " | " << s.reached << " | " << s.firstTryWins << " ("
         << Fixed(100.0 * s.firstTryWins / s.reached, 0) << " %) | " << s.won << " | "
         << Fixed(Mean(s.attempts, s.reached), 2) << " | " << Fixed(Mean(s.matchSeconds, s.attempts), 1)
@@ -159,7 +166,7 @@ std::string BotReport::Svg() const {
   const std::size_t n = std::max<std::size_t>(sums.size(), 1);
   double moneyTop = 0;
   for (const auto& [number, s] : sums)
-    moneyTop = std::max({moneyTop, s.moneyStart / s.reached, s.moneyEnd / s.reached});
+    if (s.reached > 0) moneyTop = std::max({moneyTop, s.moneyStart / s.reached, s.moneyEnd / s.reached});
   moneyTop = NiceCeiling(moneyTop);
   auto y = [&](double share) { return top + plotH * (1 - share); };
   const double slot = plotW / static_cast<double>(n);
@@ -198,23 +205,32 @@ std::string BotReport::Svg() const {
   // Bars, then the money line over them.
   std::ostringstream line;
   std::size_t i = 0;
+  bool drawing = false;
   for (const auto& [number, s] : sums) {
-    const double x = left + slot * static_cast<double>(i), barW = slot * 0.6, barX = x + slot * 0.2;
+    const double x = left + slot * static_cast<double>(i);
+    svg << "<text x=\"" << x + slot / 2 << "\" y=\"" << top + plotH + 18 << "\" text-anchor=\"middle\">"
+        << number << "</text>\n";
+    ++i;
+    if (s.reached == 0) {
+      svg << "<text x=\"" << x + slot / 2 << "\" y=\"" << top + plotH - 8
+          << "\" text-anchor=\"middle\" fill=\"#888888\">not reached</text>\n";
+      drawing = false;
+      continue;
+    }
+    const double barW = slot * 0.6, barX = x + slot * 0.2;
     const double eventual = static_cast<double>(s.won) / s.reached;
     const double first = static_cast<double>(s.firstTryWins) / s.reached;
     svg << "<rect x=\"" << barX << "\" y=\"" << y(eventual) << "\" width=\"" << barW << "\" height=\""
         << plotH * eventual << "\" fill=\"#9fd49f\"/>"
         << "<rect x=\"" << barX + barW * 0.2 << "\" y=\"" << y(first) << "\" width=\"" << barW * 0.6
-        << "\" height=\"" << plotH * first << "\" fill=\"#2e8b3e\"/>"
-        << "<text x=\"" << x + slot / 2 << "\" y=\"" << top + plotH + 18 << "\" text-anchor=\"middle\">"
-        << number << "</text>\n";
+        << "\" height=\"" << plotH * first << "\" fill=\"#2e8b3e\"/>\n";
     const double mx = x + slot / 2, my = y(s.moneyStart / s.reached / moneyTop);
-    line << (i == 0 ? "M" : " L") << Fixed(mx, 1) << ' ' << Fixed(my, 1);
+    line << (drawing ? " L" : " M") << Fixed(mx, 1) << ' ' << Fixed(my, 1);
+    drawing = true;
     svg << "<circle cx=\"" << Fixed(mx, 1) << "\" cy=\"" << Fixed(my, 1)
         << "\" r=\"3.5\" fill=\"#d9822b\"/>\n";
-    ++i;
   }
-  if (!sums.empty())
+  if (!line.str().empty())
     svg << "<path d=\"" << line.str() << "\" fill=\"none\" stroke=\"#d9822b\" stroke-width=\"2.5\"/>\n";
   svg << "<line x1=\"" << left << "\" y1=\"" << top + plotH << "\" x2=\"" << left + plotW << "\" y2=\""
       << top + plotH << "\" stroke=\"#333333\"/>\n"
