@@ -67,8 +67,8 @@ class Sitting {
   void StartMatch();
   void EndMatch();
   void Move(const BotView& v, const BotChoice& c);
-  void Note(const BotView& v, const BotChoice& c);
-  void Count(const BotView& before, const BotView& after, const BotChoice& c);
+  void Note(const BotView& v, const BotChoice& c, bool took);
+  bool Count(const BotView& before, const BotView& after, const BotChoice& c);
   int CampaignLength() const;
 
   const AutoPlayerOptions& options_;
@@ -185,7 +185,7 @@ void Sitting::Move(const BotView& v, const BotChoice& c) {
     case Kind::Click:
       runner_.ClickButton(c.button);
       runner_.RunFrames(1);
-      Note(v, c);
+      Note(v, c, true);
       Pause(0.1, 0.25);
       return;
     case Kind::BuyEgg:
@@ -203,29 +203,30 @@ void Sitting::Move(const BotView& v, const BotChoice& c) {
       break;
   }
   runner_.RunFrames(1);
-  Count(v, BotViewReader::Read(), c);
-  Note(v, c);
+  Note(v, c, Count(v, BotViewReader::Read(), c));
   Pause(0.2, 0.45);
 }
 
 // Each move in the trace, for reading a sitting back.
-void Sitting::Note(const BotView& v, const BotChoice& c) {
+void Sitting::Note(const BotView& v, const BotChoice& c, bool took) {
   static constexpr const char* kNames[] = {"wait",    "click", "buyEgg", "buyArea",
                                            "upgrade", "merge", "deploy"};
   nlohmann::ordered_json line{{"move", kNames[static_cast<int>(c.kind)]}, {"money", v.money}};
   if (c.area >= 0) line["area"] = c.area;
   if (c.target >= 0) line["target"] = c.target;
   if (!c.button.empty()) line["button"] = c.button;
+  if (!took) line["missed"] = true;
   runner_.trace().Line("bot", line);
   if (options_.snapshots)
     runner_.trace().Line("snapshot", TakeSnapshot({engine::World::Current().activeScene(), nullptr}));
 }
 
 // What a move did, as the screen shows it after.
-void Sitting::Count(const BotView& before, const BotView& after, const BotChoice& c) {
+// Whether it did it.
+bool Sitting::Count(const BotView& before, const BotView& after, const BotChoice& c) {
   const AreaView* was = AreaAt(before, c.area);
   const AreaView* now = AreaAt(after, c.area);
-  if (!was || !now) return;
+  if (!was || !now) return false;
   LevelRun& run = Level();
   bool done = false;
   switch (c.kind) {
@@ -254,9 +255,11 @@ void Sitting::Count(const BotView& before, const BotView& after, const BotChoice
       break;
     case Kind::Wait:
     case Kind::Click:
-      return;
+      return true;
   }
-  run.misses += done ? 0 : 1;
+  // A match that ended under the finger is no fault of the move.
+  if (!done && !after.finished) run.misses += 1;
+  return done || after.finished;
 }
 
 }  // namespace
