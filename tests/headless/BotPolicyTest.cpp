@@ -180,6 +180,14 @@ TEST(BotPolicy, OneMoveAtATime) {
     cases.push_back({"past the point of no return: nothing is sent", v, choice(Kind::Merge, 1, 0)});
   }
   {
+    BotView v = Board({2, 2, 0}, 0);
+    v.units = {Enemy(0, 1, 0.95f)};
+    cases.push_back(
+        {"pieces grow a level past the strongest enemy and no further", v, choice(Kind::Deploy, 0, 0)});
+    v.units = {Enemy(0, 2, 0.95f)};
+    cases.push_back({"a stronger enemy: one more merge", v, choice(Kind::Merge, 1, 0)});
+  }
+  {
     BotView v = Board({3, 2, 1}, 0);
     v.units = {Own(0, 1, 0.5f)};
     cases.push_back(

@@ -109,12 +109,12 @@ int BotPolicy::RoadInDanger(const BotView& v) {
   return best;
 }
 
-std::pair<int, int> BotPolicy::MergePair(const BotView& v) {
+std::pair<int, int> BotPolicy::MergePair(const BotView& v, int below) {
   std::pair<int, int> best{-1, -1};
   int bestLevel = 0;
   for (std::size_t i = 0; i < v.areas.size(); ++i) {
     const AreaView& a = v.areas[i];
-    if (!Holds(a) || a.piece >= kTopLevel || a.piece <= bestLevel) continue;
+    if (!Holds(a) || a.piece >= std::min(kTopLevel, below) || a.piece <= bestLevel) continue;
     for (std::size_t j = i + 1; j < v.areas.size(); ++j) {
       const AreaView& b = v.areas[j];
       if (Holds(b) && b.piece == a.piece && b.group == a.group) {
@@ -233,7 +233,10 @@ BotChoice BotPolicy::Tutorial(const BotView& v) const {
 
 BotChoice BotPolicy::Match(const BotView& v) const {
   const int road = RoadInDanger(v);
-  const auto [from, to] = MergePair(v);
+  int strongestEnemy = 0;
+  for (const UnitView& u : v.units)
+    if (u.enemy) strongestEnemy = std::max(strongestEnemy, u.level);
+  const auto [from, to] = MergePair(v, std::max(strongestEnemy, 1) + 1 + knobs_.mergePast);
   const int egg = EggArea(v);
 
   if (road >= 0) {
@@ -268,11 +271,8 @@ BotChoice BotPolicy::Match(const BotView& v) const {
   const int piece = StrongestPiece(v);
   if (piece < 0 || road < 0) return {};
   bool full = true;
-  int strongestEnemy = 0;
   for (const AreaView& a : v.areas)
     if (a.shown && a.owned && a.piece == 0) full = false;
-  for (const UnitView& u : v.units)
-    if (u.enemy) strongestEnemy = std::max(strongestEnemy, u.level);
   if (full || v.areas[static_cast<std::size_t>(piece)].piece > strongestEnemy)
     return On(Kind::Deploy, piece, road);
   return {};

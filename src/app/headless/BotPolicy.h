@@ -29,6 +29,9 @@ struct BotKnobs {
   float lastMoment = 0.3f;
   // The offered area is bought when this much money is left after paying for it.
   int areaReserve = 60;
+  // Pieces are merged up to one level above the strongest enemy on the roads (level 2 at least),
+  // and this many more: a few pieces that each win a fight answer more roads than one big one.
+  int mergePast = 0;
   // An upgrade is bought when the money is at least this many times its price.
   int upgradeFactor = 2;
 };
@@ -53,8 +56,9 @@ class BotPolicy {
   // twice the one below it.
   static Danger Threat(const BotView& v, int road);
   static double Power(int level);
-  // Two pieces that merge, the highest level first: {from, to} as area indices, or {-1, -1}.
-  static std::pair<int, int> MergePair(const BotView& v);
+  // Two pieces that merge, the highest level below `below` first: {from, to} as area indices,
+  // or {-1, -1}.
+  static std::pair<int, int> MergePair(const BotView& v, int below = 99);
   // The highest-level piece the player can pick up; -1 when there is none.
   static int StrongestPiece(const BotView& v);
   // The weakest piece that stops that much power (an even fight stops both), else the
