@@ -130,8 +130,8 @@ void Sitting::Play() {
     const BotChoice c = policy_.Decide(v);
     switch (v.panel) {
       case BotPanel::MainMenu:
-        if (out_.levels.empty() || Level().won) NewLevel(v);
         EndMatch();
+        if (out_.levels.empty() || Level().won) NewLevel(v);
         runner_.ClickButton(c.button);
         runner_.RunFrames(1);
         StartMatch();
