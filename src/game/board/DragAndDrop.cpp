@@ -71,9 +71,11 @@ void DragAndDrop::OnPointerDrag() {
 void DragAndDrop::OnPointerUp() {
   const bool lifted = lifted_;
   lifted_ = false;
-  // The board rests while the game is paused: a piece lifted before goes back to its area.
-  if (MatchPhase::Paused()) {
+  // The board rests while the game is paused and once the match is over: a piece lifted before
+  // goes back to its area instead of hanging where the finger left it.
+  if (MatchPhase::Paused() || Finished()) {
     if (lifted) Return();
+    checkBorderColour();
     SetColliderEnabled(true);
     return;
   }
