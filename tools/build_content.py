@@ -203,10 +203,17 @@ def ui():
         obj("Main Menu", [rect(*FULL), image((0.05, 0.08, 0.16, 0.35))], [
             obj("Level Title", [rect((0.5, 0.5), (0.5, 0.5), (0, 420), (900, 140)), text("Level 1", 96)]),
             template_button("Start Button", "StartLevelButton", (0, -200), size=(560, 170), label="PLAY"),
+            # The one call of the main menu: the hint points at the play button.
+            obj("Tap To Play Hint", [rect((0.5, 0.5), (0.5, 0.5), (0, -360), (700, 100)), text("TAP TO PLAY", 52)],
+                active=False),
         ], active=False),
+        # The lessons are for the match: caption and finger show only while it is played.
         obj("Gameplay", [rect(*FULL)], [
             template_button("Pause Button", "PauseButton", (-90, -90), size=(120, 120), color=(0.95, 0.95, 0.95, 1),
                             label="II", amin=(1, 1)),
+            obj("Tutorial Caption", [rect((0.5, 1), (0.5, 1), (0, -330), (960, 120)), text("", 54)], active=False),
+            obj("Tutorial Finger", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (140, 140)), image((1, 1, 1, 1), "finger"),
+                                    {"type": "Animator", "controller": "finger"}], active=False),
         ], active=False),
         obj("Pause", [rect(*FULL), image((0, 0, 0, 0.6))], [
             obj("Caption", [rect((0.5, 0.5), (0.5, 0.5), (0, 400), (900, 140)), text("PAUSED", 96)]),
@@ -216,13 +223,13 @@ def ui():
         ], active=False),
         obj("Success", [rect(*FULL), image((0.05, 0.25, 0.1, 0.7))], [
             obj("Caption", [rect((0.5, 0.5), (0.5, 0.5), (0, 460), (900, 160)), text("LEVEL COMPLETE", 84)]),
-            obj("Round Money", [rect((0.5, 0.5), (0.5, 0.5), (0, 220), (600, 120)), text("50", 80, (1, 0.85, 0.2, 1))]),
+            obj("Round Money", [rect((0.5, 0.5), (0.5, 0.5), (0, 220), (600, 120)), text("+$50", 80, (1, 0.85, 0.2, 1))]),
             template_button("Next Level Button", "NextLevelButton", (0, -120), size=(560, 170), label="NEXT LEVEL"),
         ], active=False),
         obj("Fail", [rect(*FULL), image((0.3, 0.05, 0.05, 0.7))], [
             obj("Caption", [rect((0.5, 0.5), (0.5, 0.5), (0, 460), (900, 160)), text("LEVEL FAILED", 84)]),
             obj("Round Money Lose", [rect((0.5, 0.5), (0.5, 0.5), (0, 220), (600, 120)),
-                                     text("25", 80, (1, 0.85, 0.2, 1))]),
+                                     text("+$25", 80, (1, 0.85, 0.2, 1))]),
             template_button("Retry Button", "RestartButton", (0, -80), size=(560, 170), label="RETRY", arg=0),
             template_button("Fail Menu Button", "RestartButton", (0, -300), color=(0.55, 0.55, 0.6, 1),
                             label="MENU", arg=1),
@@ -239,13 +246,10 @@ def ui():
             ui_button("Done Button", "Board", "BuyState", "CloseButton", (150, 150), size=(220, 140),
                       color=(0.25, 0.7, 0.35, 1), label="DONE", arg=hud + "Upgrade Button", amin=(0, 0), active=False,
                       extra_calls=[call("Board", "BuyState", "disableButton", hud + "Done Button")]),
-            obj("Exit Button", [rect((1, 0), (1, 0), (-150, 150), (220, 140)), image((0.75, 0.25, 0.2, 1), "button")], [
-                obj("Label", [rect(*FULL), text("EXIT", 36)])]),
+            # Leaves the match for the main menu, as the pause menu's button does.
+            template_button("Exit Button", "RestartButton", (-150, 150), size=(220, 140), color=(0.75, 0.25, 0.2, 1),
+                            label="EXIT", arg=1, amin=(1, 0)),
         ], active=False),
-        obj("Tap To Play Hint", [rect((0.5, 0), (0.5, 0), (0, 290), (700, 100)), text("TAP TO PLAY", 52)], active=False),
-        obj("Tutorial Caption", [rect((0.5, 1), (0.5, 1), (0, -330), (960, 120)), text("", 54)], active=False),
-        obj("Tutorial Finger", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (140, 140)), image((1, 1, 1, 1), "finger"),
-                                {"type": "Animator", "controller": "finger"}], active=False),
     ]
     return obj("UI", [
         {"type": "Canvas"}, rect(*FULL),
@@ -253,7 +257,7 @@ def ui():
          "mainMenuParent": s + "Main Menu", "gameplayParent": s + "Gameplay", "failParent": s + "Fail",
          "successParent": s + "Success", "pauseParent": s + "Pause", "defaultParent": s + "HUD",
          "levelTexts": [s + "Main Menu/Level Title", hud + "Level Display/Level Title"],
-         "tutorialReferences": [{"tutorialType": "TapToPlay", "tutorialObject": s + "Tap To Play Hint"}]},
+         "tutorialReferences": [{"tutorialType": "TapToPlay", "tutorialObject": s + "Main Menu/Tap To Play Hint"}]},
     ], [obj("Safe Area", [rect(*FULL), {"type": "SafeArea"}], panels)])
 
 
@@ -270,7 +274,7 @@ def scene():
         obj("HUD Holder", [
             {"type": "Holder", "moneyText": s + "HUD/Money Display/Money Text",
              "defaultLevel": s + "HUD/Level Display", "defaultMoney": s + "HUD/Money Display",
-             "tutorialFinger": s + "Tutorial Finger",
+             "tutorialFinger": s + "Gameplay/Tutorial Finger",
              "roundMoney": s + "Success/Round Money", "roundMoneyLoseTxt": s + "Fail/Round Money Lose"},
             {"type": "HolderLevelButtons", "upgradeButton": s + "HUD/Upgrade Button",
              "exitButton": s + "HUD/Exit Button"}]),
@@ -279,8 +283,8 @@ def scene():
                               "upgradeData": {"asset": "Tables/UpgradeData"},
                               "buyData": {"asset": "Tables/BuyData"},
                               "areaData": {"asset": "Tables/AreaData"}}]),
-        obj("TutorialFinger", [{"type": "TutorialFinger", "tutorialObject": s + "Tutorial Finger",
-                                "tutorialText": s + "Tutorial Caption",
+        obj("TutorialFinger", [{"type": "TutorialFinger", "tutorialObject": s + "Gameplay/Tutorial Finger",
+                                "tutorialText": s + "Gameplay/Tutorial Caption",
                                 "templateForBorder": {"asset": "Prefabs/Area Frame"}}]),
         obj("Main Camera", [{"type": "Camera", "fieldOfView": 60}], tag="MainCamera",
             position=[0, 18, -9.5], rotation=[56, 0, 0]),

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "framework/FrameworkTypes.h"
+#include "framework/core/level/LevelBrain.h"
 #include "framework/core/states/StateBrain.h"
 #include "game/GameScene.h"
 #include "game/GameTypes.h"
@@ -61,10 +62,15 @@ class BattleTest : public gametest::SampleSceneTest {
     services.log = &log;
     services.events = &events;
     services.seed = 7;
-    LoadSampleScene(services, [&](engine::World& w) {
-      if (screen) w.SetScreen(*screen);
-      if (overrides) overrides(w.assets());
-    });
+    // These tests play the match itself, so its level counts as started from the first frame; the
+    // start button's way there is the scenarios' to show.
+    LoadSampleScene(
+        services,
+        [&](engine::World& w) {
+          if (screen) w.SetScreen(*screen);
+          if (overrides) overrides(w.assets());
+        },
+        /*levelStarted=*/true);
   }
 
   // Stores all four lessons as done: spawning on, every road open.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/FrameworkTypes.h"
+#include "framework/core/level/LevelBrain.h"
 #include "framework/core/states/StateBrain.h"
 #include "game/GameTypes.h"
 #include "platform/AssetStore.h"
@@ -106,13 +107,16 @@ class SampleSceneTest : public ::testing::Test {
 
   // Loads "SampleScene", as the runner does, in a new world on `services` (the content root is
   // the built-in one); `prepare` may set the screen or change content files before anything is
-  // read. The scene's Starts have run, no frame has.
+  // read. With `levelStarted`, the loaded level counts as started, as if its start button had been
+  // pressed before the first frame. The scene's Starts have run, no frame has.
   void LoadSampleScene(engine::WorldServices services,
-                       const std::function<void(engine::World&)>& prepare = {}) {
+                       const std::function<void(engine::World&)>& prepare = {}, bool levelStarted = false) {
     services.contentRoot = MM_ASSETS_DIR;
     world = std::make_unique<engine::World>(services);
     if (prepare) prepare(*world);
     world->assets().LoadScene("SampleScene");
+    if (levelStarted)
+      if (auto* levels = Vandrel::Core::Level::LevelBrain::Instance()) levels->isLevelStarted = true;
     world->StartNewComponents();
   }
 

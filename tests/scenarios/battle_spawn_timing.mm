@@ -5,6 +5,8 @@ content "Prefabs/Levels/Level 1.json" /object/children/1/children/1/components/2
 content "Prefabs/Levels/Level 1.json" /object/children/1/children/1/components/2/maxSpawnTimer 6
 include common/tutorial_done.mm
 boot SampleScene
+frames 1
+click "Start Button"
 frames 119
 expect units.length == 0
 frames 1

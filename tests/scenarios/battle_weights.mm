@@ -4,6 +4,8 @@ content "Prefabs/Levels/Level 1.json" /object/children/2/components/0/enemysRoad
 content "Prefabs/Levels/Level 1.json" /object/children/2/components/0/enemysRoad/2/zorbitSpawnRate [0,100]
 include common/tutorial_done.mm
 boot SampleScene
+frames 1
+click "Start Button"
 seconds 4.1
 expect units.length == 3
 expect units.0.level == 2

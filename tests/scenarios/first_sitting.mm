@@ -27,7 +27,7 @@ expect analytics.1.status == Complete
 expect analytics.1.name == Level_1
 frames 1
 expect panels.success == true
-expect hud.prize == "50"
+expect hud.prize == "+$50"
 dump
 click "Next Level Button"
 expect state == MainMenu
@@ -37,7 +37,7 @@ expect level.title == "Level 2"
 frames 1
 expect panels.mainMenu == true
 expect hud.levelDisplay == true
-expect hud.prize == "100"
+expect hud.prize == "+$100"
 click "Start Button"
 expect state == Gameplay
 expect analytics.2.status == Start

@@ -6,8 +6,8 @@ pref money 100
 boot SampleScene
 frames 1
 expect level.title == "Level 4"
-expect hud.prize == "200"
-expect hud.prizeLose == "100"
+expect hud.prize == "+$200"
+expect hud.prizeLose == "+$100"
 click "Start Button"
 frames 1
 click "Pause Button"

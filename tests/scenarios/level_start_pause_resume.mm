@@ -10,8 +10,8 @@ expect level.titles.1 == "Level 1"
 expect level.started == false
 expect money == 310
 expect hud.money == "310"
-expect hud.prize == "50"
-expect hud.prizeLose == "25"
+expect hud.prize == "+$50"
+expect hud.prizeLose == "+$25"
 expect analytics.length == 0
 
 click "Start Button"

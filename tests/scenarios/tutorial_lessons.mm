@@ -1,6 +1,8 @@
 # A fresh device walks through the four lessons: what the player sees at each step.
 boot SampleScene
 frames 1
+click "Start Button"
+frames 1
 expect tutorial.caption == "BUY EGG"
 expect tutorial.captionShown == true
 expect tutorial.fingerShown == true
@@ -10,7 +12,6 @@ expect areas.2.shown == false
 expect hud.exitButton == false
 expect spawner.isGameOver == false
 expect roads.0.tag == NoRoad
-click "Start Button"
 tap area 0
 expect tutorial.caption == "BUY ANOTHER EGG"
 expect tutorial.tapping == true

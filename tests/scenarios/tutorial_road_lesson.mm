@@ -4,6 +4,8 @@ pref tutorialBuyIndexDouble 1
 pref tutorialMergeIndex 1
 boot SampleScene
 frames 1
+click "Start Button"
+frames 1
 expect tutorial.caption == "DRAG THE EGG"
 expect tutorial.captionShown == true
 expect tutorial.fingerShown == true

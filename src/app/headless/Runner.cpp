@@ -43,19 +43,7 @@ int Runner::RunScript(const std::string& scriptText, std::ostream& diagnostics,
     return kBadScript;
   }
 
-  try {
-    if (options_.memory) {
-      prefs_ = std::make_unique<engine::MemoryPrefs>();
-    } else {
-      std::string dir = options_.dataDir.empty() ? engine::SqlitePrefs::DefaultDataDir() : options_.dataDir;
-      auto warn = [this](std::string_view message) { trace_.Error(message); };
-      prefs_ =
-          std::make_unique<engine::SqlitePrefs>((std::filesystem::path(dir) / "prefs.db").string(), warn);
-    }
-  } catch (const std::exception& e) {
-    trace_.Error(e.what());
-    return kCrashed;
-  }
+  if (!OpenStore()) return kCrashed;
 
   for (const Command& cmd : commands) {
     int status = kOk;
@@ -72,6 +60,24 @@ int Runner::RunScript(const std::string& scriptText, std::ostream& diagnostics,
 
 void Runner::Error(const Command& cmd, std::string_view message) {
   trace_.Error(message, cmd.line, cmd.file);
+}
+
+bool Runner::OpenStore() {
+  if (prefs_) return true;
+  try {
+    if (options_.memory) {
+      prefs_ = std::make_unique<engine::MemoryPrefs>();
+    } else {
+      std::string dir = options_.dataDir.empty() ? engine::SqlitePrefs::DefaultDataDir() : options_.dataDir;
+      auto warn = [this](std::string_view message) { trace_.Error(message); };
+      prefs_ =
+          std::make_unique<engine::SqlitePrefs>((std::filesystem::path(dir) / "prefs.db").string(), warn);
+    }
+  } catch (const std::exception& e) {
+    trace_.Error(e.what());
+    return false;
+  }
+  return true;
 }
 
 int Runner::Execute(const Command& cmd) {
@@ -101,7 +107,8 @@ int Runner::Execute(const Command& cmd) {
       }
       return kOk;
     case CommandKind::Content:
-      contentOverrides_.push_back(&cmd);
+      // Kept by value: a boot after the script (the auto-player's) still takes them.
+      contentOverrides_.push_back(cmd);
       return kOk;
     case CommandKind::Click:
       return Click(cmd);
@@ -169,8 +176,8 @@ std::string Runner::ExpandContent(const std::string& text) const {
     if (!in) throw std::runtime_error("$(" + ref + "): no content file " + file);
     Json doc = Json::parse(in, nullptr, false);
     if (doc.is_discarded()) throw std::runtime_error("$(" + ref + "): " + file + " is not JSON");
-    for (const Command* c : contentOverrides_)
-      if (c->args[0] == file) doc[Json::json_pointer(c->args[1])] = Json::parse(c->args[2]);
+    for (const Command& c : contentOverrides_)
+      if (c.args[0] == file) doc[Json::json_pointer(c.args[1])] = Json::parse(c.args[2]);
     const Json::json_pointer p(pointer);
     if (!doc.contains(p)) throw std::runtime_error("$(" + ref + "): " + file + " has nothing at " + pointer);
     const Json& v = doc[p];
@@ -222,17 +229,17 @@ void Runner::Boot(const std::string& scene) {
   world_ = std::make_unique<engine::World>(services);
   const float w = static_cast<float>(options_.screenWidth), h = static_cast<float>(options_.screenHeight);
   world_->SetScreen({options_.screenWidth, options_.screenHeight, {0, 0, w, h}});
-  for (const Command* c : contentOverrides_) world_->assets().SetOverride(c->args[0], c->args[1], c->args[2]);
+  for (const Command& c : contentOverrides_) world_->assets().SetOverride(c.args[0], c.args[1], c.args[2]);
   world_->LoadScene(scene);
   world_->StartNewComponents();
   scene_ = scene;
 }
 
-int Runner::Click(const Command& cmd) {
-  const std::string& name = cmd.args[0];
-  // What a finger can press: the first active button or tap target of that name.
-  engine::Button* button = nullptr;
-  SpriteButton* sprite = nullptr;
+// What a finger can press: the first active button or tap target of that name.
+bool Runner::FindButton(const std::string& name, engine::Button*& button, SpriteButton*& sprite) const {
+  button = nullptr;
+  sprite = nullptr;
+  if (!world_) return false;
   world_->ForEachObject([&](engine::GameObject& o) {
     if (button || sprite || o.name != name || !o.activeInHierarchy()) return;
     if (auto* b = o.GetComponent<engine::Button>(); b && b->isActiveAndEnabled())
@@ -240,20 +247,39 @@ int Runner::Click(const Command& cmd) {
     else if (auto* s = o.GetComponent<SpriteButton>(); s && s->isActiveAndEnabled())
       sprite = s;
   });
-  if (!button && !sprite) {
-    Error(cmd, "click: no button or tap target named \"" + name + "\" is on screen");
+  return button || sprite;
+}
+
+int Runner::Click(const Command& cmd) {
+  engine::Button* button = nullptr;
+  SpriteButton* sprite = nullptr;
+  if (!FindButton(cmd.args[0], button, sprite)) {
+    Error(cmd, "click: no button or tap target named \"" + cmd.args[0] + "\" is on screen");
     return kExpectFailed;
   }
-  // An error inside the click abandons what the click was doing; the game goes on.
+  Press(button, sprite, [&](std::string_view what) { Error(cmd, what); });
+  return kOk;
+}
+
+bool Runner::ClickButton(const std::string& name) {
+  engine::Button* button = nullptr;
+  SpriteButton* sprite = nullptr;
+  if (!FindButton(name, button, sprite)) return false;
+  Press(button, sprite, [&](std::string_view what) { trace_.Error(what); });
+  return true;
+}
+
+// An error inside the click abandons what the click was doing; the game goes on.
+template <class Report>
+void Runner::Press(engine::Button* button, SpriteButton* sprite, Report&& report) {
   try {
     if (button)
       button->Click();
     else
       sprite->onClick.Invoke();
   } catch (const std::exception& e) {
-    Error(cmd, e.what());
+    report(e.what());
   }
-  return kOk;
 }
 
 // Whether the snapshot value at the command's path compares as asked; `why` says what was found.
@@ -340,8 +366,17 @@ int Runner::Gesture(const Command& cmd) {
   }
   const engine::Vec2 from = screenOf(piece->gameObject());
   const engine::Vec2 to = screenOf(*target);
-  engine::DragPointer(from, to, /*moves=*/8, [this](engine::Vec2 at, bool down) { Pointer(at, down); });
+  Drag(from, to);
   return kOk;
+}
+
+void Runner::Tap(engine::Vec2 at) {
+  Pointer(at, true);
+  Pointer(at, false);
+}
+
+void Runner::Drag(engine::Vec2 from, engine::Vec2 to) {
+  engine::DragPointer(from, to, /*moves=*/8, [this](engine::Vec2 at, bool down) { Pointer(at, down); });
 }
 
 void Runner::StepFrames(long long n) {

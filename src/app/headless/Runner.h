@@ -18,7 +18,9 @@
 namespace engine {
 class World;
 class PrefsStore;
+class Button;
 }  // namespace engine
+class SpriteButton;
 
 namespace headless {
 
@@ -47,6 +49,21 @@ class Runner {
   // The world the script booted, for a front end that draws it or plays on; none before a boot.
   engine::World* world() const { return world_.get(); }
 
+  // A player's hands, for a program that plays on after (or without) a script. Each runs the
+  // frames its gesture takes, one pointer report a frame, as the script's commands do.
+  void BootGame(const std::string& scene = "Loading") { Boot(scene); }
+  void Tap(engine::Vec2 at);
+  void Drag(engine::Vec2 from, engine::Vec2 to);
+  // Clicks the first button or tap target of that name on screen; false when there is none. An
+  // error inside the click goes to the trace.
+  bool ClickButton(const std::string& name);
+  void RunFrames(long long n) { StepFrames(n); }
+  double frameSeconds() const { return options_.dt; }
+  Trace& trace() { return trace_; }
+  // Opens the stored settings the options name, unless open; false, with an error in the trace,
+  // when they cannot be opened. Running a script opens them too.
+  bool OpenStore();
+
  private:
   int Execute(const Command& cmd);
   // An error in the trace at the command's line of its script.
@@ -59,12 +76,15 @@ class Runner {
   std::string ExpandContent(const std::string& text) const;
   static std::string Sum(const std::string& text);
   void Pointer(engine::Vec2 at, bool down);
+  bool FindButton(const std::string& name, engine::Button*& button, SpriteButton*& sprite) const;
+  template <class Report>
+  void Press(engine::Button* button, SpriteButton* sprite, Report&& report);
 
   RunOptions options_;
   Trace trace_;
   std::unique_ptr<engine::PrefsStore> prefs_;
   std::unique_ptr<engine::World> world_;
-  std::vector<const Command*> contentOverrides_;
+  std::vector<Command> contentOverrides_;
   std::string scene_;
 };
 

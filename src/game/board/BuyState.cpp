@@ -5,10 +5,13 @@
 
 #include "framework/core/Required.h"
 #include "framework/core/level/LevelBrain.h"
+#include "framework/core/states/PauseState.h"
 #include "game/board/BuyAreaHolder.h"
 #include "game/board/SetLevelMoney.h"
 #include "game/match/GameManager.h"
+#include "game/match/HolderLevelButtons.h"
 #include "game/match/LineCastTrack.h"
+#include "game/match/MatchPhase.h"
 #include "game/records/MergeState.h"
 #include "game/records/Tables.h"
 #include "game/records/Zorbits.h"
@@ -65,17 +68,39 @@ engine::GameObject* BuyState::GuidedArea(std::size_t index) const {
 }
 
 void BuyState::OnLevelLoaded() {
+  ShowLevelButtons();
   Tutorial().CheckStartCondition();
+}
+
+// The end of a match hides the HUD's level buttons; every new match has them again, the upgrade
+// button unless upgrade mode is open (its done button stands there then). A lesson may hide the
+// exit button again right after.
+void BuyState::ShowLevelButtons() {
+  HolderLevelButtons* buttons = HolderLevelButtons::Instance();
+  if (!buttons) return;
+  if (auto* exit = buttons->exitButton.Get()) exit->SetActive(true);
+  if (auto* upgrade = buttons->upgradeButton.Get(); upgrade && !isUpgrading) upgrade->SetActive(true);
+}
+
+// Leaving the pause state sets the clock going again; upgrade mode keeps it stopped.
+void BuyState::OnPauseExited() {
+  if (!isUpgrading) return;
+  timeScaleBeforeUpgrade_ = engine::Time::timeScale();
+  engine::Time::SetTimeScale(0);
 }
 
 void BuyState::OnDestroy() {
   if (auto* levels = Vandrel::Core::Level::LevelBrain::Instance())
     levels->OnLevelInitialized.Unsubscribe(this, &BuyState::OnLevelLoaded);
+  if (auto* pause = Vandrel::Core::States::PauseState::Instance.get())
+    pause->Pause_OnExited.Unsubscribe(this, &BuyState::OnPauseExited);
 }
 
 void BuyState::Start() {
   if (auto* levels = Vandrel::Core::Level::LevelBrain::Instance())
     levels->OnLevelInitialized.Subscribe(this, &BuyState::OnLevelLoaded);
+  if (auto* pause = Vandrel::Core::States::PauseState::Instance.get())
+    pause->Pause_OnExited.Subscribe(this, &BuyState::OnPauseExited);
   activeAreas = engine::Prefs::GetInt(kActiveAreas, 2);
   buyAreasCount = engine::Prefs::GetInt(kBuyAreasCount, 0);
   for (const auto& label : upgradetexts) {
@@ -130,7 +155,7 @@ void BuyState::Offer(std::int32_t index) {
 }
 
 void BuyState::Update() {
-  if (!engine::Input::GetPointerDown()) return;
+  if (!engine::Input::GetPointerDown() || MatchPhase::Paused()) return;
   GameManager* match = GameManager::Instance();
   if (!match || match->isFinish) return;
   engine::RaycastHit hit;
@@ -185,7 +210,8 @@ void BuyState::buyUIBUtton(std::int32_t index) {
   if (auto* frame = holder->borderHolder.Get()) frame->SetActive(false);
   if (auto* art = holder->Art.Get()) art->SetActive(true);
   if (auto* label = holder->levelText.Get()) label->text = "LEVEL 1 $" + std::to_string(Tables::EggPrice(0));
-  if (auto* label = holder->upgradeText.Get()) label->text = "UPGRADE LEVEL 2 $200";
+  if (auto* label = holder->upgradeText.Get())
+    label->text = "UPGRADE LEVEL 2 $" + std::to_string(Tables::UpgradePrice(0));
   activeAreas += 1;
   engine::Prefs::SetInt(kActiveAreas, activeAreas);
   Pay(price);
@@ -231,13 +257,16 @@ void BuyState::OpenButton(engine::Button* button) {
     button->gameObject().SetActive(true);
     button->SetEnabled(true);
   }
+  // Opened twice, the clock to go back to is still the one before the first.
+  if (!isUpgrading) timeScaleBeforeUpgrade_ = engine::Time::timeScale();
   isUpgrading = true;
   ShowBoard(true);
   engine::Time::SetTimeScale(0);
 }
 
 void BuyState::CloseButton(engine::Button* button) {
-  engine::Time::SetTimeScale(1);
+  // Back to the clock of before: still stopped when upgrade mode was opened in the pause.
+  engine::Time::SetTimeScale(isUpgrading ? timeScaleBeforeUpgrade_ : 1);
   if (button) {
     button->gameObject().SetActive(true);
     button->SetEnabled(true);

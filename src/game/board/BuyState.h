@@ -47,7 +47,11 @@ class BuyState : public Vandrel::Core::Singleton<BuyState>, public GuidedBoard {
  private:
   // The board outlives the levels; each new level's roads and spawner take the tutorial's state.
   void OnLevelLoaded();
+  void ShowLevelButtons();
+  void OnPauseExited();
   void Offer(std::int32_t index);
   void Pay(std::int32_t price);
   void ShowBoard(bool upgrading);
+
+  double timeScaleBeforeUpgrade_ = 1;
 };

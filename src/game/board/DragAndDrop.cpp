@@ -8,6 +8,7 @@
 #include "game/match/FightList.h"
 #include "game/match/GameManager.h"
 #include "game/match/LineCastTrack.h"
+#include "game/match/MatchPhase.h"
 #include "game/match/PathFollower.h"
 #include "game/records/MergeState.h"
 #include "game/records/Tables.h"
@@ -52,7 +53,8 @@ void DragAndDrop::SetColliderEnabled(bool enabled) {
 }
 
 void DragAndDrop::OnPointerDown() {
-  if (Finished()) return;
+  if (Finished() || MatchPhase::Paused()) return;
+  lifted_ = true;
   offset = transform().position() - PointerWorld();
   transform().SetPosition(transform().position() + engine::Vec3{0, 0.5f, 0});
   // The release ray must pass through the piece to find what is under it.
@@ -60,13 +62,23 @@ void DragAndDrop::OnPointerDown() {
 }
 
 void DragAndDrop::OnPointerDrag() {
-  if (Finished()) return;
+  if (Finished() || MatchPhase::Paused()) return;
   const engine::Vec3 pointer = PointerWorld();
   transform().SetPosition({pointer.x + offset.x, transform().position().y, pointer.z + offset.z});
   checkBorderColour();
 }
 
 void DragAndDrop::OnPointerUp() {
+  const bool lifted = lifted_;
+  lifted_ = false;
+  // The board rests while the game is paused and once the match is over: a piece lifted before
+  // goes back to its area instead of hanging where the finger left it.
+  if (MatchPhase::Paused() || Finished()) {
+    if (lifted) Return();
+    checkBorderColour();
+    SetColliderEnabled(true);
+    return;
+  }
   checkBorderColour();
   engine::RaycastHit hit;
   if (ScreenPlacement::RaycastPointer(transform().position(), hit) && !Finished()) {

@@ -41,5 +41,6 @@ class DragAndDrop : public RoadPiece {
   void SetColliderEnabled(bool enabled);
 
   engine::Vec3 offset{};
+  bool lifted_ = false;  // picked up by the press now held
   std::int32_t _tempValue = 0;
 };

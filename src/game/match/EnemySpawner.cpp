@@ -14,6 +14,7 @@
 #include "platform/Animator.h"
 #include "platform/GameRandom.h"
 #include "platform/Instantiate.h"
+#include "platform/Log.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Outline.h"
 #include "platform/Tween.h"
@@ -24,12 +25,61 @@ engine::Routine EnemySpawner::makeEnemys(std::int32_t index, std::int32_t min, s
   while (true) {
     FightList* fights = FightList::Instance();
     Roads* road = fights ? fights->Road(index) : nullptr;
-    if (!road || !road->isSpawnCont) co_return;
+    if (!road) co_return;
+    WaveLoop& loop = Loop(index);
+    if (!road->isSpawnCont) {
+      loop.running = false;
+      co_return;
+    }
+    loop = {min, max, true, true};
     co_await engine::Wait{static_cast<double>(randomSpawn + index)};
     if (!self) co_return;
     randomSpawn = engine::GameRandom::Range(min, max);
     enemySpawn(index);
   }
+}
+
+EnemySpawner::WaveLoop& EnemySpawner::Loop(std::int32_t index) {
+  const auto at = static_cast<std::size_t>(index);
+  if (at >= loops_.size()) loops_.resize(at + 1);
+  return loops_[at];
+}
+
+namespace {
+// What holds the waves back: a unit of the player's past 75 % of its road, or an enemy past 89 %
+// of its way, as the march's end-of-match checks say.
+bool PushUnderway(const GameManager& match) {
+  for (const auto& u : match.zorbitList)
+    if (engine::GameObject* unit = u.Get())
+      if (auto* f = unit->GetComponent<PathFollower>();
+          f && f->moved() && f->DistanceTravelledRatio() >= 0.75f)
+        return true;
+  for (const auto& e : match.enemyZorbitList)
+    if (engine::GameObject* enemy = e.Get())
+      if (auto* f = enemy->GetComponent<PathFollower>();
+          f && f->isReverse && f->moved() && f->DistanceTravelledRatio() <= 0.11f)
+        return true;
+  return false;
+}
+}  // namespace
+
+void EnemySpawner::ResumeWaves() {
+  GameManager* match = GameManager::Instance();
+  FightList* fights = FightList::Instance();
+  if (!match || !fights || match->isFinish || PushUnderway(*match)) return;
+  bool resumed = false;
+  for (std::size_t i = 0; i < fights->roadsList.size(); ++i) {
+    Roads& road = fights->roadsList[i];
+    if (road.isSpawnCont) continue;
+    road.isSpawnCont = true;
+    resumed = true;
+    // A loop still in its wait goes on by itself; one that has ended starts again.
+    if (i < loops_.size() && loops_[i].started && !loops_[i].running)
+      StartRoutine(makeEnemys(static_cast<std::int32_t>(i), loops_[i].min, loops_[i].max));
+  }
+  if (!resumed) return;
+  isGameOver = true;
+  engine::Debug::Log("Waves resume");
 }
 
 std::int32_t EnemySpawner::PickEntry(std::int32_t index, std::int32_t draw) const {

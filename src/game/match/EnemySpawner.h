@@ -36,6 +36,9 @@ class EnemySpawner : public Vandrel::Core::Singleton<EnemySpawner> {
   void enemySpawn(std::int32_t index);
   // The road's spawn loop; the caller starts it and owns it.
   engine::Routine makeEnemys(std::int32_t index, std::int32_t min, std::int32_t max);
+  // A match cannot stall: once nothing holds the waves back any more (the push that stopped them
+  // has failed), every road stopped by it gets its enemies again. Called when a fight is over.
+  void ResumeWaves();
   // The creature-table entry the road's weights give for a draw from 0 to 99.
   std::int32_t PickEntry(std::int32_t index, std::int32_t draw) const;
 
@@ -51,5 +54,15 @@ class EnemySpawner : public Vandrel::Core::Singleton<EnemySpawner> {
                             engine::Handle<engine::GameObject> brokenEgg,
                             engine::Handle<engine::GameObject> body);
 
+  // A road's spawn loop as last started, to start it again with the same delays.
+  struct WaveLoop {
+    std::int32_t min = 0;
+    std::int32_t max = 0;
+    bool running = false;
+    bool started = false;
+  };
+  WaveLoop& Loop(std::int32_t index);
+
   std::int32_t randomSpawn = 2;  // shared by the loops of every road
+  std::vector<WaveLoop> loops_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/match/EnemySpawner.h"
 #include "game/match/GameManager.h"
 #include "game/match/LineCastEnemy.h"
 #include "game/match/LineCastTrack.h"
@@ -130,4 +131,5 @@ engine::Routine FightList::FightWin(std::int32_t index) {
   if (playerDead) P.DestroyWithBar();
   self->roadsList[at].fightersAll.clear();
   self->roadsList[at].isFightCont = false;
+  if (EnemySpawner* spawner = EnemySpawner::Instance()) spawner->ResumeWaves();
 }

@@ -29,8 +29,8 @@ void GameManager::Start() {
   Holder& holder = Required(Holder::Instance(), "Holder");
   const std::int32_t number = Required(Vandrel::Core::PrefsBrain::Instance(), "PrefsBrain").LevelNumber();
   holder.tempMoney = SaturatingMultiply(number, 50);
-  if (auto* label = holder.roundMoney.Get()) label->text = std::to_string(holder.tempMoney);
-  if (auto* label = holder.roundMoneyLoseTxt.Get()) label->text = std::to_string(holder.tempMoney / 2);
+  if (auto* label = holder.roundMoney.Get()) label->text = "+$" + std::to_string(holder.tempMoney);
+  if (auto* label = holder.roundMoneyLoseTxt.Get()) label->text = "+$" + std::to_string(holder.tempMoney / 2);
 }
 
 void GameManager::MoneyUpdate() {

@@ -8,6 +8,8 @@
 #include "game/match/HolderLevelButtons.h"
 #include "game/match/LineCastEnemy.h"
 #include "game/match/MatchEnd.h"
+#include "game/match/MatchPhase.h"
+#include "game/match/RoadSensor.h"
 #include "game/records/Zorbits.h"
 #include "platform/Animator.h"
 #include "platform/World.h"
@@ -41,7 +43,8 @@ float PathFollower::DistanceTravelledRatio() const {
 
 void PathFollower::Update() {
   engine::BezierPath* p = path.Get();
-  if (!p) return;
+  // A unit deployed before its level starts waits on its road for the start.
+  if (!p || !MatchPhase::LevelStarted()) return;
   const float step = speed * static_cast<float>(engine::Time::deltaTime());
   distanceTravelled += isReverse ? -step : step;
   transform().SetPosition(p->GetPointAtDistance(distanceTravelled, endOfPathInstruction));
@@ -54,6 +57,7 @@ void PathFollower::Update() {
       distanceTravelled = p->length();
     }
   }
+  moved_ = true;
   CheckEndOfMatch();
 }
 
@@ -80,8 +84,12 @@ void PathFollower::CheckEndOfMatch() {
     return;
   }
   if (d <= 0.11f * L && !match->isFinish) {
-    // Past this point the enemy walks on through everything.
-    if (auto* sensor = GetComponent<LineCastEnemy>()) sensor->SetEnabled(false);
+    // Past this point the enemy walks on through everything. A sensor found on again is the first
+    // crossing or a fight just over: either way the enemy walks on, even from where it stood.
+    if (auto* sensor = GetComponent<LineCastEnemy>(); sensor && sensor->enabled()) {
+      sensor->SetEnabled(false);
+      RoadSensor::Walk(this, self->_animator.Get(), true);
+    }
     MatchEnd::StopSpawning(*fights, spawner);
   }
   if (d <= 0.05f * L && !match->isFinish) {

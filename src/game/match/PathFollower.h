@@ -18,6 +18,8 @@ class PathFollower : public engine::Component {
   void OnPathChanged();
   float DistanceTravelledRatio() const;
   float distance() const { return distanceTravelled; }
+  // Whether the unit has taken a step along its road yet.
+  bool moved() const { return moved_; }
 
   void Start() override;
   void Update() override;
@@ -30,4 +32,5 @@ class PathFollower : public engine::Component {
 
   bool isInside1 = true;
   float distanceTravelled = 0;
+  bool moved_ = false;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// Starts its road's spawn loop before its first frame; the loop lives as long as this component's
-// object.
+// Starts its road's spawn loop when the level is started (at once if it already is); the loop
+// lives as long as this component's object. Before the start nothing comes down the road.
 
 #include <cstdint>
 
@@ -14,9 +14,16 @@ class StartSpawn : public engine::Component {
   std::int32_t maxSpawnTimer = 6;
 
   void Start() override;
+  void OnDestroy() override;
   void Fields(engine::FieldVisitor& f) override {
     f("index", index);
     f("minSpawnTimer", minSpawnTimer);
     f("maxSpawnTimer", maxSpawnTimer);
   }
+
+ private:
+  void OnLevelStarted();
+  void Launch();
+
+  bool launched_ = false;
 };

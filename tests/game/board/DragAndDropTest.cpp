@@ -7,6 +7,8 @@
 #include <ostream>
 #include <string>
 
+#include "framework/core/GameBrain.h"
+#include "framework/core/states/PauseState.h"
 #include "game/BoardScene.h"
 #include "game/board/DragAndDrop.h"
 #include "platform/Physics.h"
@@ -252,6 +254,41 @@ TEST_F(DragTest, AFinishedMatchIgnoresPressDragAndRelease) {
   EXPECT_EQ(Piece(0), a);
   EXPECT_EQ(Piece(2), nullptr);
 }
+
+struct CutShortCase {
+  const char* name;
+  std::function<void(DragTest&)> cut;  // what happens while the piece is held up
+  friend void PrintTo(const CutShortCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CutShort : public DragTest, public testing::WithParamInterface<CutShortCase> {};
+
+// A drag the game stops halfway leaves no piece hanging in the air: it goes back to its area.
+TEST_P(CutShort, ThePieceHeldUpGoesBackToItsArea) {
+  Start();
+  const engine::Vec2 from = ScreenOf(a->transform().position()), to = ScreenOf(Area(2).transform.position());
+  Pointer(from, true);
+  Pointer({(from.x + to.x) / 2, (from.y + to.y) / 2}, true);
+  ASSERT_FALSE(Near(a->transform().position(), Resting(0)));
+  GetParam().cut(*this);
+  Pointer(to, true);
+  Pointer(to, false);
+  Frames(1);
+  EXPECT_TRUE(Near(a->transform().position(), Resting(0)));
+  EXPECT_TRUE(ColliderOn(*a));
+  EXPECT_EQ(Piece(0), a);
+  EXPECT_EQ(Piece(2), nullptr);
+}
+
+const CutShortCase kCutShort[] = {
+    {"the match ends", [](DragTest& t) { t.Match().isFinish = true; }},
+    {"the game is paused",
+     [](DragTest&) {
+       Vandrel::Core::GameBrain::Instance()->SetState(Vandrel::Core::States::PauseState::Instance.get());
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Board, CutShort, testing::ValuesIn(kCutShort), support::CaseName());
 
 struct BorderCase {
   bool occupied;

@@ -103,7 +103,8 @@ TEST_F(BoardTest, AnAreaBoughtDuringPlayIsNotDerivedUntilItsFirstUpgrade) {
   Board().buyUIBUtton(2);
   ASSERT_TRUE(AreaHolder(2).isEnable);
   EXPECT_EQ(BuyText(2).text, LevelLabel(1, EggPrice(0)));
-  EXPECT_EQ(UpgradeText(2).text, "UPGRADE LEVEL 2 $200");
+  // The price of the first upgrade, as the table has it (the test's own prices are not 200).
+  EXPECT_EQ(UpgradeText(2).text, "UPGRADE LEVEL 2 $" + std::to_string(UpgradePrice(0)));
   EXPECT_EQ(Record(2).upgradeLevel, 0);
 
   Board().OpenButton(nullptr);

@@ -192,11 +192,11 @@ TEST_P(MatchPrizeTest, IsFiftyTimesTheLevelNumberAndHalfOfItOnLoss) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelNumbers, MatchPrizeTest,
-                         testing::Values(PrizeCase{std::nullopt, 50, "50", "25"},
-                                         PrizeCase{1, 50, "50", "25"}, PrizeCase{3, 150, "150", "75"},
-                                         PrizeCase{42949672, 2147483600, "2147483600", "1073741800"},
-                                         PrizeCase{42949673, kMax, "2147483647", "1073741823"},
-                                         PrizeCase{kMax, kMax, "2147483647", "1073741823"}),
+                         testing::Values(PrizeCase{std::nullopt, 50, "+$50", "+$25"},
+                                         PrizeCase{1, 50, "+$50", "+$25"}, PrizeCase{3, 150, "+$150", "+$75"},
+                                         PrizeCase{42949672, 2147483600, "+$2147483600", "+$1073741800"},
+                                         PrizeCase{42949673, kMax, "+$2147483647", "+$1073741823"},
+                                         PrizeCase{kMax, kMax, "+$2147483647", "+$1073741823"}),
                          support::CaseName());
 
 TEST_F(MatchTest, ThePrizeIsFixedFromTheLevelNumberCurrentBeforeTheFirstFrame) {
@@ -205,13 +205,13 @@ TEST_F(MatchTest, ThePrizeIsFixedFromTheLevelNumberCurrentBeforeTheFirstFrame) {
   prefs.SetInt("levelnum", 5);  // after creation, still before the first frame
   Frames(1);
   EXPECT_EQ(holder->tempMoney, 250);
-  EXPECT_EQ(roundMoney->text, "250");
-  EXPECT_EQ(roundMoneyLose->text, "125");
+  EXPECT_EQ(roundMoney->text, "+$250");
+  EXPECT_EQ(roundMoneyLose->text, "+$125");
 
   prefs.SetInt("levelnum", 9);
   Frames(3);
   EXPECT_EQ(holder->tempMoney, 250);
-  EXPECT_EQ(roundMoney->text, "250");
+  EXPECT_EQ(roundMoney->text, "+$250");
 }
 
 struct SumCase {
@@ -270,8 +270,8 @@ TEST_F(MatchTest, ANewMatchManagerRereadsTheMoneyAndStartsAFreshMatch) {
 
   Frames(1);
   EXPECT_EQ(holder->tempMoney, 200);
-  EXPECT_EQ(roundMoney->text, "200");
-  EXPECT_EQ(roundMoneyLose->text, "100");
+  EXPECT_EQ(roundMoney->text, "+$200");
+  EXPECT_EQ(roundMoneyLose->text, "+$100");
   EXPECT_TRUE(log.errors().empty());
 }
 

@@ -125,9 +125,10 @@ TEST_F(MatchEnd, AnEnemyPastElevenPercentSwitchesItsSensorOffAndStopsEveryRoadEa
     for (int r = 0; r < 3; ++r) EXPECT_FALSE(RoadRecord(r).isSpawnCont) << "road " << r;
     EXPECT_FALSE(Match().isFinish);
   }
-  // Its sensor off, it keeps the speed it had, and nothing stops it: not even a unit of the player's
-  // right in front of it (turned away, so that it starts no fight).
+  // Its sensor off, it walks on, and nothing stops it: not even a unit of the player's right in
+  // front of it (turned away, so that it starts no fight).
   const float speed = Follower(e).speed;
+  EXPECT_FLOAT_EQ(speed, 1.5f);
   MakeUnit(false, e.transform().position() + e.transform().forward() * 0.8f, e.transform().rotation(), 1);
   Frames(1);
   EXPECT_FLOAT_EQ(Follower(e).speed, speed);
@@ -147,6 +148,70 @@ TEST_F(MatchEnd, AnEnemyPastElevenPercentSwitchesItsSensorOffAndStopsEveryRoadEa
   for (int r = 0; r < 3; ++r) EXPECT_TRUE(RoadRecord(r).isSpawnCont) << "road " << r;
   EXPECT_EQ(events.Count(ProgressionStatus::Fail), 0);
 }
+
+// ---- a push that fails ---------------------------------------------------------------------------
+
+struct PushCase {
+  const char* name;
+  std::int32_t health;  // of both fighters; strikes of 10 a second
+  bool loopEndedFirst;  // whether road 1's spawn loop has already ended when the push fails
+  friend void PrintTo(const PushCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FailedPush : public MatchEnd, public testing::WithParamInterface<PushCase> {
+ public:
+  std::size_t EnemiesOfRoad(int r) const {
+    std::size_t n = 0;
+    for (const auto& e : Match().enemyZorbitList)
+      if (engine::GameObject* o = e.Get()) n += o->GetComponent<Zorbits>()->zorbitData.roadIndex == r;
+    return n;
+  }
+};
+
+// A unit past 75 % stops the waves; when it falls short of the flags, nothing holds them back any
+// more and they come again, from one loop per road, so that the match can always end.
+TEST_P(FailedPush, LetsTheWavesComeAgain) {
+  // Road 1's own loop: its first attempt 3 s in, then one every 4 s.
+  Spawner().StartRoutine(Spawner().makeEnemys(1, 3, 3));
+  OpenSpawning();
+  Zorbits& unit = OnRoad(false, 1, 0.8f);
+  Zorbits& enemy = OnRoad(true, 1, 0.84f);
+  for (Zorbits* z : {&unit, &enemy}) {
+    z->zorbitData.health = GetParam().health;
+    z->zorbitData.damage = 10;
+  }
+  Frames(2);
+  ASSERT_FALSE(RoadRecord(1).isSpawnCont);
+  ASSERT_FALSE(Spawner().isGameOver);
+  ASSERT_TRUE(RoadRecord(1).isFightCont);
+
+  const std::size_t before = EnemiesOfRoad(1);
+  int resumedAt = -1;
+  for (int frame = 0; frame < FramesIn(12) && resumedAt < 0; ++frame) {
+    Frames(1);
+    if (RoadRecord(1).isSpawnCont) resumedAt = frame;
+  }
+  ASSERT_GE(resumedAt, 0) << "the waves never came back";
+  EXPECT_EQ(resumedAt > FramesIn(3), GetParam().loopEndedFirst);
+  EXPECT_TRUE(Spawner().isGameOver);
+  EXPECT_EQ(LogCount("Waves resume"), 1);
+  EXPECT_FALSE(Match().isFinish);
+
+  // One loop, not two: an enemy at most every four seconds.
+  Frames(FramesIn(8.5));
+  EXPECT_GE(EnemiesOfRoad(1), before + 1);
+  EXPECT_LE(EnemiesOfRoad(1), before + 3);
+  EXPECT_EQ(ErrorCount(), 0u);
+}
+
+const PushCase kPushes[] = {
+    {"both fall at the first strike, the loop still waiting", 5, false},
+    {"both fall at the third strike, the loop over", 25, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Waves, FailedPush, testing::ValuesIn(kPushes), [](const auto& info) {
+  return std::string(info.param.loopEndedFirst ? "LoopOver" : "LoopWaiting");
+});
 
 }  // namespace
 }  // namespace battletest

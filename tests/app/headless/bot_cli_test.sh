@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The auto-player from the command line: a short sitting writes a report that shows the first
+# level won, the same report twice from one seed, and a picture and a table on request.
+set -u
+runner="$1"
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$runner" --bot --sittings 1 --seed 1 --levels 2 --report "$out/one.json" --svg "$out/one.svg" --table \
+  >"$out/table.md" || fail "the sitting did not play"
+"$runner" --bot --sittings 1 --seed 1 --levels 2 --report "$out/two.json" || fail "the second sitting did not play"
+cmp -s "$out/one.json" "$out/two.json" || fail "one seed gave two different reports"
+
+# The report's first level: level 1, won by the one sitting. The report is indented JSON, one
+# key a line, so its lines can be read in order.
+first=$(sed -n '/"levels": \[/,/}/p' "$out/one.json")
+echo "$first" | grep -q '"level": 1,' || fail "the first level of the report is not level 1: $first"
+echo "$first" | grep -q '"won": 1,' || fail "level 1 was not won: $first"
+grep -q '"totals": {' "$out/one.json" || fail "the report has no totals"
+[ "$(head -c 1 "$out/one.json")" = "{" ] && [ "$(tail -c 2 "$out/one.json")" = "}" ] ||
+  fail "the report is not one JSON object"
+
+grep -q '^<svg ' "$out/one.svg" && grep -q '</svg>' "$out/one.svg" || fail "no SVG picture"
+grep -q '^| 1 | Level 1 | 1 |' "$out/table.md" || fail "the table has no row for level 1: $(cat "$out/table.md")"
+
+"$runner" --bot --sittings 0 >/dev/null 2>&1
+[ $? -eq 2 ] || fail "zero sittings must be refused"
+echo "1 passed, 0 failed"

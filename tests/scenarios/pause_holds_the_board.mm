@@ -1,0 +1,36 @@
+# While the game is paused the clock stays stopped, through upgrade mode too, and the board takes
+# no taps; leaving upgrade mode gives back the clock it found.
+include common/tutorial_done.mm
+pref money 1000
+boot SampleScene
+frames 1
+click "Start Button"
+frames 1
+click "Pause Button"
+frames 1
+expect state == Pause
+expect timeScale == 0
+click "Upgrade Button"
+click "Done Button"
+expect upgradeMode == false
+expect timeScale == 0
+tap area 0
+expect areas.0.piece == null
+expect money == 1000
+seconds 5
+expect units.length == 0
+click "Resume Button"
+frames 1
+expect timeScale == 1
+tap area 0
+expect areas.0.piece.level == 1
+# Upgrade mode outlasts a pause: resuming keeps the clock stopped until done.
+click "Upgrade Button"
+click "Pause Button"
+frames 1
+click "Resume Button"
+frames 1
+expect upgradeMode == true
+expect timeScale == 0
+click "Done Button"
+expect timeScale == 1
