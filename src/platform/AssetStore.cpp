@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "platform/ContentError.h"
-#include "platform/SceneLoader.h"
+#include "platform/ObjectFileBuilder.h"
 #include "platform/TypeRegistry.h"
 #include "platform/World.h"
 

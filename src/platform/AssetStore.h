@@ -2,7 +2,7 @@
 // Loads content from the content root: data assets and templates by name, data assets by folder.
 // A name is a path under the root without its ".json" ("UI Settings", "Prefabs/Egg 1") and
 // resolves only inside the root. Each asset is loaded once and then handed out from the cache.
-// The file format is described in SceneLoader.h. Bad content throws ContentError; a world with an
+// The file format is described in ObjectFileBuilder.h. Bad content throws ContentError; a world with an
 // empty content root has no content at all.
 
 #include <cstddef>
@@ -37,7 +37,7 @@ class AssetStore {
   // the file again.
   void Unload(Asset* asset);
   // Adds the objects of "Scenes/<name>.json" to the world; creation callbacks run once all of them
-  // exist, in file order. A failed load leaves nothing of the file behind. See SceneLoader.h.
+  // exist, in file order. A failed load leaves nothing of the file behind. See ObjectFileBuilder.h.
   void LoadScene(std::string_view name);
   // The same in two steps, for a load in the background: the file is read and checked now (a
   // missing or malformed scene throws here) and its objects are built later.

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/ClickEvent.h"
 #include "platform/Component.h"
-#include "platform/Event.h"
 #include "platform/Fields.h"
 #include "platform/Math.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/Asset.h"
-#include "platform/Event.h"
+#include "platform/ClickEvent.h"
 #include "platform/GameObject.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"

@@ -12,7 +12,7 @@ std::int32_t Range(std::int32_t minInclusive, std::int32_t maxExclusive) {
   const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
   // Rejection keeps every value equally likely, whatever the span.
   const std::uint64_t limit = (std::uint64_t{1} << 32) - ((std::uint64_t{1} << 32) % span);
-  Random& r = World::Current().gameRandom();
+  RandomStream& r = World::Current().gameRandom();
   std::uint64_t draw;
   do {
     draw = r.NextU32();

@@ -1,6 +1,6 @@
 #pragma once
-// The run's pseudo-random source for the game, seeded by the run's seed: the same seed gives the
-// same draws.
+// The game's draws, from the world's game stream (a RandomStream seeded by the run's seed): the
+// same seed gives the same draws.
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 #pragma once
-// The world's tweens (see Tween.h for what each does). Each tween holds its target by handle and
+// The world's tweens (see Tweens.h for what each does). Each tween holds its target by handle and
 // is dropped, untouched, as soon as the target is gone. Progress is read off the game clock, so a
 // time scale of 0 holds every tween still and a tween made in the middle of a frame starts at 0.
 
@@ -10,8 +10,8 @@
 
 #include "platform/Handle.h"
 #include "platform/Math.h"
-#include "platform/Random.h"
-#include "platform/Tween.h"
+#include "platform/RandomStream.h"
+#include "platform/Tweens.h"
 
 namespace engine {
 
@@ -47,7 +47,7 @@ class TweenSystem {
     int swings = 1;
     float randomness = 0;
     bool fadeOut = true;
-    Random random;
+    RandomStream random;
     int segment = -1;  // the segment `from` -> `to` spans; -1 before the first
     Vec3 direction{};
     Vec3 from{}, to{};  // Euler offsets in degrees

@@ -8,7 +8,7 @@
 
 #include "platform/AssetStore.h"
 #include "platform/Camera.h"
-#include "platform/Events.h"
+#include "platform/EventSink.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Prefs.h"

@@ -23,7 +23,7 @@
 #include "platform/NavMeshData.h"
 #include "platform/ObjectRegistry.h"
 #include "platform/Pointer.h"
-#include "platform/Random.h"
+#include "platform/RandomStream.h"
 #include "platform/Routine.h"
 #include "platform/RoutineScheduler.h"
 #include "platform/Screen.h"
@@ -171,10 +171,10 @@ class World {
 
   TweenSystem& tweens() { return *tweens_; }
   // The engine's own stream, seeded from WorldServices::seed; the game keeps a stream of its own.
-  Random& engineRandom() { return engineRandom_; }
+  RandomStream& engineRandom() { return engineRandom_; }
   // The game's own stream (spawns, random picks), apart from the engine's so that a shake more or
   // less never changes which enemy comes next.
-  Random& gameRandom() { return gameRandom_; }
+  RandomStream& gameRandom() { return gameRandom_; }
 
   PrefsStore& prefs() const { return *prefs_; }
   LogSink& log() const { return *log_; }
@@ -254,8 +254,8 @@ class World {
   std::unique_ptr<CollisionGrid> collisionGrid_;
   CreationOrderList<Camera> cameras_;
   std::unique_ptr<TweenSystem> tweens_;
-  Random engineRandom_;
-  Random gameRandom_;
+  RandomStream engineRandom_;
+  RandomStream gameRandom_;
 
   bool inPhase_ = false;
   std::uint64_t phaseSerial_ = 0;

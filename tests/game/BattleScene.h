@@ -37,7 +37,7 @@
 #include "platform/Animator.h"
 #include "platform/AssetStore.h"
 #include "platform/Camera.h"
-#include "platform/Events.h"
+#include "platform/EventSink.h"
 #include "platform/Instantiate.h"
 #include "platform/Physics.h"
 #include "platform/Prefs.h"

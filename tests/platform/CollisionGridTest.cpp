@@ -13,7 +13,7 @@
 #include "platform/EngineProbe.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
-#include "platform/Random.h"
+#include "platform/RandomStream.h"
 #include "platform/Routine.h"
 #include "platform/World.h"
 
@@ -69,15 +69,15 @@ Answer Reference(engine::World& world, const Ray& unit, float maxDistance, std::
   return best;
 }
 
-float Uniform(engine::Random& r, float lo, float hi) {
+float Uniform(engine::RandomStream& r, float lo, float hi) {
   return r.Range(lo, hi);
 }
 
-Vec3 Somewhere(engine::Random& r, float half) {
+Vec3 Somewhere(engine::RandomStream& r, float half) {
   return {Uniform(r, -half, half), Uniform(r, -1, 2), Uniform(r, -half, half)};
 }
 
-Quat AnyRotation(engine::Random& r) {
+Quat AnyRotation(engine::RandomStream& r) {
   return Quat::Euler(Uniform(r, 0, 360), Uniform(r, 0, 360), Uniform(r, 0, 360));
 }
 
@@ -102,7 +102,7 @@ class CollisionGridTest : public enginetest::EngineTest {
 
   // A collider of random shape, size, turn, scale, layer and parent; a few are large enough to
   // cover many cells.
-  GameObject* RandomCollider(engine::Random& r, const std::vector<GameObject*>& parents) {
+  GameObject* RandomCollider(engine::RandomStream& r, const std::vector<GameObject*>& parents) {
     static constexpr int kLayers[] = {Layers::Default, Layers::IgnoreRaycast, Layers::Player, Layers::Enemy,
                                       31};
     GameObject* o = world->CreateObject("random");
@@ -129,7 +129,7 @@ class CollisionGridTest : public enginetest::EngineTest {
 
   // One random cast, bounded in length, checked against the reference. Some start inside a
   // collider, some run along an axis or straight down, some cross the whole scene or miss it.
-  void CastAndCompare(engine::Random& r, const char* where) {
+  void CastAndCompare(engine::RandomStream& r, const char* where) {
     Vec3 from = Somewhere(r, 26);
     const auto& all = world->colliders();
     if (!all.empty() && r.NextFloat() < 0.25f) from = all[r.NextU32() % all.size()]->worldCenter();
@@ -214,7 +214,7 @@ engine::Routine EveryFrame(std::function<void()> step) {
 }  // namespace
 
 TEST_F(CollisionGridTest, CastsDuringFramesAnswerAsATestOfEveryColliderWouldOnRandomScenes) {
-  engine::Random r(20240611);
+  engine::RandomStream r(20240611);
   std::vector<GameObject*> parents;
   for (int i = 0; i < 4; ++i) {
     GameObject* p = world->CreateObject("parent");
@@ -526,7 +526,7 @@ TEST_F(CollisionGridTest, BoundsHoldTheColliderAndNoMore) {
 }
 
 TEST_F(CollisionGridTest, EveryPointAColliderHoldsLiesInItsBounds) {
-  engine::Random r(7);
+  engine::RandomStream r(7);
   std::vector<GameObject*> parents{world->CreateObject("parent")};
   parents[0]->transform.localRotation = AnyRotation(r);
   parents[0]->transform.localScale = {2, 0.5f, 1.5f};

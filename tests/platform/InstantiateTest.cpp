@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ClickEvent.h"
 #include "platform/EngineProbe.h"
-#include "platform/Event.h"
 #include "platform/Fields.h"
 #include "platform/Instantiate.h"
 #include "platform/TypeRegistry.h"

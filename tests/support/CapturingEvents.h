@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Events.h"
+#include "platform/EventSink.h"
 
 namespace support {
 

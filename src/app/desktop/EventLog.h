@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Events.h"
+#include "platform/EventSink.h"
 
 namespace desktop {
 

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Events.h"
+#include "platform/EventSink.h"
 #include "platform/Log.h"
 
 namespace headless {

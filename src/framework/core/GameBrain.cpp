@@ -10,7 +10,7 @@
 #include "framework/core/states/MainMenuState.h"
 #include "framework/services/PoolBrain.h"
 #include "framework/services/SoundBrain.h"
-#include "platform/Events.h"
+#include "platform/EventSink.h"
 
 namespace Vandrel::Core {
 

@@ -25,7 +25,7 @@
 #include "platform/Physics.h"
 #include "platform/Pointer.h"
 #include "platform/Prefs.h"
-#include "platform/Tween.h"
+#include "platform/Tweens.h"
 #include "platform/World.h"
 
 using Vandrel::Core::Required;

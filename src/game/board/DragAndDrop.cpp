@@ -22,7 +22,7 @@
 #include "platform/MeshRenderer.h"
 #include "platform/Physics.h"
 #include "platform/Pointer.h"
-#include "platform/Tween.h"
+#include "platform/Tweens.h"
 #include "platform/World.h"
 
 namespace {

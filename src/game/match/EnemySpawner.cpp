@@ -17,7 +17,7 @@
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Outline.h"
-#include "platform/Tween.h"
+#include "platform/Tweens.h"
 #include "platform/World.h"
 
 engine::Routine EnemySpawner::makeEnemys(std::int32_t index, std::int32_t min, std::int32_t max) {

@@ -11,7 +11,7 @@
 #include "game/records/Zorbits.h"
 #include "platform/Animator.h"
 #include "platform/Log.h"
-#include "platform/Tween.h"
+#include "platform/Tweens.h"
 #include "platform/World.h"
 
 namespace {

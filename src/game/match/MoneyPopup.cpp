@@ -8,7 +8,7 @@
 #include "game/match/Holder.h"
 #include "game/screen/ScreenPlacement.h"
 #include "platform/Instantiate.h"
-#include "platform/Tween.h"
+#include "platform/Tweens.h"
 #include "platform/World.h"
 #include "platform/ui/RectTransform.h"
 

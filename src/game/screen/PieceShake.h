@@ -2,7 +2,7 @@
 // The little shake of a piece that has just been bought, moved, merged or placed as an enemy egg.
 
 #include "platform/Transform.h"
-#include "platform/Tween.h"
+#include "platform/Tweens.h"
 
 inline void ShakePiece(engine::Transform& piece) {
   engine::Tweens::ShakeRotation(piece, 0.48f, {5, 5, 5}, 10, 90, true);

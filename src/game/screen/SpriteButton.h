@@ -2,8 +2,8 @@
 // The listeners of a tappable object in the 3D scene; the buy manager invokes them when a press
 // hits the object.
 
+#include "platform/ClickEvent.h"
 #include "platform/Component.h"
-#include "platform/Event.h"
 #include "platform/Fields.h"
 
 class SpriteButton : public engine::Component {

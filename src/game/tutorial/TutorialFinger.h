@@ -10,7 +10,7 @@
 #include "platform/GameObject.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
-#include "platform/Tween.h"
+#include "platform/Tweens.h"
 #include "platform/ui/Text.h"
 
 class TutorialFinger : public Vandrel::Core::Singleton<TutorialFinger> {

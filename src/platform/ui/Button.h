@@ -1,8 +1,8 @@
 #pragma once
 // A UI button: a click calls its event's listeners.
 
+#include "platform/ClickEvent.h"
 #include "platform/Component.h"
-#include "platform/Event.h"
 #include "platform/Fields.h"
 
 namespace engine {

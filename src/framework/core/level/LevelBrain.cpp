@@ -7,7 +7,7 @@
 #include "framework/core/Required.h"
 #include "framework/core/settings/GlobalSettingsHolder.h"
 #include "framework/core/states/GamePlayState.h"
-#include "platform/Events.h"
+#include "platform/EventSink.h"
 #include "platform/Instantiate.h"
 #include "platform/Log.h"
 #include "platform/NavMeshData.h"

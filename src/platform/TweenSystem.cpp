@@ -1,4 +1,4 @@
-#include "platform/Tween.h"
+#include "platform/TweenSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/MeshRenderer.h"
-#include "platform/TweenSystem.h"
+#include "platform/Tweens.h"
 #include "platform/World.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -26,7 +26,7 @@ float Lerp(float a, float b, float t) {
   return a + (b - a) * t;
 }
 
-Vec3 RandomDirection(Random& r) {
+Vec3 RandomDirection(RandomStream& r) {
   const float z = r.Range(-1, 1);
   const float phi = r.Range(0, 2 * std::numbers::pi_v<float>);
   const float s = std::sqrt(std::max(0.0f, 1 - z * z));
@@ -34,7 +34,7 @@ Vec3 RandomDirection(Random& r) {
 }
 
 // `d` turned by up to `degrees` about an axis at right angles to it, picked at random.
-Vec3 TurnAside(Random& r, const Vec3& d, float degrees) {
+Vec3 TurnAside(RandomStream& r, const Vec3& d, float degrees) {
   const Vec3 helper = std::fabs(d.x) < 0.9f ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
   const Vec3 a = Vec3::Cross(d, helper).Normalized();
   const Vec3 b = Vec3::Cross(d, a);
@@ -62,18 +62,6 @@ void ReportCompletionError(World& world, Object* target, const std::exception& e
 
 }  // namespace
 
-float Evaluate(Ease ease, float t) {
-  switch (ease) {
-    case Ease::Linear:
-      return t;
-    case Ease::OutQuad:
-      return t * (2 - t);
-    case Ease::InCubic:
-      return t * t * t;
-  }
-  return t;
-}
-
 TweenSystem::TweenSystem(World& world) : world_(&world) {
   tweens_.reserve(256);
 }
@@ -92,7 +80,7 @@ TweenSystem::Tween& TweenSystem::Add(Kind kind, const Object& target, float dura
 TweenId TweenSystem::ShakeRotation(Transform& target, float duration, Vec3 strength, int vibrato,
                                    float randomness, bool fadeOut) {
   // Drawn now, not when the shake begins, so the directions follow the order the shakes were made.
-  Random& stream = world_->engineRandom();
+  RandomStream& stream = world_->engineRandom();
   const std::uint64_t seed = stream.NextU64();
   const std::uint64_t sequence = stream.NextU64();
   Tween& t = Add(Kind::Shake, target.gameObject(), duration, Ease::Linear);
@@ -101,7 +89,7 @@ TweenId TweenSystem::ShakeRotation(Transform& target, float duration, Vec3 stren
   s.swings = std::max(1, vibrato);
   s.randomness = std::clamp(randomness, 0.0f, 180.0f);
   s.fadeOut = fadeOut;
-  s.random = Random(seed, sequence);
+  s.random = RandomStream(seed, sequence);
   return t.id;
 }
 
@@ -321,45 +309,5 @@ void TweenSystem::Advance() {
   }
   std::erase_if(tweens_, [](const Tween& t) { return t.id == 0; });
 }
-
-namespace Tweens {
-TweenId ShakeRotation(Transform& target, float duration, Vec3 strength, int vibrato, float randomness,
-                      bool fadeOut) {
-  return World::Current().tweens().ShakeRotation(target, duration, strength, vibrato, randomness, fadeOut);
-}
-TweenId MoveTo(Transform& target, Vec3 end, float duration, Ease ease) {
-  return World::Current().tweens().Move(target, end, duration, ease, false);
-}
-TweenId MoveLocalTo(Transform& target, Vec3 end, float duration, Ease ease) {
-  return World::Current().tweens().Move(target, end, duration, ease, true);
-}
-TweenId MoveAnchoredTo(RectTransform& target, Vec2 end, float duration, Ease ease) {
-  return World::Current().tweens().MoveAnchored(target, end, duration, ease);
-}
-TweenId FadeImage(Image& target, float endAlpha, float duration, Ease ease) {
-  return World::Current().tweens().FadeImage(target, endAlpha, duration, ease);
-}
-TweenId FadeMaterial(MeshRenderer& target, std::size_t material, float endAlpha, float duration, Ease ease) {
-  return World::Current().tweens().FadeMaterial(target, material, endAlpha, duration, ease);
-}
-void SetDelay(TweenId id, float seconds) {
-  World::Current().tweens().SetDelay(id, seconds);
-}
-void OnComplete(TweenId id, std::function<void()> callback) {
-  World::Current().tweens().OnComplete(id, std::move(callback));
-}
-void SetLoopYoyo(TweenId id) {
-  World::Current().tweens().SetLoopYoyo(id);
-}
-void Kill(TweenId id) {
-  World::Current().tweens().Kill(id);
-}
-bool IsRunning(TweenId id) {
-  return World::Current().tweens().IsRunning(id);
-}
-std::size_t activeCount() {
-  return World::Current().tweens().activeCount();
-}
-}  // namespace Tweens
 
 }  // namespace engine

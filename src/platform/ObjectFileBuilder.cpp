@@ -1,4 +1,4 @@
-#include "platform/SceneLoader.h"
+#include "platform/ObjectFileBuilder.h"
 
 #include <algorithm>
 #include <initializer_list>

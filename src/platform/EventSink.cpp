@@ -1,4 +1,4 @@
-#include "platform/Events.h"
+#include "platform/EventSink.h"
 
 #include "platform/World.h"
 

@@ -1,4 +1,4 @@
-#include "platform/Event.h"
+#include "platform/ClickEvent.h"
 
 #include <exception>
 #include <typeindex>

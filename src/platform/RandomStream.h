@@ -1,15 +1,17 @@
 #pragma once
 // A small, fast random stream (a permuted congruential generator): the same seed gives the same
-// numbers on every platform, which the standard library's distributions do not promise.
+// numbers on every platform, which the standard library's distributions do not promise. The world
+// holds the run's two streams (the engine's and the game's); game code draws from its own through
+// GameRandom.h, and the framework's helpers (RandomUtility) through that.
 
 #include <cstdint>
 
 namespace engine {
 
-class Random {
+class RandomStream {
  public:
-  Random() : Random(1) {}
-  explicit Random(std::uint64_t seed, std::uint64_t stream = 0) {
+  RandomStream() : RandomStream(1) {}
+  explicit RandomStream(std::uint64_t seed, std::uint64_t stream = 0) {
     // Any stream number works; the increment of the recurrence only has to be odd.
     increment_ = (stream << 1u) | 1u;
     NextU32();

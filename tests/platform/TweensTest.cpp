@@ -10,7 +10,7 @@
 
 #include "platform/EngineProbe.h"
 #include "platform/MeshRenderer.h"
-#include "platform/Tween.h"
+#include "platform/Tweens.h"
 #include "platform/World.h"
 #include "platform/ui/Image.h"
 

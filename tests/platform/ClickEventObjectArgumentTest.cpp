@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/AssetStore.h"
+#include "platform/ClickEvent.h"
 #include "platform/ContentError.h"
 #include "platform/EngineProbe.h"
 #include "platform/EngineTypes.h"
-#include "platform/Event.h"
 #include "platform/Instantiate.h"
 #include "platform/TypeRegistry.h"
 #include "platform/World.h"
