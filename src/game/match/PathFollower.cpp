@@ -1,6 +1,7 @@
 #include "game/match/PathFollower.h"
 
 #include "framework/core/GameBrain.h"
+#include "framework/core/level/LevelBrain.h"
 #include "game/match/EnemySpawner.h"
 #include "game/match/FightList.h"
 #include "game/match/GameManager.h"
@@ -8,7 +9,6 @@
 #include "game/match/HolderLevelButtons.h"
 #include "game/match/LineCastEnemy.h"
 #include "game/match/MatchEnd.h"
-#include "game/match/MatchPhase.h"
 #include "game/match/RoadSensor.h"
 #include "game/records/Zorbits.h"
 #include "platform/Animator.h"
@@ -22,6 +22,8 @@ void PathFollower::Fields(engine::FieldVisitor& f) {
 }
 
 void PathFollower::Start() {
+  // Looked up once: the level manager outlives every unit, and a scene without one plays at once.
+  levels_ = Vandrel::Core::Level::LevelBrain::Instance();
   engine::BezierPath* p = path.Get();
   if (!p) return;
   engine::Handle<PathFollower> self = this;
@@ -44,7 +46,8 @@ float PathFollower::DistanceTravelledRatio() const {
 void PathFollower::Update() {
   engine::BezierPath* p = path.Get();
   // A unit deployed before its level starts waits on its road for the start.
-  if (!p || !MatchPhase::LevelStarted()) return;
+  const Vandrel::Core::Level::LevelBrain* levels = levels_.Get();
+  if (!p || (levels && !levels->isLevelStarted)) return;
   const float step = speed * static_cast<float>(engine::Time::deltaTime());
   distanceTravelled += isReverse ? -step : step;
   transform().SetPosition(p->GetPointAtDistance(distanceTravelled, endOfPathInstruction));

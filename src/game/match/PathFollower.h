@@ -2,6 +2,7 @@
 // Moves a unit along its road's path every frame, forwards for the player's units and backwards for
 // enemies, at the speed its road sensor last gave it; then runs the end-of-match checks.
 
+#include "framework/core/level/LevelBrain.h"
 #include "platform/BezierPath.h"
 #include "platform/Component.h"
 #include "platform/Fields.h"
@@ -33,4 +34,5 @@ class PathFollower : public engine::Component {
   bool isInside1 = true;
   float distanceTravelled = 0;
   bool moved_ = false;
+  engine::Handle<Vandrel::Core::Level::LevelBrain> levels_;
 };
