@@ -794,6 +794,10 @@ SqlitePrefs::SqlitePrefs(std::string path, Options options) : impl_(std::make_un
 }
 
 SqlitePrefs::~SqlitePrefs() {
+  // The last chance for what waits: no frame is held up any more, so another process may be
+  // waited for as long as on opening.
+  if (impl_->dirty > 0 && impl_->conn.db)
+    sqlite3_busy_timeout(impl_->conn.db.get(), impl_->options.openWaitMs);
   impl_->depth = 0;
   impl_->Store(true);
 }
@@ -851,6 +855,9 @@ std::map<std::string, std::int32_t> SqlitePrefs::All() const {
 }
 
 void SqlitePrefs::BeginBatch() {
+  // What waits from before is tried first, so that a frame's batch shows a store that saves again
+  // to that very frame.
+  if (impl_->depth == 0 && !impl_->saving) impl_->Store(false);
   ++impl_->depth;
 }
 
