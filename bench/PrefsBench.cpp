@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocCounter.h"
 #include "platform/Prefs.h"
 #include "platform/SqlitePrefs.h"
 
@@ -66,18 +67,25 @@ void BM_PrefsWrite(benchmark::State& state) {
   engine::SqlitePrefs store(folder.File());
   Fill(store);
   std::vector<double> ms;
+  ms.reserve(static_cast<std::size_t>(state.max_iterations));
   std::int32_t money = 1000;
+  std::uint64_t allocations = 0;
   for (auto _ : state) {
+    const std::uint64_t before = bench::AllocationCount();
     const auto start = Clock::now();
     store.SetInt("money", money += 10);
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    allocations += bench::AllocationCount() - before;
   }
   Percentiles(state, ms);
+  // Of our own code (SQLite's allocator is its own): a write of a known key needs none.
+  state.counters["allocs_per_write"] = static_cast<double>(allocations) / static_cast<double>(ms.size());
 }
 BENCHMARK(BM_PrefsWrite)->Iterations(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The frame that wins a level: 9 units land their pay in it, each a money write.
-void BM_PrefsWinFrame(benchmark::State& state) {
+// The frame that wins a level: 9 units land their pay in it, each a money write; `batched`, as the
+// front ends run a frame (one commit), else each write on its own (nine).
+void WinFrame(benchmark::State& state, bool batched) {
   BenchFolder folder;
   engine::SqlitePrefs store(folder.File());
   Fill(store);
@@ -85,14 +93,20 @@ void BM_PrefsWinFrame(benchmark::State& state) {
   std::int32_t money = 1000;
   for (auto _ : state) {
     const auto start = Clock::now();
-    {
-      engine::PrefsBatch frame(store);  // the front end's frame groups the frame's writes
-      for (int unit = 0; unit < 9; ++unit) store.SetInt("money", money += 10);
-    }
+    if (batched) store.BeginBatch();
+    for (int unit = 0; unit < 9; ++unit) store.SetInt("money", money += 10);
+    if (batched) store.EndBatch();
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
   Percentiles(state, ms);
 }
+void BM_PrefsWinFrame(benchmark::State& state) {
+  WinFrame(state, true);
+}
+void BM_PrefsWinFrameUnbatched(benchmark::State& state) {
+  WinFrame(state, false);
+}
 BENCHMARK(BM_PrefsWinFrame)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PrefsWinFrameUnbatched)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -308,6 +308,9 @@ class Opener {
       return CannotWrite(ErrorOf(db_));
     stmt.reset();
     Exec("PRAGMA synchronous = FULL", "setting synchronous writes");
+    // A short log is checkpointed and started over often, so that commits overwrite it in place:
+    // a sync of a file that grows costs a journal commit of the file system as well.
+    Exec("PRAGMA wal_autocheckpoint = 100", "setting the checkpoints");
     return {};
   }
 
