@@ -251,6 +251,11 @@ def ui():
                             label="EXIT", arg=1, amin=(1, 0)),
         ], active=False),
     ]
+    # Over every panel, below the HUD's displays: shown while the progress cannot be saved.
+    panels.append(obj("Save Notice", [rect((0.5, 1), (0.5, 1), (0, -215), (960, 80)),
+                                      {"type": "SaveNotice", "notice": s + "Save Notice/Notice"}], [
+        obj("Notice", [rect(*FULL), image((0.45, 0.05, 0.05, 0.85))], [
+            obj("Label", [rect(*FULL), text("PROGRESS CANNOT BE SAVED", 44, (1, 0.92, 0.85, 1))])], active=False)]))
     return obj("UI", [
         {"type": "Canvas"}, rect(*FULL),
         {"type": "UITemplate",

@@ -21,6 +21,7 @@
 #include "game/records/Zorbits.h"
 #include "game/screen/IconScript.h"
 #include "game/screen/SafeArea.h"
+#include "game/screen/SaveNotice.h"
 #include "game/screen/SceneLoader.h"
 #include "game/screen/Slider_LookAt.h"
 #include "game/screen/SpriteButton.h"
@@ -34,6 +35,7 @@ void RegisterGameTypes() {
   r.AddComponent<HolderLevelButtons>("HolderLevelButtons");
   r.AddComponent<HoldText>("HoldText");
   r.AddComponent<SafeArea>("SafeArea");
+  r.AddComponent<SaveNotice>("SaveNotice");
   r.AddComponent<Slider_LookAt>("Slider_LookAt");
   r.AddComponent<IconScript>("IconScript");
   r.AddComponent<SpriteButton>("SpriteButton");

@@ -2,7 +2,14 @@
 
 #include "platform/World.h"
 
-namespace engine::Prefs {
+namespace engine {
+
+const std::string& PrefsStore::problem() const {
+  static const std::string kNone;
+  return kNone;
+}
+
+namespace Prefs {
 
 bool HasKey(std::string_view key) {
   return World::Current().prefs().HasKey(key);
@@ -16,5 +23,11 @@ void SetInt(std::string_view key, std::int32_t value) {
 void DeleteKey(std::string_view key) {
   World::Current().prefs().DeleteKey(key);
 }
+bool Saving() {
+  return World::Current().prefs().saving();
+}
 
-}  // namespace engine::Prefs
+Batch::Batch() : batch_(World::Current().prefs()) {}
+
+}  // namespace Prefs
+}  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
-// Stored settings: 32-bit integers under string keys. Every set is durable when it returns.
+// Stored settings: 32-bit integers under string keys. A write outside any batch is durable when it
+// returns; the writes of a batch are durable together when the outermost batch ends. A store that
+// refuses a write never throws it at the game: the value is kept (reads see it) and written later.
 
 #include <cstdint>
 #include <map>
@@ -17,6 +19,30 @@ class PrefsStore {
   virtual void DeleteKey(std::string_view key) = 0;
   // Every stored key with its value, in key order.
   virtual std::map<std::string, std::int32_t> All() const = 0;
+
+  // Writes between the two reach the store in one step when the outermost batch ends, so that an
+  // operation of several writes is stored whole or not at all. Nestable; use PrefsBatch.
+  virtual void BeginBatch() {}
+  virtual void EndBatch() {}
+  // Tries at once to store the writes that are waiting (refused earlier, or in an open batch's
+  // past); a store that writes through has none.
+  virtual void Flush() {}
+  // False while writes the store refused are waiting in memory for another try: the player's
+  // progress is not being saved. What the store said is in problem().
+  virtual bool saving() const { return true; }
+  virtual const std::string& problem() const;
+};
+
+// One batch for as long as it lives.
+class PrefsBatch {
+ public:
+  explicit PrefsBatch(PrefsStore& store) : store_(store) { store_.BeginBatch(); }
+  ~PrefsBatch() { store_.EndBatch(); }
+  PrefsBatch(const PrefsBatch&) = delete;
+  PrefsBatch& operator=(const PrefsBatch&) = delete;
+
+ private:
+  PrefsStore& store_;
 };
 
 // Keeps everything in memory; for tests and for runs that must leave nothing behind.
@@ -27,7 +53,13 @@ class MemoryPrefs final : public PrefsStore {
     auto it = values_.find(key);
     return it == values_.end() ? defaultValue : it->second;
   }
-  void SetInt(std::string_view key, std::int32_t value) override { values_[std::string(key)] = value; }
+  void SetInt(std::string_view key, std::int32_t value) override {
+    if (auto it = values_.find(key); it != values_.end()) {
+      it->second = value;
+    } else {
+      values_.emplace(std::string(key), value);
+    }
+  }
   void DeleteKey(std::string_view key) override {
     auto it = values_.find(key);
     if (it != values_.end()) values_.erase(it);
@@ -44,6 +76,19 @@ bool HasKey(std::string_view key);
 std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
 void SetInt(std::string_view key, std::int32_t value);
 void DeleteKey(std::string_view key);
+// Whether the progress is being saved (see PrefsStore::saving).
+bool Saving();
+
+// A batch on the current world's store: the writes of one operation, stored in one step.
+class Batch {
+ public:
+  Batch();
+  Batch(const Batch&) = delete;
+  Batch& operator=(const Batch&) = delete;
+
+ private:
+  PrefsBatch batch_;
+};
 }  // namespace Prefs
 
 }  // namespace engine

@@ -38,7 +38,8 @@
 namespace boardtest {
 
 // A settings store that also counts its writes, so a test can tell "stored nothing" from "stored
-// the same value again".
+// the same value again", and notes which writes would reach a file in one step: those of one
+// outermost batch, or a write alone outside any.
 class CountingPrefs final : public engine::PrefsStore {
  public:
   bool HasKey(std::string_view key) const override { return inner.HasKey(key); }
@@ -48,12 +49,30 @@ class CountingPrefs final : public engine::PrefsStore {
   void SetInt(std::string_view key, std::int32_t value) override {
     writes.emplace_back(key);
     inner.SetInt(key, value);
+    Written(key);
   }
-  void DeleteKey(std::string_view key) override { inner.DeleteKey(key); }
+  void DeleteKey(std::string_view key) override {
+    inner.DeleteKey(key);
+    Written(key);
+  }
   std::map<std::string, std::int32_t> All() const override { return inner.All(); }
+  void BeginBatch() override { ++depth; }
+  void EndBatch() override {
+    if (--depth == 0 && !open.empty()) steps.push_back(std::move(open)), open.clear();
+  }
 
   engine::MemoryPrefs inner;
   std::vector<std::string> writes;
+  // Each step's keys in the order written.
+  std::vector<std::vector<std::string>> steps;
+  int depth = 0;
+
+ private:
+  void Written(std::string_view key) {
+    open.emplace_back(key);
+    if (depth == 0) steps.push_back(std::move(open)), open.clear();
+  }
+  std::vector<std::string> open;
 };
 
 // Price tables of the test's own, so that every expected price comes from here and a wrong index

@@ -20,6 +20,7 @@
 #include "app/desktop/SdlSession.h"
 #include "platform/AudioSource.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "platform/SqlitePrefs.h"
 #include "platform/World.h"
 #include "render/Gl.h"
@@ -233,12 +234,17 @@ int Loop::Run() {
     const bool displayPaces = vsync && refresh >= fps - 1 && refresh <= fps + 1;
     const double dt = pacer.WaitForNextFrame(displayPaces ? 0 : fps);
 
-    pointer_.Report(*world_);
-    world_->RunFrame(dt);
     int dw = 1, dh = 1;
-    window.DrawableSize(dw, dh);
-    renderer.Draw(*world_, dw, dh, {pointer_.heldButton()});
-    world_->EndFrame();
+    {
+      // What a frame stores (a click's purchase, a won level's pay) goes to the file in one step,
+      // at its end; a write the file refused earlier is tried again then.
+      engine::PrefsBatch stored(world_->prefs());
+      pointer_.Report(*world_);
+      world_->RunFrame(dt);
+      window.DrawableSize(dw, dh);
+      renderer.Draw(*world_, dw, dh, {pointer_.heldButton()});
+      world_->EndFrame();
+    }
     if (snapshotWanted_) {
       snapshotWanted_ = false;
       SaveSnapshot(dw, dh);
@@ -246,7 +252,7 @@ int Loop::Run() {
     window.Swap();
   }
 
-  // Every stored setting was written through when it was set; the world, its sources and the
+  // Every stored setting was written when its frame ended; the world, its sources and the
   // settings file close as the runner goes.
   return headless::kOk;
 }

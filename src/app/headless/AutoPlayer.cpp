@@ -275,7 +275,7 @@ SittingRun AutoPlayer::PlaySitting(int index) {
   SittingRun out;
   out.seed = SittingSeed(options_.run.seed, index);
   RunOptions run = options_.run;
-  run.memory = true;
+  run.memory = run.memory || !options_.onDisk;
   run.seed = out.seed;
   Runner runner(run, trace_);
   try {

@@ -1,9 +1,9 @@
 #pragma once
 // The auto-player: plays sittings of the game through the runner as a new player would, with taps,
 // drags and button clicks only, deciding each move from what the screen shows (BotPolicy). A
-// sitting starts from a fresh device, plays a number of levels in a row, carrying money, board and
-// progress as a player's are, and ends when they are won, or when a level has used up its
-// attempts. One seed gives the same sitting, byte for byte.
+// sitting starts from a fresh device (or from what a device's stored settings hold), plays a number
+// of levels in a row, carrying money, board and progress as a player's are, and ends when they are
+// won, or when a level has used up its attempts. One seed gives the same sitting, byte for byte.
 
 #include <cstdint>
 #include <ostream>
@@ -47,7 +47,10 @@ struct SittingRun {
 };
 
 struct AutoPlayerOptions {
-  RunOptions run;           // the runner's options; a sitting always keeps its settings in memory
+  RunOptions run;  // the runner's options
+  // The sittings play one after another on the stored settings of `run` (one device, its
+  // progress carried from sitting to sitting); otherwise each keeps its settings in memory.
+  bool onDisk = false;
   int levels = 0;           // levels a sitting plays; 0: the campaign's list once
   int maxAttempts = 10;     // attempts at one level before the sitting gives up
   double matchLimit = 900;  // seconds of frames one match may take before the sitting gives up

@@ -15,6 +15,9 @@ void AddRunOptions(CLI::App& app, RunOptions& run, ScriptFiles& files) {
   AddSizeOption(app, "--screen", run.screenWidth, run.screenHeight, "screen size, WxH");
   app.add_option("--script", files.script, "runner script, - for standard input");
   app.add_option("--trace", files.trace, "trace file (default standard output)");
+  app.add_flag("--trace-prefs", run.tracePrefs,
+               "a prefs line in the trace each time a frame or a click changes the stored settings, "
+               "written before they are stored");
 }
 
 CLI::Option* AddSizeOption(CLI::App& app, const std::string& name, int& width, int& height,

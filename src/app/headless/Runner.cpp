@@ -147,7 +147,7 @@ int Runner::Execute(const Command& cmd) {
           Error(cmd, "until: not within " + cmd.args[3] + " s: " + why);
           return kExpectFailed;
         }
-        world_->Step(options_.dt);
+        Frame();
       }
       return kOk;
     }
@@ -230,8 +230,11 @@ void Runner::Boot(const std::string& scene) {
   const float w = static_cast<float>(options_.screenWidth), h = static_cast<float>(options_.screenHeight);
   world_->SetScreen({options_.screenWidth, options_.screenHeight, {0, 0, w, h}});
   for (const Command& c : contentOverrides_) world_->assets().SetOverride(c.args[0], c.args[1], c.args[2]);
-  world_->LoadScene(scene);
-  world_->StartNewComponents();
+  // What the scene's creation stores (a stored level index mended, say) is one step too.
+  Operation([&] {
+    world_->LoadScene(scene);
+    world_->StartNewComponents();
+  });
   scene_ = scene;
 }
 
@@ -272,14 +275,31 @@ bool Runner::ClickButton(const std::string& name) {
 // An error inside the click abandons what the click was doing; the game goes on.
 template <class Report>
 void Runner::Press(engine::Button* button, SpriteButton* sprite, Report&& report) {
+  // A click is one operation of the player's, stored in one step, as a frame is.
+  Operation([&] {
+    try {
+      if (button)
+        button->Click();
+      else
+        sprite->onClick.Invoke();
+    } catch (const std::exception& e) {
+      report(e.what());
+    }
+  });
+}
+
+// The writes of `fn` reach the store in one step when it returns, and are durable then.
+template <class Fn>
+void Runner::Operation(Fn&& fn) {
+  engine::PrefsStore& store = world_->prefs();
+  engine::PrefsBatch batch(store);
   try {
-    if (button)
-      button->Click();
-    else
-      sprite->onClick.Invoke();
-  } catch (const std::exception& e) {
-    report(e.what());
+    fn();
+  } catch (...) {
+    TracePrefs(store);
+    throw;
   }
+  TracePrefs(store);
 }
 
 // Whether the snapshot value at the command's path compares as asked; `why` says what was found.
@@ -310,7 +330,7 @@ bool Runner::Check(const Command& cmd, std::string& why) const {
 // One frame with the pointer at `at`, down or up.
 void Runner::Pointer(engine::Vec2 at, bool down) {
   world_->SetPointer(at, down);
-  world_->Step(options_.dt);
+  Frame();
 }
 
 namespace {
@@ -380,7 +400,26 @@ void Runner::Drag(engine::Vec2 from, engine::Vec2 to) {
 }
 
 void Runner::StepFrames(long long n) {
-  for (long long i = 0; i < n; ++i) world_->Step(options_.dt);
+  for (long long i = 0; i < n; ++i) Frame();
+}
+
+// The writes of one frame reach the store in one step: the frame that wins a level pays every
+// surviving unit in it.
+void Runner::Frame() {
+  Operation([this] { world_->Step(options_.dt); });
+}
+
+// Before the batch ends, so that the file never holds a state the trace has not shown: a process
+// killed at any moment leaves the last state traced, or the one before it.
+void Runner::TracePrefs(const engine::PrefsStore& store) {
+  if (!options_.tracePrefs) return;
+  std::map<std::string, std::int32_t> now = store.All();
+  if (tracedPrefs_ && *tracedPrefs_ == now) return;
+  Json values = Json::object();
+  for (const auto& [key, value] : now) values[key] = value;
+  trace_.Line("prefs", {{"values", values}});
+  trace_.Flush();
+  tracedPrefs_ = std::move(now);
 }
 
 }  // namespace headless

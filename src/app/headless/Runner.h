@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -32,6 +34,9 @@ struct RunOptions {
   double dt = 1.0 / 60.0;  // frame duration
   int screenWidth = 1080;
   int screenHeight = 2340;
+  // A "prefs" line in the trace with every stored setting whenever a frame or a click has changed
+  // them, written (and flushed) before they are stored.
+  bool tracePrefs = false;
   // A front end with a window sends the world's debug log and events here instead of the trace.
   engine::LogSink* log = nullptr;
   engine::EventSink* events = nullptr;
@@ -70,6 +75,10 @@ class Runner {
   void Error(const Command& cmd, std::string_view message);
   void Boot(const std::string& scene);
   void StepFrames(long long n);
+  void Frame();
+  template <class Fn>
+  void Operation(Fn&& fn);
+  void TracePrefs(const engine::PrefsStore& store);
   int Click(const Command& cmd);
   int Gesture(const Command& cmd);
   bool Check(const Command& cmd, std::string& why) const;
@@ -85,6 +94,7 @@ class Runner {
   std::unique_ptr<engine::PrefsStore> prefs_;
   std::unique_ptr<engine::World> world_;
   std::vector<Command> contentOverrides_;
+  std::optional<std::map<std::string, std::int32_t>> tracedPrefs_;
   std::string scene_;
 };
 

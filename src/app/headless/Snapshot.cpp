@@ -17,6 +17,7 @@
 #include "game/match/PathFollower.h"
 #include "game/records/MergeState.h"
 #include "game/records/Zorbits.h"
+#include "game/screen/SaveNotice.h"
 #include "game/screen/SceneLoader.h"
 #include "game/screen/ScreenPlacement.h"
 #include "game/tutorial/TutorialFinger.h"
@@ -262,6 +263,8 @@ nlohmann::ordered_json TakeSnapshot(const SnapshotContext& context) {
     hud["upgradeButton"] = shown(b->upgradeButton);
     hud["exitButton"] = shown(b->exitButton);
   }
+  if (SaveNotice* n = world ? world->FindFirstObjectOfType<SaveNotice>() : nullptr)
+    hud["saveNotice"] = n->notice && n->notice->activeInHierarchy();
   s["hud"] = hud;
   s["analytics"] = context.progressions ? *context.progressions : Json::array();
 

@@ -28,6 +28,8 @@ class Trace final : public engine::LogSink, public engine::EventSink {
   // A line of the given kind whose other keys come from `body`, in its order.
   void Line(std::string_view kind, const nlohmann::ordered_json& body);
 
+  // Hands what was written to the system, so that it survives the process being killed.
+  void Flush() { out_.flush(); }
   std::size_t errorCount() const { return errors_; }
   // Every progression event so far, as {status, name}, for the snapshot.
   const nlohmann::ordered_json& progressions() const { return progressions_; }

@@ -67,7 +67,9 @@ int main(int argc, char** argv) {
   headless::ScriptFiles files{"-", ""};
   headless::AddRunOptions(app, options, files);
   BotCommand bot;
-  app.add_flag("--bot", bot.on, "the auto-player plays, after the script if one is given");
+  app.add_flag("--bot", bot.on,
+               "the auto-player plays, after the script if one is given; each sitting on a fresh device "
+               "in memory, or all on the stored settings of --data-dir");
   app.add_option("--sittings", bot.sittings, "with --bot: sittings to play, each from a fresh device")
       ->check(CLI::PositiveNumber);
   app.add_option("--levels", bot.levels, "with --bot: levels a sitting plays (default: the campaign once)")
@@ -87,6 +89,8 @@ int main(int argc, char** argv) {
   if (bot.on) {
     headless::AutoPlayerOptions playing;
     playing.run = options;
+    // A data folder named on the command line is the device the sittings play on.
+    playing.onDisk = app.count("--data-dir") > 0 && !options.memory;
     const bool scripted = app.count("--script") > 0;
     if (scripted && !headless::ReadScript(files.script, playing.setupScript, std::cerr))
       return headless::kBadScript;

@@ -177,6 +177,8 @@ void BuyState::buyButton(std::int32_t value) {
   auto* holder = area->GetComponent<BuyAreaHolder>();
   if (Match().moneyValue < price || isUpgrading || !holder || !holder->isEnable) return;
 
+  // The lesson counters and the payment are stored in one step.
+  engine::Prefs::Batch purchase;
   TutorialFinger& tutorial = Tutorial();
   if (tutorial.tutorialBuyIndex() > 0) tutorial.IncreaseIndex(TutorialNames::tutorialBuyIndexDouble);
   tutorial.IncreaseIndex(TutorialNames::tutorialBuyIndex);
@@ -205,6 +207,8 @@ void BuyState::buyUIBUtton(std::int32_t index) {
   auto* holder = area ? area->GetComponent<BuyAreaHolder>() : nullptr;
   if (Match().moneyValue < price || !holder || !holder->isBuyable || isUpgrading) return;
 
+  // The area, its payment and the count of areas bought are stored in one step.
+  engine::Prefs::Batch purchase;
   holder->isEnable = true;
   holder->isBuyable = false;
   if (auto* frame = holder->borderHolder.Get()) frame->SetActive(false);
@@ -233,6 +237,8 @@ void BuyState::SetBuyLevel(std::int32_t index) {
   const std::int32_t price = Tables::UpgradePrice(level - 1);
   if (Match().moneyValue < price) return;
   engine::Debug::Log("1");
+  // Paid for and stored in one step: no level without its payment, no payment without its level.
+  engine::Prefs::Batch upgrade;
   Pay(price);
   record->SaveLevel();
 }

@@ -56,4 +56,15 @@ out=$("$runner" --memory --script "$dir/play/a.mm" 2>&1)
 [ $? -eq 2 ] || fail "an include cycle must exit with 2"
 echo "$out" | grep -q 'b.mm line 2' || fail "the error must name line 2 of b.mm: $out"
 echo "$out" | grep -q '"kind"' && fail "nothing may run after an include cycle: $out"
+# Four instances started at once on one data folder all run: each waits for the others' writes.
+printf 'pref money 100\nboot SampleScene\nframes 2\npref money 200\nexpect prefs.money == 200\n' >"$dir/four.mm"
+pids=()
+for i in 1 2 3 4; do
+  "$runner" --data-dir "$dir/shared" --script "$dir/four.mm" >"$dir/four-$i.trace" 2>&1 &
+  pids+=($!)
+done
+for i in 0 1 2 3; do
+  wait "${pids[$i]}" || fail "instance $((i + 1)) of four started together failed: $(grep -m1 error "$dir/four-$((i + 1)).trace")"
+done
+
 echo "1 passed, 0 failed"

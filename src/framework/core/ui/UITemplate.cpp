@@ -14,6 +14,7 @@
 #include "framework/core/states/MainMenuState.h"
 #include "framework/core/states/PauseState.h"
 #include "framework/core/ui/MatchHooks.h"
+#include "platform/Prefs.h"
 #include "platform/World.h"
 
 namespace Vandrel::Core::UI {
@@ -142,6 +143,8 @@ void UITemplate::StartLevelButton() {
 }
 
 void UITemplate::NextLevelButton() {
+  // The level index and number and the prize are stored in one step.
+  engine::Prefs::Batch nextLevel;
   Required(LevelBrain(), "LevelBrain").LoadNextLevel();
   Money().changeMoney(Prize().matchPrize());
   Brain().SetState(MainMenuState::Instance.get());
@@ -154,6 +157,8 @@ void UITemplate::RestartButton(bool useUI) {
     Required(LevelBrain(), "LevelBrain").LoadSameLevel(true, false);
     Prize().setActiveCanvasFalse(true);
   } else {
+    // The consolation prize with whatever the new attempt stores as it starts.
+    engine::Prefs::Batch retry;
     Required(LevelBrain(), "LevelBrain").LoadSameLevel(true, true);
     Prize().setActiveCanvasFalse(true);
     Money().changeMoney(Prize().matchPrize() / 2);

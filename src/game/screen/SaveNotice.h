@@ -1,0 +1,21 @@
+#pragma once
+// Tells the player on screen that their progress is not being saved: the notice shows while the
+// stored settings refuse writes (the game plays on, its changes kept in memory) and goes once they
+// take them again. One notice, however many writes were refused.
+
+#include "platform/Component.h"
+#include "platform/Fields.h"
+#include "platform/GameObject.h"
+#include "platform/Handle.h"
+
+class SaveNotice : public engine::Component {
+ public:
+  engine::Handle<engine::GameObject> notice;  // the label
+
+  void Start() override;
+  void Update() override;
+  void Fields(engine::FieldVisitor& f) override;
+
+ private:
+  void Show();
+};
