@@ -43,6 +43,10 @@ int Runner::RunScript(const std::string& scriptText, std::ostream& diagnostics,
     return kBadScript;
   }
 
+  // Whatever the script's lines say about content and scenes is checked before anything is stored,
+  // so that a bad line further down leaves the stored settings as they were.
+  if (!Preflight(commands, diagnostics)) return kBadScript;
+
   if (!OpenStore()) return kCrashed;
 
   for (const Command& cmd : commands) {
@@ -56,6 +60,37 @@ int Runner::RunScript(const std::string& scriptText, std::ostream& diagnostics,
     if (status != kOk) return status;
   }
   return kOk;
+}
+
+bool Runner::Preflight(const std::vector<Command>& commands, std::ostream& diagnostics) {
+  engine::ContentPreflight content(options_.assetsDir);
+  const std::vector<Command> before = contentOverrides_;
+  bool ok = true;
+  for (const Command& cmd : commands) {
+    try {
+      if (cmd.kind == CommandKind::Content) {
+        content.Override(cmd.args[0], cmd.args[1], cmd.args[2]);
+        contentOverrides_.push_back(cmd);
+      } else if (cmd.kind == CommandKind::Boot) {
+        content.Scene(cmd.args.empty() ? "Loading" : cmd.args[0]);
+      } else if (cmd.kind == CommandKind::Pref && cmd.args[1].rfind("$(", 0) == 0) {
+        PrefValue(cmd);
+      }
+    } catch (const std::exception& e) {
+      diagnostics << "script: " << ScriptError(cmd.line, e.what(), cmd.file).what() << '\n';
+      ok = false;
+      break;
+    }
+  }
+  contentOverrides_ = before;
+  return ok;
+}
+
+std::int32_t Runner::PrefValue(const Command& cmd) const {
+  Json v = Json::parse(ExpandContent(cmd.args[1]), nullptr, false);
+  if (!v.is_number_integer() || v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX)
+    throw std::runtime_error(cmd.args[1] + " is not a 32-bit integer");
+  return v.get<std::int32_t>();
 }
 
 void Runner::Error(const Command& cmd, std::string_view message) {
@@ -98,10 +133,7 @@ int Runner::Execute(const Command& cmd) {
       if (cmd.args[1] == "delete") {
         prefs_->DeleteKey(cmd.args[0]);
       } else if (cmd.args[1].rfind("$(", 0) == 0) {
-        Json v = Json::parse(ExpandContent(cmd.args[1]), nullptr, false);
-        if (!v.is_number_integer() || v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX)
-          throw std::runtime_error(cmd.args[1] + " is not a 32-bit integer");
-        prefs_->SetInt(cmd.args[0], v.get<std::int32_t>());
+        prefs_->SetInt(cmd.args[0], PrefValue(cmd));
       } else {
         prefs_->SetInt(cmd.args[0], static_cast<std::int32_t>(cmd.count));
       }

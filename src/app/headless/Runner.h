@@ -65,6 +65,10 @@ class Runner {
   bool OpenStore();
 
  private:
+  // False, with the line on `diagnostics`, when a content change, a boot's scene or a stored value
+  // drawn from content is wrong; nothing has run or been stored then.
+  bool Preflight(const std::vector<Command>& commands, std::ostream& diagnostics);
+  std::int32_t PrefValue(const Command& cmd) const;
   int Execute(const Command& cmd);
   // An error in the trace at the command's line of its script.
   void Error(const Command& cmd, std::string_view message);

@@ -192,3 +192,33 @@ TEST(Runner, DamagedSettingsAreSetAsideAndTheGameStartsWithDefaults) {
   }
   EXPECT_TRUE(keptAside) << "the damaged file is kept, byte for byte";
 }
+
+// A bad content change or scene further down a script is found before the stored settings are
+// touched: the run is a malformed script, the line is named, and what was stored stays.
+TEST(Runner, ContentAndScenesAreCheckedBeforeAnythingIsStored) {
+  struct Case {
+    const char* line;  // the third line of the script
+    const char* mentions;
+  } cases[] = {
+      {"content Tables/BuyData.json /datas/99999999999 1", "99999999999"},
+      {"content Tables/BuyData.json /datas/0/price {oops", "bad JSON value"},
+      {"content Tables/NoSuchTable.json /datas/0/price 1", "no such content file"},
+      {"content Tables/BuyData.json /nothing/here 1", "/nothing"},
+      {"boot NoSuchScene", "no such scene"},
+      {"pref money $(Tables/BuyData.json#/datas/99/price)", "has nothing at"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    TempDir dir;
+    headless::RunOptions o;
+    o.dataDir = dir.path().string();
+    ASSERT_EQ(RunGame("pref levelnum 7\n", o).status, headless::kOk);
+    auto r = RunGame(std::string("pref levelnum 3\npref levelindex 2\n") + c.line + "\n", o);
+    EXPECT_EQ(r.status, headless::kBadScript);
+    EXPECT_TRUE(r.trace.empty()) << r.trace;
+    EXPECT_NE(r.diagnostics.find("line 3"), std::string::npos) << r.diagnostics;
+    EXPECT_NE(r.diagnostics.find(c.mentions), std::string::npos) << r.diagnostics;
+    auto kept = RunGame("boot SampleScene\nexpect level.number == 7\n", o);
+    EXPECT_EQ(kept.status, headless::kOk) << kept.trace;
+  }
+}
