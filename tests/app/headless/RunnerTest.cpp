@@ -222,3 +222,48 @@ TEST(Runner, ContentAndScenesAreCheckedBeforeAnythingIsStored) {
     EXPECT_EQ(kept.status, headless::kOk) << kept.trace;
   }
 }
+
+// A stored value the game cannot work with is clamped to the nearest sound one, with one log line
+// naming it; what was stored soundly is kept.
+TEST(Runner, StoredValuesOutOfRangeAreClampedWithOneLogLine) {
+  struct Case {
+    const char* prefs;
+    const char* key;      // what the log lines name
+    std::size_t reports;  // log lines about stored values
+    const char* checks;   // expect lines after the game has played a little
+  } cases[] = {
+      {"pref state_0 2147483647\npref money 500\n", "state_0", 1,
+       "expect areas.0.level == 9\nexpect prefs.money == 500\nexpect prefs.state_0 == 9\n"},
+      {"pref state_0 -3\n", "state_0", 1, "expect areas.0.level == 1\n"},
+      {"pref activeAreas 2147483647\npref buyAreasCount 6\n", "activeAreas", 1,
+       "expect areas.7.owned == true\nclick \"Upgrade Button\"\nframes 2\nclick \"Done Button\"\nframes 2\n"
+       "expect upgradeMode == false\n"},
+      {"pref activeAreas -1\npref buyAreasCount 0\n", "activeAreas", 1,
+       "expect areas.1.owned == true\nexpect areas.2.owned == false\n"},
+      {"pref activeAreas 4\npref buyAreasCount 2\npref levelnum 3\n", "", 0,
+       "expect areas.3.owned == true\n"},
+      {"pref activeAreas 4\npref buyAreasCount 5\n", "buyAreasCount", 1,
+       "expect prefs.activeAreas == 7\nexpect prefs.buyAreasCount == 5\n"},
+      {"pref activeAreas 3\npref buyAreasCount -9\n", "buyAreasCount", 2,
+       "expect prefs.buyAreasCount == 1\n"},
+      {"pref buyAreasCount 2147483647\n", "buyAreasCount", 2,
+       "expect prefs.activeAreas == 8\nexpect prefs.buyAreasCount == 6\n"},
+      {"pref tutorialBuyIndex -7\n", "tutorialBuyIndex", 1, "expect prefs.tutorialBuyIndex == 0\n"},
+      {"pref levelindex 99999\n", "level index", 1, "expect prefs.levelindex == 0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prefs);
+    auto r = RunGame(std::string(c.prefs) + "boot SampleScene\nframes 2\nclick \"Start Button\"\nframes 3\n" +
+                     c.checks);
+    EXPECT_EQ(r.status, headless::kOk) << r.trace;
+    std::size_t reports = 0;
+    for (const auto& line : OfKind(r, "log")) {
+      const std::string message = line["message"];
+      if (message.find("Stored") != std::string::npos) {
+        ++reports;
+        EXPECT_NE(message.find(c.key), std::string::npos) << message;
+      }
+    }
+    EXPECT_EQ(reports, c.reports) << r.trace;
+  }
+}
