@@ -267,3 +267,39 @@ TEST(Runner, StoredValuesOutOfRangeAreClampedWithOneLogLine) {
     EXPECT_EQ(reports, c.reports) << r.trace;
   }
 }
+
+// Content values that would overflow, run away or flood: a price or reward outside 0..10^9 is a
+// content error naming the file and the pointer; an absurd road path is refused before it is
+// sampled; spawn timers below a second are clamped, so the road is not flooded.
+TEST(Runner, AbsurdContentValuesEndInAnErrorOrAClamp) {
+  const std::string level =
+      "content \"Prefabs/Levels/Level 1.json\" /object/children/1/children/0/components/";
+  struct Case {
+    std::string change;
+    int status;
+    const char* mentions;  // in an error or log line
+  } cases[] = {
+      {"content Tables/AreaData.json /datas/0/price -2147483648", headless::kCrashed,
+       "Tables/AreaData.json: /datas/0/price"},
+      {"content Tables/BuyData.json /datas/1/price 1000000001", headless::kCrashed,
+       "Tables/BuyData.json: /datas/1/price"},
+      {"content Tables/UpgradeData.json /datas/0/price -1", headless::kCrashed,
+       "Tables/UpgradeData.json: /datas/0/price"},
+      {"content Tables/ZorbitData.json /datas/0/money -5", headless::kCrashed,
+       "Tables/ZorbitData.json: /datas/0/money"},
+      {level + "1/points/1/0 2147483648", headless::kOk, "samples"},
+      {level + "2/minSpawnTimer -2147483648", headless::kOk, "Spawn timers"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    auto r = RunGame(
+        c.change +
+        "\nboot SampleScene\nframes 2\nclick \"Start Button\"\nseconds 3\nexpect units.length < 20\n");
+    EXPECT_EQ(r.status, c.status) << r.trace;
+    bool said = false;
+    for (const auto& line : r.lines)
+      if (line.contains("message"))
+        said = said || line["message"].get<std::string>().find(c.mentions) != std::string::npos;
+    EXPECT_TRUE(said) << r.trace.substr(0, 2000);
+  }
+}
