@@ -58,6 +58,12 @@ int Runner::RunScript(const std::string& scriptText, std::ostream& diagnostics,
       return kCrashed;
     }
     if (status != kOk) return status;
+    // An error while a scene comes up (damaged settings, a missing manager) leaves a game that
+    // cannot be played: the run stops there rather than carrying on into an empty board.
+    if (startupFailed_) {
+      Error(cmd, "the game could not start scene \"" + world_->activeScene() + "\": see the errors above");
+      return kCrashed;
+    }
   }
   return kOk;
 }
@@ -117,10 +123,11 @@ bool Runner::OpenStore() {
 
 int Runner::Execute(const Command& cmd) {
   switch (cmd.kind) {
-    case CommandKind::Boot:
+    case CommandKind::Boot: {
       // Alone, it starts where a player starts: the loading screen, which brings up "SampleScene".
       Boot(cmd.args.empty() ? "Loading" : cmd.args[0]);
       return kOk;
+    }
     case CommandKind::Frames:
       StepFrames(cmd.count);
       return kOk;
@@ -179,7 +186,8 @@ int Runner::Execute(const Command& cmd) {
           Error(cmd, "until: not within " + cmd.args[3] + " s: " + why);
           return kExpectFailed;
         }
-        world_->Step(options_.dt);
+        Step();
+        if (startupFailed_) return kOk;
       }
       return kOk;
     }
@@ -262,9 +270,11 @@ void Runner::Boot(const std::string& scene) {
   const float w = static_cast<float>(options_.screenWidth), h = static_cast<float>(options_.screenHeight);
   world_->SetScreen({options_.screenWidth, options_.screenHeight, {0, 0, w, h}});
   for (const Command& c : contentOverrides_) world_->assets().SetOverride(c.args[0], c.args[1], c.args[2]);
+  const std::size_t errorsBefore = trace_.errorCount();
   world_->LoadScene(scene);
   world_->StartNewComponents();
   scene_ = scene;
+  if (trace_.errorCount() > errorsBefore) startupFailed_ = true;
 }
 
 // What a finger can press: the first active button or tap target of that name.
@@ -342,7 +352,7 @@ bool Runner::Check(const Command& cmd, std::string& why) const {
 // One frame with the pointer at `at`, down or up.
 void Runner::Pointer(engine::Vec2 at, bool down) {
   world_->SetPointer(at, down);
-  world_->Step(options_.dt);
+  Step();
 }
 
 namespace {
@@ -412,7 +422,14 @@ void Runner::Drag(engine::Vec2 from, engine::Vec2 to) {
 }
 
 void Runner::StepFrames(long long n) {
-  for (long long i = 0; i < n; ++i) world_->Step(options_.dt);
+  for (long long i = 0; i < n && !startupFailed_; ++i) Step();
+}
+
+void Runner::Step() {
+  const std::string scene = world_->activeScene();
+  const std::size_t errorsBefore = trace_.errorCount();
+  world_->Step(options_.dt);
+  if (world_->activeScene() != scene && trace_.errorCount() > errorsBefore) startupFailed_ = true;
 }
 
 }  // namespace headless

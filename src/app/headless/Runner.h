@@ -74,6 +74,8 @@ class Runner {
   void Error(const Command& cmd, std::string_view message);
   void Boot(const std::string& scene);
   void StepFrames(long long n);
+  // One frame; an error in the frame that brought up a new scene marks the start-up failed.
+  void Step();
   int Click(const Command& cmd);
   int Gesture(const Command& cmd);
   bool Check(const Command& cmd, std::string& why) const;
@@ -90,6 +92,7 @@ class Runner {
   std::unique_ptr<engine::World> world_;
   std::vector<Command> contentOverrides_;
   std::string scene_;
+  bool startupFailed_ = false;  // a scene came up with errors (counted in the trace only)
 };
 
 }  // namespace headless

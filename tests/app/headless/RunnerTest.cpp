@@ -287,7 +287,7 @@ TEST(Runner, AbsurdContentValuesEndInAnErrorOrAClamp) {
        "Tables/UpgradeData.json: /datas/0/price"},
       {"content Tables/ZorbitData.json /datas/0/money -5", headless::kCrashed,
        "Tables/ZorbitData.json: /datas/0/money"},
-      {level + "1/points/1/0 2147483648", headless::kOk, "samples"},
+      {level + "1/points/1/0 2147483648", headless::kCrashed, "samples"},
       {level + "2/minSpawnTimer -2147483648", headless::kOk, "Spawn timers"},
   };
   for (const auto& c : cases) {
@@ -301,5 +301,32 @@ TEST(Runner, AbsurdContentValuesEndInAnErrorOrAClamp) {
       if (line.contains("message"))
         said = said || line["message"].get<std::string>().find(c.mentions) != std::string::npos;
     EXPECT_TRUE(said) << r.trace.substr(0, 2000);
+  }
+}
+
+// A start-up that cannot complete (a damaged settings, level, pool or sound file) ends the run with
+// status 3 at the boot, or at the frame the gameplay scene comes up after the loading screen; it
+// does not carry on into a board with no level.
+TEST(Runner, AStartUpThatCannotCompleteExitsThree) {
+  struct Case {
+    const char* change;
+    const char* mentions;
+  } cases[] = {
+      {"content \"Level Settings.json\" /Levels 7", "Level Settings.json"},
+      {"content \"Levels/Level 1.json\" /templateObject 5", "Levels/Level 1.json"},
+      {"content PoolObject/Datas/Coin.json /maxCount \"\\\"many\\\"\"", "PoolObject/Datas/Coin.json"},
+      {"content Sounds/SoundDatas/merge.json /audioClip null", "Sounds/SoundDatas/merge.json"},
+  };
+  for (const char* boot : {"boot SampleScene", "boot"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(boot) + " after " + c.change);
+      auto r = RunGame(std::string(c.change) + "\n" + boot + "\nseconds 2\nexpect state == MainMenu\n");
+      EXPECT_EQ(r.status, headless::kCrashed) << r.trace;
+      auto errors = OfKind(r, "error");
+      ASSERT_GE(errors.size(), 2u) << r.trace;
+      EXPECT_NE(errors.front()["message"].get<std::string>().find(c.mentions), std::string::npos) << r.trace;
+      EXPECT_NE(errors.back()["message"].get<std::string>().find("could not start"), std::string::npos)
+          << r.trace;
+    }
   }
 }
