@@ -330,3 +330,22 @@ TEST(Runner, AStartUpThatCannotCompleteExitsThree) {
     }
   }
 }
+
+// A scene without one of the managers the framework takes for granted names the missing class and
+// stops the start-up, instead of following a null pointer.
+TEST(Runner, AMissingManagerIsNamed) {
+  struct Case {
+    int object;  // in Scenes/SampleScene.json, left without components
+    const char* missing;
+  } cases[] = {
+      {0, "[GameBrain]"}, {2, "[PrefsBrain]"}, {3, "[SoundBrain]"}, {4, "[PoolBrain]"}, {5, "[LevelBrain]"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.missing);
+    auto r = RunGame("content Scenes/SampleScene.json /objects/" + std::to_string(c.object) +
+                     "/components []\nboot SampleScene\nframes 2\n");
+    EXPECT_EQ(r.status, headless::kCrashed) << r.trace;
+    auto errors = OfKind(r, "error");
+    ASSERT_FALSE(errors.empty()) << r.trace;
+    EXPECT_NE(errors.front()["message"].get<std::string>().find(c.missing), std::string::npos) << r.trace;
+  }
+}
