@@ -46,5 +46,6 @@ done <<ROWS
 2|at most|--script /dev/zero --screenshot "$dir/d.png"
 2|--dt|--dt nan --script "$dir/ok.mm" --screenshot "$dir/d.png"
 3|cannot write the trace|--script "$dir/ok.mm" --screenshot "$dir/d.png" --trace /dev/full
+3|not a sound TrueType font|--font "$dir/ok.mm" --script "$dir/ok.mm" --screenshot "$dir/d.png"
 ROWS
 echo "1 passed, 0 failed"
