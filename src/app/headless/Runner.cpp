@@ -422,7 +422,7 @@ void Runner::Drag(engine::Vec2 from, engine::Vec2 to) {
 }
 
 void Runner::StepFrames(long long n) {
-  for (long long i = 0; i < n && !startupFailed_; ++i) Step();
+  for (long long i = 0; i < n; ++i) Step();
 }
 
 void Runner::Step() {

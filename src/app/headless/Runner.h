@@ -63,6 +63,8 @@ class Runner {
   // Opens the stored settings the options name, unless open; false, with an error in the trace,
   // when they cannot be opened. Running a script opens them too.
   bool OpenStore();
+  // Whether a scene came up with errors, so that the game cannot be played (see RunScript).
+  bool startupFailed() const { return startupFailed_; }
 
  private:
   // False, with the line on `diagnostics`, when a content change, a boot's scene or a stored value
