@@ -338,3 +338,55 @@ std::size_t AssetStore::readCount(std::string_view name) const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+ContentPreflight::ContentPreflight(std::string root) : root_(std::move(root)) {}
+ContentPreflight::~ContentPreflight() = default;
+
+void ContentPreflight::Override(std::string_view file, std::string_view pointer, std::string_view jsonValue) {
+  const std::string fileName(file);
+  const std::string pointerText(pointer);
+  if (!fileName.ends_with(".json"))
+    throw ContentError(Printable(file), pointerText, "an override names a .json file");
+  CheckName(std::string_view(fileName).substr(0, fileName.size() - 5), false);
+  json::json_pointer p;
+  try {
+    p = json::json_pointer(pointerText);
+  } catch (const json::exception& e) {
+    throw ContentError(fileName, pointerText, "bad JSON pointer: " + JsonMessage(e));
+  }
+  json value;
+  try {
+    value = json::parse(jsonValue);
+  } catch (const json::exception& e) {
+    throw ContentError(fileName, pointerText, "bad JSON value: " + JsonMessage(e));
+  }
+  auto it = docs_.find(fileName);
+  if (it == docs_.end()) {
+    const fs::path path = fs::path(root_) / fileName;
+    std::error_code ec;
+    if (root_.empty() || !fs::is_regular_file(path, ec))
+      throw ContentError(fileName, pointerText, "no such content file");
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw ContentError(fileName, "", "the file cannot be read");
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded()) throw ContentError(fileName, "", "malformed JSON");
+    it = docs_.emplace(fileName, std::move(doc)).first;
+  }
+  try {
+    ApplyOverride(it->second, p, value);
+  } catch (const std::exception& e) {
+    throw ContentError(fileName, pointerText, std::string("override: ") + e.what());
+  }
+}
+
+void ContentPreflight::Scene(std::string_view name) const {
+  const std::string file = "Scenes/" + CheckName(name, false) + ".json";
+  std::error_code ec;
+  if (root_.empty() || !fs::is_regular_file(fs::path(root_) / file, ec))
+    throw ContentError(file, "", "no such scene");
+}
+
+}  // namespace engine

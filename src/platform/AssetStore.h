@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Asset.h"
 #include "platform/ContentError.h"
 
@@ -59,6 +61,23 @@ class AssetStore {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::string root_;
+};
+
+// Checks a run's content changes and its first scene against the files under a content root
+// before anything is loaded or stored, so a bad change is found at its own line, not at boot.
+class ContentPreflight {
+ public:
+  explicit ContentPreflight(std::string root);
+  ~ContentPreflight();
+  // The same checks as AssetStore::SetOverride and the load that applies it, in the order given;
+  // a ContentError names the file and the pointer.
+  void Override(std::string_view file, std::string_view pointer, std::string_view jsonValue);
+  // A ContentError unless "Scenes/<name>.json" is a file inside the root.
+  void Scene(std::string_view name) const;
+
+ private:
+  std::string root_;
+  std::map<std::string, nlohmann::json, std::less<>> docs_;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
@@ -43,6 +45,14 @@ void BezierPath::Rebuild() const {
           Cubic(points[s], points[s + 1], points[s + 2], points[s + 3], static_cast<float>(i) / kSteps));
   }
   const float step = spacing > 1e-4f ? spacing : 0.1f;
+  // A path far longer than any road (a control point at 2^31, say) would be sampled into billions
+  // of vertices: it is refused before anything is allocated.
+  double length = 0;
+  for (std::size_t i = 1; i < dense.size(); ++i) length += Vec3::Distance(dense[i - 1], dense[i]);
+  if (!std::isfinite(length) || length / step > kMaxSamples)
+    throw std::runtime_error("the path of \"" + gameObject().name + "\" is " + std::to_string(length) +
+                             " long, more than " + std::to_string(kMaxSamples) + " samples of " +
+                             std::to_string(step));
   vertices_.push_back(dense[0]);
   cumulative_.push_back(0);
   // The running total in double: a road's few hundred steps would otherwise drift by a float's

@@ -29,6 +29,8 @@ class BezierPath final : public Component {
   // Changed directly, they take effect at the next query; SetPoints also raises pathUpdated.
   std::vector<Vec3> points;
   float spacing = 0.1f;  // distance between samples
+  // The most samples a path may have; a longer one is an error when it is sampled.
+  static constexpr double kMaxSamples = 1e6;
 
   float length() const;
   Vec3 GetPointAtDistance(float distance, EndOfPathInstruction mode = EndOfPathInstruction::Loop) const;

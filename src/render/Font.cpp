@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 
 namespace render {
 
@@ -30,12 +31,80 @@ std::uint32_t NextCodepoint(std::string_view text, std::size_t& at) {
 namespace {
 // Symbols a game's labels may use beyond Latin-1: bullet, ellipsis, euro, arrows, star, heart.
 constexpr std::uint32_t kExtras[] = {0x2022, 0x2026, 0x20AC, 0x2190, 0x2191, 0x2192, 0x2193, 0x2605, 0x2665};
+std::uint32_t Be(const std::vector<unsigned char>& b, std::size_t at, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = (v << 8) | b[at + static_cast<std::size_t>(i)];
+  return v;
+}
+
+// stb_truetype trusts the file's offsets; a file that is not a sound font would have it read past
+// the buffer. Every table it reads must lie inside the file, and the tables that hold offsets of
+// their own (glyph locations, character maps) must point inside their tables. Empty when sound.
+std::string Unsound(const std::vector<unsigned char>& f) {
+  const std::size_t size = f.size();
+  if (size < 12) return "it is shorter than a font's header";
+  const std::uint32_t tag = Be(f, 0, 4);
+  if (tag != 0x00010000 && tag != 0x74727565 /* true */) return "it does not start as a TrueType font";
+  const std::size_t count = Be(f, 4, 2);
+  if (12 + 16 * count > size) return "its table directory runs past the end";
+  struct Table {
+    std::size_t at = 0, length = 0;
+    bool found = false;
+  };
+  auto find = [&](const char* name) {
+    Table t;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t e = 12 + 16 * i;
+      if (std::equal(name, name + 4, f.begin() + static_cast<std::ptrdiff_t>(e))) {
+        t = {Be(f, e + 8, 4), Be(f, e + 12, 4), true};
+        break;
+      }
+    }
+    return t;
+  };
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t e = 12 + 16 * i;
+    const std::uint64_t at = Be(f, e + 8, 4), length = Be(f, e + 12, 4);
+    if (at + length > size) return "a table runs past the end of the file";
+  }
+  const Table head = find("head"), hhea = find("hhea"), maxp = find("maxp"), loca = find("loca"),
+              glyf = find("glyf"), cmap = find("cmap"), hmtx = find("hmtx");
+  if (!head.found || !hhea.found || !maxp.found || !loca.found || !glyf.found || !cmap.found || !hmtx.found)
+    return "a table a TrueType font needs is missing";
+  if (head.length < 54 || hhea.length < 36 || maxp.length < 6 || cmap.length < 4)
+    return "a table is too short";
+  const std::size_t glyphs = Be(f, maxp.at + 4, 2);
+  const bool longOffsets = Be(f, head.at + 50, 2) != 0;
+  const std::size_t metrics = Be(f, hhea.at + 34, 2);
+  if (metrics == 0 || metrics > glyphs || hmtx.length < 4 * metrics + 2 * (glyphs - metrics))
+    return "the horizontal metrics do not cover the glyphs";
+  if (loca.length < (glyphs + 1) * (longOffsets ? 4 : 2))
+    return "the glyph locations do not cover the glyphs";
+  for (std::size_t g = 0; g <= glyphs; ++g) {
+    const std::uint64_t at = longOffsets ? Be(f, loca.at + 4 * g, 4) : 2ull * Be(f, loca.at + 2 * g, 2);
+    if (at > glyf.length) return "a glyph lies past the glyph table";
+  }
+  const std::size_t maps = Be(f, cmap.at + 2, 2);
+  if (4 + 8 * maps > cmap.length) return "the character maps run past their table";
+  for (std::size_t m = 0; m < maps; ++m) {
+    const std::uint64_t at = Be(f, cmap.at + 4 + 8 * m + 4, 4);
+    if (at + 4 > cmap.length) return "a character map lies past its table";
+    const std::uint64_t length = Be(f, cmap.at + at + 2, 2);
+    const std::uint32_t format = Be(f, cmap.at + at, 2);
+    if (format >= 8 && at + 8 > cmap.length) return "a character map lies past its table";
+    const std::uint64_t full = format >= 8 ? Be(f, cmap.at + at + 4, 4) : length;
+    if (at + full > cmap.length) return "a character map runs past its table";
+  }
+  return {};
+}
 }  // namespace
 
 void Font::Load(const std::string& path, float pixelHeight) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read the font " + path);
   const std::vector<unsigned char> ttf{std::istreambuf_iterator<char>(in), {}};
+  if (const std::string why = Unsound(ttf); !why.empty())
+    throw std::runtime_error("the font " + path + " is not a sound TrueType font: " + why);
   stbtt_fontinfo info;
   if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
     throw std::runtime_error("the font " + path + " is not a TrueType font");

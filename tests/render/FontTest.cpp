@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 
 #include "render/Font.h"
 #include "render/Renderer.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -90,3 +95,43 @@ TEST_F(FontTest, ANewlineBreaksAndAWordWiderThanTheBoxStandsAlone) {
 }
 
 }  // namespace
+
+// A file that is not a sound TrueType font is refused with its name before stb_truetype reads it,
+// one row a kind of damage to the renderer's own font.
+TEST(FontFile, AFileThatIsNotASoundFontIsRefusedByName) {
+  std::ifstream in(render::Renderer::DefaultFontPath(), std::ios::binary);
+  const std::string good{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_GT(good.size(), 4096u);
+  auto put16 = [](std::string s, std::size_t at, unsigned v) {
+    s[at] = static_cast<char>(v >> 8);
+    s[at + 1] = static_cast<char>(v & 0xFF);
+    return s;
+  };
+  auto put32 = [&](std::string s, std::size_t at, std::uint32_t v) {
+    return put16(put16(s, at, v >> 16), at + 2, v & 0xFFFF);
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"text", "this is not a font at all, only words"},
+      {"cut short", good.substr(0, 4096)},
+      {"too many tables", put16(good, 4, 0xFFFF)},
+      {"a table past the end", put32(good, 12 + 8, 0x7FFFFFF0)},
+      {"a table longer than the file", put32(good, 12 + 12, 0x7FFFFFF0)},
+  };
+  support::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = (dir.path() / "font.ttf").string();
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+    Font font;
+    try {
+      font.Load(path, 64);
+      ADD_FAILURE() << "loaded a damaged font";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+  }
+}

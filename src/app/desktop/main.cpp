@@ -42,11 +42,16 @@ int main(int argc, char** argv) {
   if (!traceOut) return headless::kBadScript;
   std::ostream& trace = *traceOut;
 
+  int status = headless::kOk;
   try {
-    if (!options.screenshotPath.empty()) return desktop::RunScreenshot(options, trace, std::cerr);
-    return desktop::RunWindow(options, trace, std::cerr);
+    status = !options.screenshotPath.empty() ? desktop::RunScreenshot(options, trace, std::cerr)
+                                             : desktop::RunWindow(options, trace, std::cerr);
   } catch (const std::exception& e) {
     std::cerr << "mergemarch: " << e.what() << '\n';
-    return headless::kCrashed;
+    status = headless::kCrashed;
   }
+  // A trace that could not be written is a run nobody can read.
+  if (!headless::FinishTrace(trace, files.trace, std::cerr) && status == headless::kOk)
+    return headless::kCrashed;
+  return status;
 }

@@ -115,6 +115,12 @@ void Sitting::Play() {
   int won = 0;
   double idleSince = Clock();
   while (won < target) {
+    // A scene that came up with errors (after the loading screen, say) is no game to play.
+    if (runner_.startupFailed()) {
+      out_.stopped = "the game could not start";
+      out_.broken = true;
+      return;
+    }
     const BotView v = BotViewReader::Read();
     if (!out_.levels.empty()) Level().highestCreature = std::max(Level().highestCreature, Highest(v));
     if (inMatch_ && Clock() - matchClock_ > options_.matchLimit) {

@@ -1,5 +1,6 @@
 #include "app/headless/CommandLine.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -11,7 +12,17 @@ void AddRunOptions(CLI::App& app, RunOptions& run, ScriptFiles& files) {
   app.add_option("--data-dir", run.dataDir, "folder of the stored settings");
   app.add_flag("--memory", run.memory, "keep the stored settings in memory");
   app.add_option("--seed", run.seed, "seed of the run's random source");
-  app.add_option("--dt", run.dt, "frame duration of the script, in seconds")->check(CLI::PositiveNumber);
+  // A frame between a millisecond and a second: anything else stops the clock or never ends a step.
+  const CLI::Validator isFrame(
+      [](std::string& text) {
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        const bool ok = !text.empty() && end == text.c_str() + text.size() && v >= kMinFrameSeconds &&
+                        v <= kMaxFrameSeconds;
+        return ok ? std::string() : "a frame lasts from 0.001 to 1 seconds, not " + text;
+      },
+      "SECONDS");
+  app.add_option("--dt", run.dt, "frame duration of the script, in seconds")->check(isFrame);
   AddSizeOption(app, "--screen", run.screenWidth, run.screenHeight, "screen size, WxH");
   app.add_option("--script", files.script, "runner script, - for standard input");
   app.add_option("--trace", files.trace, "trace file (default standard output)");
@@ -45,17 +56,17 @@ bool ParseSize(std::string_view text, int& width, int& height) {
 }
 
 bool ReadScript(const std::string& path, std::string& text, std::ostream& err) {
-  if (path == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), {});
-    return true;
-  }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    err << "cannot read the script " << path << '\n';
-    return false;
-  }
-  text.assign(std::istreambuf_iterator<char>(file), {});
-  return true;
+  std::string why;
+  const bool ok = path == "-" ? ReadScriptStream(std::cin, text, why) : ReadScriptFile(path, text, why);
+  if (!ok) err << "cannot read the script " << path << ": " << why << '\n';
+  return ok;
+}
+
+bool FinishTrace(std::ostream& trace, const std::string& path, std::ostream& err) {
+  trace.flush();
+  if (trace) return true;
+  err << "cannot write the trace " << (path.empty() ? "to standard output" : path) << '\n';
+  return false;
 }
 
 std::ostream* OpenTrace(const std::string& path, std::ofstream& file, std::ostream& err) {

@@ -24,6 +24,10 @@ struct ScriptFiles {
   }
 };
 
+// The frame durations --dt accepts.
+inline constexpr double kMinFrameSeconds = 0.001;
+inline constexpr double kMaxFrameSeconds = 1.0;
+
 // Declares --assets, --data-dir, --memory, --seed, --dt, --screen, --script and --trace on `app`,
 // each writing into `run` or `files`.
 void AddRunOptions(CLI::App& app, RunOptions& run, ScriptFiles& files);
@@ -41,5 +45,7 @@ bool ReadScript(const std::string& path, std::string& text, std::ostream& err);
 // The trace: the file at `path`, or standard output when `path` is empty; none, with a line on
 // `err`, when the file cannot be written. `file` holds the opened file.
 std::ostream* OpenTrace(const std::string& path, std::ofstream& file, std::ostream& err);
+// Flushes the trace; false, with a line on `err`, when anything written to it was lost.
+bool FinishTrace(std::ostream& trace, const std::string& path, std::ostream& err);
 
 }  // namespace headless

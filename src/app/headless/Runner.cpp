@@ -43,6 +43,10 @@ int Runner::RunScript(const std::string& scriptText, std::ostream& diagnostics,
     return kBadScript;
   }
 
+  // Whatever the script's lines say about content and scenes is checked before anything is stored,
+  // so that a bad line further down leaves the stored settings as they were.
+  if (!Preflight(commands, diagnostics)) return kBadScript;
+
   if (!OpenStore()) return kCrashed;
 
   for (const Command& cmd : commands) {
@@ -54,8 +58,45 @@ int Runner::RunScript(const std::string& scriptText, std::ostream& diagnostics,
       return kCrashed;
     }
     if (status != kOk) return status;
+    // An error while a scene comes up (damaged settings, a missing manager) leaves a game that
+    // cannot be played: the run stops there rather than carrying on into an empty board.
+    if (startupFailed_) {
+      Error(cmd, "the game could not start scene \"" + world_->activeScene() + "\": see the errors above");
+      return kCrashed;
+    }
   }
   return kOk;
+}
+
+bool Runner::Preflight(const std::vector<Command>& commands, std::ostream& diagnostics) {
+  engine::ContentPreflight content(options_.assetsDir);
+  const std::vector<Command> before = contentOverrides_;
+  bool ok = true;
+  for (const Command& cmd : commands) {
+    try {
+      if (cmd.kind == CommandKind::Content) {
+        content.Override(cmd.args[0], cmd.args[1], cmd.args[2]);
+        contentOverrides_.push_back(cmd);
+      } else if (cmd.kind == CommandKind::Boot) {
+        content.Scene(cmd.args.empty() ? "Loading" : cmd.args[0]);
+      } else if (cmd.kind == CommandKind::Pref && cmd.args[1].rfind("$(", 0) == 0) {
+        PrefValue(cmd);
+      }
+    } catch (const std::exception& e) {
+      diagnostics << "script: " << ScriptError(cmd.line, e.what(), cmd.file).what() << '\n';
+      ok = false;
+      break;
+    }
+  }
+  contentOverrides_ = before;
+  return ok;
+}
+
+std::int32_t Runner::PrefValue(const Command& cmd) const {
+  Json v = Json::parse(ExpandContent(cmd.args[1]), nullptr, false);
+  if (!v.is_number_integer() || v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX)
+    throw std::runtime_error(cmd.args[1] + " is not a 32-bit integer");
+  return v.get<std::int32_t>();
 }
 
 void Runner::Error(const Command& cmd, std::string_view message) {
@@ -82,10 +123,11 @@ bool Runner::OpenStore() {
 
 int Runner::Execute(const Command& cmd) {
   switch (cmd.kind) {
-    case CommandKind::Boot:
+    case CommandKind::Boot: {
       // Alone, it starts where a player starts: the loading screen, which brings up "SampleScene".
       Boot(cmd.args.empty() ? "Loading" : cmd.args[0]);
       return kOk;
+    }
     case CommandKind::Frames:
       StepFrames(cmd.count);
       return kOk;
@@ -98,10 +140,7 @@ int Runner::Execute(const Command& cmd) {
       if (cmd.args[1] == "delete") {
         prefs_->DeleteKey(cmd.args[0]);
       } else if (cmd.args[1].rfind("$(", 0) == 0) {
-        Json v = Json::parse(ExpandContent(cmd.args[1]), nullptr, false);
-        if (!v.is_number_integer() || v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX)
-          throw std::runtime_error(cmd.args[1] + " is not a 32-bit integer");
-        prefs_->SetInt(cmd.args[0], v.get<std::int32_t>());
+        prefs_->SetInt(cmd.args[0], PrefValue(cmd));
       } else {
         prefs_->SetInt(cmd.args[0], static_cast<std::int32_t>(cmd.count));
       }
@@ -148,6 +187,7 @@ int Runner::Execute(const Command& cmd) {
           return kExpectFailed;
         }
         Frame();
+        if (startupFailed_) return kOk;
       }
       return kOk;
     }
@@ -230,12 +270,14 @@ void Runner::Boot(const std::string& scene) {
   const float w = static_cast<float>(options_.screenWidth), h = static_cast<float>(options_.screenHeight);
   world_->SetScreen({options_.screenWidth, options_.screenHeight, {0, 0, w, h}});
   for (const Command& c : contentOverrides_) world_->assets().SetOverride(c.args[0], c.args[1], c.args[2]);
+  const std::size_t errorsBefore = trace_.errorCount();
   // What the scene's creation stores (a stored level index mended, say) is one step too.
   Operation([&] {
     world_->LoadScene(scene);
     world_->StartNewComponents();
   });
   scene_ = scene;
+  if (trace_.errorCount() > errorsBefore) startupFailed_ = true;
 }
 
 // What a finger can press: the first active button or tap target of that name.
@@ -405,8 +447,12 @@ void Runner::StepFrames(long long n) {
 
 // The writes of one frame reach the store in one step: the frame that wins a level pays every
 // surviving unit in it.
+// An error in the frame that brought up a new scene marks the start-up failed.
 void Runner::Frame() {
+  const std::string scene = world_->activeScene();
+  const std::size_t errorsBefore = trace_.errorCount();
   Operation([this] { world_->Step(options_.dt); });
+  if (world_->activeScene() != scene && trace_.errorCount() > errorsBefore) startupFailed_ = true;
 }
 
 // Before the batch ends, so that the file never holds a state the trace has not shown: a process

@@ -68,13 +68,21 @@ class Runner {
   // Opens the stored settings the options name, unless open; false, with an error in the trace,
   // when they cannot be opened. Running a script opens them too.
   bool OpenStore();
+  // Whether a scene came up with errors, so that the game cannot be played (see RunScript).
+  bool startupFailed() const { return startupFailed_; }
 
  private:
+  // False, with the line on `diagnostics`, when a content change, a boot's scene or a stored value
+  // drawn from content is wrong; nothing has run or been stored then.
+  bool Preflight(const std::vector<Command>& commands, std::ostream& diagnostics);
+  std::int32_t PrefValue(const Command& cmd) const;
   int Execute(const Command& cmd);
   // An error in the trace at the command's line of its script.
   void Error(const Command& cmd, std::string_view message);
   void Boot(const std::string& scene);
   void StepFrames(long long n);
+  // One frame, its writes stored in one step; an error in the frame that brought up a new scene
+  // marks the start-up failed.
   void Frame();
   template <class Fn>
   void Operation(Fn&& fn);
@@ -96,6 +104,7 @@ class Runner {
   std::vector<Command> contentOverrides_;
   std::optional<std::map<std::string, std::int32_t>> tracedPrefs_;
   std::string scene_;
+  bool startupFailed_ = false;  // a scene came up with errors (counted in the trace only)
 };
 
 }  // namespace headless

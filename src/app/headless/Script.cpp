@@ -1,6 +1,8 @@
 #include "app/headless/Script.h"
 
+#include <cctype>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -49,24 +51,27 @@ std::vector<std::string> Tokenize(std::string_view line, std::size_t lineNumber,
 
 namespace {
 
-long long ParseCount(const std::string& s, std::size_t line, const char* what) {
+long long ParseCount(const std::string& s, std::size_t line, const char* what, long long max = INT32_MAX) {
   long long v = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || end != s.data() + s.size() || v < 0)
     throw ScriptError(line, std::string(what) + " must be a whole number of 0 or more, not \"" + s + "\"");
+  if (v > max)
+    throw ScriptError(line,
+                      std::string(what) + " must be at most " + std::to_string(max) + ", not \"" + s + "\"");
   return v;
 }
 
-// A finite number, or nothing when the token is not one whole.
+// A finite number written as one whole token (no blanks, signs of its own or hex), or nothing.
 std::optional<double> ParseNumber(const std::string& s) {
-  std::size_t used = 0;
   double v = 0;
-  try {
-    v = std::stod(s, &used);
-  } catch (const std::exception&) {
+  const char* first = s.data();
+  const char* last = s.data() + s.size();
+  if (first != last && *first == '-') ++first;  // from_chars takes a minus but not a plus
+  auto [end, ec] = std::from_chars(s.data(), last, v);
+  if (first == last || !(std::isdigit(static_cast<unsigned char>(*first)) || *first == '.') ||
+      ec != std::errc() || end != last || !std::isfinite(v))
     return std::nullopt;
-  }
-  if (used != s.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 
@@ -78,7 +83,9 @@ double ParseCoordinate(const std::string& s, std::size_t line) {
 
 double ParseSeconds(const std::string& s, std::size_t line) {
   auto v = ParseNumber(s);
-  if (!v || *v < 0) throw ScriptError(line, "seconds must be a number of 0 or more, not \"" + s + "\"");
+  if (!v || *v < 0 || *v > kMaxScriptSeconds)
+    throw ScriptError(line, "seconds must be a number from 0 to " + std::to_string(kMaxScriptSeconds) +
+                                ", not \"" + s + "\"");
   return *v;
 }
 
@@ -99,7 +106,8 @@ class Parser {
   // `dir` is where includes are found; `name` is the file as errors name it, empty for the script run.
   void Parse(std::string_view text, const std::filesystem::path& dir, const std::string& name) {
     std::size_t lineNumber = 0;
-    std::size_t start = 0;
+    // An editor's UTF-8 byte-order mark is no part of the first command.
+    std::size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     while (start <= text.size()) {
       std::size_t end = text.find('\n', start);
       if (end == std::string_view::npos) end = text.size();
@@ -139,9 +147,10 @@ class Parser {
     const std::filesystem::path path = dir / tokens[1];
     const std::string shown = path.lexically_normal().generic_string();
     std::error_code ec;
-    std::ifstream in(path, std::ios::binary);
-    if (!std::filesystem::is_regular_file(path, ec) || !in)
-      throw ScriptError(lineNumber, "cannot read the included script " + shown, name);
+    std::string text, why;
+    if (!std::filesystem::is_regular_file(path, ec) || !ReadScriptFile(path, text, why))
+      throw ScriptError(lineNumber,
+                        "cannot read the included script " + shown + (why.empty() ? "" : ": " + why), name);
     // The same file by another path (a symbolic link, "..") is still the same file.
     for (std::size_t i = 0; i < open_.size(); ++i) {
       if (!std::filesystem::equivalent(open_[i].path, path, ec)) continue;
@@ -149,7 +158,6 @@ class Parser {
       for (std::size_t j = i; j < open_.size(); ++j) cycle += open_[j].shown + " -> ";
       throw ScriptError(lineNumber, "an include cycle: " + cycle + shown, name);
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     open_.push_back({path, shown});
     Parse(text, path.parent_path(), shown);
     open_.pop_back();
@@ -166,7 +174,7 @@ class Parser {
     } else if (word == "frames") {
       cmd.kind = CommandKind::Frames;
       Arity(a, 1, 1, lineNumber, "frames N");
-      cmd.count = ParseCount(a[0], lineNumber, "frames");
+      cmd.count = ParseCount(a[0], lineNumber, "frames", kMaxScriptFrames);
     } else if (word == "seconds") {
       cmd.kind = CommandKind::Seconds;
       Arity(a, 1, 1, lineNumber, "seconds S");
@@ -245,6 +253,43 @@ class Parser {
 };
 
 }  // namespace
+
+bool ReadScriptStream(std::istream& in, std::string& text, std::string& why) {
+  text.clear();
+  try {
+    char buffer[1 << 14];
+    while (in) {
+      in.read(buffer, sizeof buffer);
+      text.append(buffer, static_cast<std::size_t>(in.gcount()));
+      if (text.size() > kMaxScriptBytes) {
+        why = "a script is at most " + std::to_string(kMaxScriptBytes) + " bytes";
+        return false;
+      }
+    }
+  } catch (const std::exception& e) {
+    why = std::string("a read failed: ") + e.what();
+    return false;
+  }
+  if (in.bad()) {
+    why = "a read failed";
+    return false;
+  }
+  return true;
+}
+
+bool ReadScriptFile(const std::filesystem::path& path, std::string& text, std::string& why) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    why = "it is a folder";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    why = "it cannot be opened";
+    return false;
+  }
+  return ReadScriptStream(in, text, why);
+}
 
 std::vector<Command> ParseScript(std::string_view text, const std::filesystem::path& file) {
   Parser parser(file);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <istream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -61,6 +62,17 @@ class ScriptError : public std::runtime_error {
   std::string file_;
   std::string message_;
 };
+
+// Bounds on what a script may ask for, so that a typo cannot run for ever or fill the memory:
+// an hour of game time, and a script far longer than any written by hand.
+inline constexpr double kMaxScriptSeconds = 3600;
+inline constexpr long long kMaxScriptFrames = 1000000;
+inline constexpr std::size_t kMaxScriptBytes = 4u << 20;
+
+// Reads a whole script; false, saying why, for a folder, a read that fails or a text over
+// kMaxScriptBytes.
+bool ReadScriptFile(const std::filesystem::path& path, std::string& text, std::string& why);
+bool ReadScriptStream(std::istream& in, std::string& text, std::string& why);
 
 // Splits one line into tokens; quotes group, `\"` and `\\` escape inside quotes.
 std::vector<std::string> Tokenize(std::string_view line, std::size_t lineNumber,

@@ -99,7 +99,10 @@ int main(int argc, char** argv) {
     std::ostream* trace = &discarded;
     if (!files.trace.empty()) trace = headless::OpenTrace(files.trace, traceFile, std::cerr);
     if (!trace) return headless::kBadScript;
-    return PlayBot(bot, playing, *trace);
+    const int status = PlayBot(bot, playing, *trace);
+    if (!files.trace.empty() && !headless::FinishTrace(*trace, files.trace, std::cerr))
+      return status == headless::kOk ? headless::kCrashed : status;
+    return status;
   }
 
   std::string text;
@@ -107,6 +110,13 @@ int main(int argc, char** argv) {
   std::ofstream traceFile;
   std::ostream* trace = headless::OpenTrace(files.trace, traceFile, std::cerr);
   if (!trace) return headless::kBadScript;
-  headless::Runner runner(options, *trace);
-  return runner.RunScript(text, std::cerr, files.scriptFile());
+  int status = headless::kOk;
+  {
+    headless::Runner runner(options, *trace);
+    status = runner.RunScript(text, std::cerr, files.scriptFile());
+  }
+  // A trace that could not be written is a run nobody can read.
+  if (!headless::FinishTrace(*trace, files.trace, std::cerr) && status == headless::kOk)
+    return headless::kCrashed;
+  return status;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/core/Required.h"
+#include "framework/core/StoredInt.h"
 #include "framework/core/level/LevelBrain.h"
 #include "framework/core/states/PauseState.h"
 #include "game/board/BuyAreaHolder.h"
@@ -101,8 +102,21 @@ void BuyState::Start() {
     levels->OnLevelInitialized.Subscribe(this, &BuyState::OnLevelLoaded);
   if (auto* pause = Vandrel::Core::States::PauseState::Instance.get())
     pause->Pause_OnExited.Subscribe(this, &BuyState::OnPauseExited);
-  activeAreas = engine::Prefs::GetInt(kActiveAreas, 2);
-  buyAreasCount = engine::Prefs::GetInt(kBuyAreasCount, 0);
+  // Two areas are owned from the start and six more can be bought, one at a time: the count bought
+  // follows from the count owned, whatever the store says.
+  activeAreas = Vandrel::Core::StoredInt(kActiveAreas, 2, 2, 8);
+  buyAreasCount = Vandrel::Core::StoredInt(kBuyAreasCount, 0, 0, 6);
+  if (buyAreasCount != activeAreas - 2) {
+    // The larger of the two wins: a player never loses an area they paid for.
+    const std::int32_t owned = std::max(activeAreas, buyAreasCount + 2);
+    engine::Debug::Log("[BuyState] Stored activeAreas " + std::to_string(activeAreas) +
+                       " and buyAreasCount " + std::to_string(buyAreasCount) + " disagree; using " +
+                       std::to_string(owned) + " and " + std::to_string(owned - 2) + ".");
+    activeAreas = owned;
+    buyAreasCount = owned - 2;
+    engine::Prefs::SetInt(kActiveAreas, activeAreas);
+    engine::Prefs::SetInt(kBuyAreasCount, buyAreasCount);
+  }
   for (const auto& label : upgradetexts) {
     engine::Text* text = label.Get();
     if (!text) continue;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/core/StoredInt.h"
 #include "game/records/MergeState.h"
 #include "game/records/Tables.h"
 #include "platform/Log.h"
@@ -25,8 +26,9 @@ void SetLevelMoney::Fields(engine::FieldVisitor& f) {
 }
 
 void SetLevelMoney::Start() {
-  level = engine::Prefs::GetInt(Key(), 1);
-  if (indexOfRank >= engine::Prefs::GetInt("activeAreas", 2)) return;
+  // An area's level is 1 to 9 and the board owns 2 to 8 areas .
+  level = Vandrel::Core::StoredInt(Key(), 1, 1, 9);
+  if (indexOfRank >= Vandrel::Core::StoredInt("activeAreas", 2, 2, 8)) return;
   Derive();
 }
 

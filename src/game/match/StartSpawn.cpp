@@ -1,8 +1,12 @@
 #include "game/match/StartSpawn.h"
 
+#include <algorithm>
+#include <string>
+
 #include "framework/core/level/LevelBrain.h"
 #include "game/match/EnemySpawner.h"
 #include "game/match/MatchPhase.h"
+#include "platform/Log.h"
 
 using Vandrel::Core::Level::LevelBrain;
 
@@ -30,6 +34,13 @@ void StartSpawn::OnDestroy() {
 void StartSpawn::Launch() {
   if (launched_) return;
   launched_ = true;
-  if (EnemySpawner* spawner = EnemySpawner::Instance())
-    StartRoutine(spawner->makeEnemys(index, minSpawnTimer, maxSpawnTimer));
+  // Waits of 1 s to an hour: a timer of 0 or less would spawn every frame and flood the road.
+  const std::int32_t low = std::clamp(minSpawnTimer, 1, 3600);
+  const std::int32_t high = std::clamp(maxSpawnTimer, low, 3600);
+  if (low != minSpawnTimer || high != maxSpawnTimer)
+    engine::Debug::Log("[StartSpawn] Spawn timers " + std::to_string(minSpawnTimer) + ".." +
+                       std::to_string(maxSpawnTimer) + " on road " + std::to_string(index) +
+                       " are outside 1..3600; using " + std::to_string(low) + ".." + std::to_string(high) +
+                       ".");
+  if (EnemySpawner* spawner = EnemySpawner::Instance()) StartRoutine(spawner->makeEnemys(index, low, high));
 }

@@ -1,7 +1,9 @@
 #include "game/tutorial/TutorialFinger.h"
 
+#include <cstdint>
 #include <string>
 
+#include "framework/core/StoredInt.h"
 #include "game/match/EnemySpawner.h"
 #include "game/match/FightList.h"
 #include "game/match/HolderLevelButtons.h"
@@ -31,12 +33,13 @@ engine::Vec2 TutorialFinger::AreaPoint(std::size_t index, engine::Vec3 offset) {
 }
 
 std::int32_t TutorialFinger::Counter(TutorialNames name) {
-  return engine::Prefs::GetInt(std::string(ToString(name)), 0);
+  // A lesson counter counts up from 0; a negative one reads as a lesson not yet given.
+  return Vandrel::Core::StoredInt(ToString(name), 0, 0, INT32_MAX);
 }
 
 void TutorialFinger::IncreaseIndex(TutorialNames tutorialName) {
   const std::string key(ToString(tutorialName));
-  const std::int32_t v = engine::Prefs::GetInt(key, 0);
+  const std::int32_t v = Vandrel::Core::StoredInt(key, 0, 0, INT32_MAX);
   if (v > 0) return;
   engine::Prefs::SetInt(key, v + 1);
   CheckStartCondition();

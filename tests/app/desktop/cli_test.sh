@@ -33,4 +33,21 @@ SDL_VIDEODRIVER=offscreen "$game" --memory --frames 20 --window 270x585 >"$dir/w
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$game" --probe-display >"$dir/probe.out" 2>&1
 [ $? -eq 4 ] || fail "with no display the probe must say 4"
 [ -s "$dir/probe.out" ] && fail "the probe prints nothing: $(cat "$dir/probe.out")"
+# Bad options and files end in a clear line and a non-zero status, never a crash: one row a fault,
+# as "status|what the line says|arguments".
+printf 'boot SampleScene\nframes 1\n' >"$dir/ok.mm"
+while IFS='|' read -r want says args; do
+  # These rows check the status and the line; the leak checker's exit-time tracer, on a run whose
+  # software GL threads are still winding down, has been seen to crash on its own.
+  out=$(ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" eval timeout 60 "\"$game\"" --memory $args 2>&1 </dev/null)
+  got=$?
+  [ "$got" -eq "$want" ] || fail "$args: exit $got, not $want: $out"
+  echo "$out" | grep -q -- "$says" || fail "$args: the error must say \"$says\": $out"
+done <<ROWS
+2|folder|--script "$dir" --screenshot "$dir/d.png"
+2|at most|--script /dev/zero --screenshot "$dir/d.png"
+2|--dt|--dt nan --script "$dir/ok.mm" --screenshot "$dir/d.png"
+3|cannot write the trace|--script "$dir/ok.mm" --screenshot "$dir/d.png" --trace /dev/full
+3|not a sound TrueType font|--font "$dir/ok.mm" --script "$dir/ok.mm" --screenshot "$dir/d.png"
+ROWS
 echo "1 passed, 0 failed"

@@ -192,3 +192,160 @@ TEST(Runner, DamagedSettingsAreSetAsideAndTheGameStartsWithDefaults) {
   }
   EXPECT_TRUE(keptAside) << "the damaged file is kept, byte for byte";
 }
+
+// A bad content change or scene further down a script is found before the stored settings are
+// touched: the run is a malformed script, the line is named, and what was stored stays.
+TEST(Runner, ContentAndScenesAreCheckedBeforeAnythingIsStored) {
+  struct Case {
+    const char* line;  // the third line of the script
+    const char* mentions;
+  } cases[] = {
+      {"content Tables/BuyData.json /datas/99999999999 1", "99999999999"},
+      {"content Tables/BuyData.json /datas/0/price {oops", "bad JSON value"},
+      {"content Tables/NoSuchTable.json /datas/0/price 1", "no such content file"},
+      {"content Tables/BuyData.json /nothing/here 1", "/nothing"},
+      {"boot NoSuchScene", "no such scene"},
+      {"pref money $(Tables/BuyData.json#/datas/99/price)", "has nothing at"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    TempDir dir;
+    headless::RunOptions o;
+    o.dataDir = dir.path().string();
+    ASSERT_EQ(RunGame("pref levelnum 7\n", o).status, headless::kOk);
+    auto r = RunGame(std::string("pref levelnum 3\npref levelindex 2\n") + c.line + "\n", o);
+    EXPECT_EQ(r.status, headless::kBadScript);
+    EXPECT_TRUE(r.trace.empty()) << r.trace;
+    EXPECT_NE(r.diagnostics.find("line 3"), std::string::npos) << r.diagnostics;
+    EXPECT_NE(r.diagnostics.find(c.mentions), std::string::npos) << r.diagnostics;
+    auto kept = RunGame("boot SampleScene\nexpect level.number == 7\n", o);
+    EXPECT_EQ(kept.status, headless::kOk) << kept.trace;
+  }
+}
+
+// A stored value the game cannot work with is clamped to the nearest sound one, with one log line
+// naming it; what was stored soundly is kept.
+TEST(Runner, StoredValuesOutOfRangeAreClampedWithOneLogLine) {
+  struct Case {
+    const char* prefs;
+    const char* key;      // what the log lines name
+    std::size_t reports;  // log lines about stored values
+    const char* checks;   // expect lines after the game has played a little
+  } cases[] = {
+      {"pref state_0 2147483647\npref money 500\n", "state_0", 1,
+       "expect areas.0.level == 9\nexpect prefs.money == 500\nexpect prefs.state_0 == 9\n"},
+      {"pref state_0 -3\n", "state_0", 1, "expect areas.0.level == 1\n"},
+      {"pref activeAreas 2147483647\npref buyAreasCount 6\n", "activeAreas", 1,
+       "expect areas.7.owned == true\nclick \"Upgrade Button\"\nframes 2\nclick \"Done Button\"\nframes 2\n"
+       "expect upgradeMode == false\n"},
+      {"pref activeAreas -1\npref buyAreasCount 0\n", "activeAreas", 1,
+       "expect areas.1.owned == true\nexpect areas.2.owned == false\n"},
+      {"pref activeAreas 4\npref buyAreasCount 2\npref levelnum 3\n", "", 0,
+       "expect areas.3.owned == true\n"},
+      {"pref activeAreas 4\npref buyAreasCount 5\n", "buyAreasCount", 1,
+       "expect prefs.activeAreas == 7\nexpect prefs.buyAreasCount == 5\n"},
+      {"pref activeAreas 3\npref buyAreasCount -9\n", "buyAreasCount", 2,
+       "expect prefs.buyAreasCount == 1\n"},
+      {"pref buyAreasCount 2147483647\n", "buyAreasCount", 2,
+       "expect prefs.activeAreas == 8\nexpect prefs.buyAreasCount == 6\n"},
+      {"pref tutorialBuyIndex -7\n", "tutorialBuyIndex", 1, "expect prefs.tutorialBuyIndex == 0\n"},
+      {"pref levelindex 99999\n", "level index", 1, "expect prefs.levelindex == 0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prefs);
+    auto r = RunGame(std::string(c.prefs) + "boot SampleScene\nframes 2\nclick \"Start Button\"\nframes 3\n" +
+                     c.checks);
+    EXPECT_EQ(r.status, headless::kOk) << r.trace;
+    std::size_t reports = 0;
+    for (const auto& line : OfKind(r, "log")) {
+      const std::string message = line["message"];
+      if (message.find("Stored") != std::string::npos) {
+        ++reports;
+        EXPECT_NE(message.find(c.key), std::string::npos) << message;
+      }
+    }
+    EXPECT_EQ(reports, c.reports) << r.trace;
+  }
+}
+
+// Content values that would overflow, run away or flood: a price or reward outside 0..10^9 is a
+// content error naming the file and the pointer; an absurd road path is refused before it is
+// sampled; spawn timers below a second are clamped, so the road is not flooded.
+TEST(Runner, AbsurdContentValuesEndInAnErrorOrAClamp) {
+  const std::string level =
+      "content \"Prefabs/Levels/Level 1.json\" /object/children/1/children/0/components/";
+  struct Case {
+    std::string change;
+    int status;
+    const char* mentions;  // in an error or log line
+  } cases[] = {
+      {"content Tables/AreaData.json /datas/0/price -2147483648", headless::kCrashed,
+       "Tables/AreaData.json: /datas/0/price"},
+      {"content Tables/BuyData.json /datas/1/price 1000000001", headless::kCrashed,
+       "Tables/BuyData.json: /datas/1/price"},
+      {"content Tables/UpgradeData.json /datas/0/price -1", headless::kCrashed,
+       "Tables/UpgradeData.json: /datas/0/price"},
+      {"content Tables/ZorbitData.json /datas/0/money -5", headless::kCrashed,
+       "Tables/ZorbitData.json: /datas/0/money"},
+      {level + "1/points/1/0 2147483648", headless::kCrashed, "samples"},
+      {level + "2/minSpawnTimer -2147483648", headless::kOk, "Spawn timers"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    auto r = RunGame(
+        c.change +
+        "\nboot SampleScene\nframes 2\nclick \"Start Button\"\nseconds 3\nexpect units.length < 20\n");
+    EXPECT_EQ(r.status, c.status) << r.trace;
+    bool said = false;
+    for (const auto& line : r.lines)
+      if (line.contains("message"))
+        said = said || line["message"].get<std::string>().find(c.mentions) != std::string::npos;
+    EXPECT_TRUE(said) << r.trace.substr(0, 2000);
+  }
+}
+
+// A start-up that cannot complete (a damaged settings, level, pool or sound file) ends the run with
+// status 3 at the boot, or at the frame the gameplay scene comes up after the loading screen; it
+// does not carry on into a board with no level.
+TEST(Runner, AStartUpThatCannotCompleteExitsThree) {
+  struct Case {
+    const char* change;
+    const char* mentions;
+  } cases[] = {
+      {"content \"Level Settings.json\" /Levels 7", "Level Settings.json"},
+      {"content \"Levels/Level 1.json\" /templateObject 5", "Levels/Level 1.json"},
+      {"content PoolObject/Datas/Coin.json /maxCount \"\\\"many\\\"\"", "PoolObject/Datas/Coin.json"},
+      {"content Sounds/SoundDatas/merge.json /audioClip null", "Sounds/SoundDatas/merge.json"},
+  };
+  for (const char* boot : {"boot SampleScene", "boot"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(boot) + " after " + c.change);
+      auto r = RunGame(std::string(c.change) + "\n" + boot + "\nseconds 2\nexpect state == MainMenu\n");
+      EXPECT_EQ(r.status, headless::kCrashed) << r.trace;
+      auto errors = OfKind(r, "error");
+      ASSERT_GE(errors.size(), 2u) << r.trace;
+      EXPECT_NE(errors.front()["message"].get<std::string>().find(c.mentions), std::string::npos) << r.trace;
+      EXPECT_NE(errors.back()["message"].get<std::string>().find("could not start"), std::string::npos)
+          << r.trace;
+    }
+  }
+}
+
+// A scene without one of the managers the framework takes for granted names the missing class and
+// stops the start-up, instead of following a null pointer.
+TEST(Runner, AMissingManagerIsNamed) {
+  struct Case {
+    int object;  // in Scenes/SampleScene.json, left without components
+    const char* missing;
+  } cases[] = {
+      {0, "[GameBrain]"}, {2, "[PrefsBrain]"}, {3, "[SoundBrain]"}, {4, "[PoolBrain]"}, {5, "[LevelBrain]"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.missing);
+    auto r = RunGame("content Scenes/SampleScene.json /objects/" + std::to_string(c.object) +
+                     "/components []\nboot SampleScene\nframes 2\n");
+    EXPECT_EQ(r.status, headless::kCrashed) << r.trace;
+    auto errors = OfKind(r, "error");
+    ASSERT_FALSE(errors.empty()) << r.trace;
+    EXPECT_NE(errors.front()["message"].get<std::string>().find(c.missing), std::string::npos) << r.trace;
+  }
+}

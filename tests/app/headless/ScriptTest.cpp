@@ -67,6 +67,13 @@ TEST(ParseScript, MalformedLinesAreReportedWithTheirLine) {
       {"boot\ncontent \"UI Settings.json\" /TutorialType 1\n", 2, "before"},
       {"content \"UI Settings.json\" TutorialType 1\n", 1, "pointer"},
       {"boot \"SampleScene\n", 1, "quote"},
+      {"boot\nseconds 1e300\n", 2, "seconds"},
+      {"boot\nseconds 1e17\n", 2, "seconds"},
+      {"boot\nseconds \" 1\"\n", 2, "seconds"},
+      {"boot\nseconds +1\n", 2, "seconds"},
+      {"boot\nseconds 0x10\n", 2, "seconds"},
+      {"boot\nuntil state == MainMenu 1e300\n", 2, "seconds"},
+      {"boot\nframes 99999999999\n", 2, "frames"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
@@ -252,4 +259,14 @@ TEST(ParseScript, TextWithNoFileIncludesFromTheWorkingDirectory) {
   ASSERT_EQ(cmds.size(), 2u);
   EXPECT_EQ(cmds[0].kind, CommandKind::Pref);
   EXPECT_EQ(cmds[0].file, "pre.mm");
+}
+
+// An editor's byte-order mark at the head of a file is not part of its first command.
+TEST(ParseScript, AByteOrderMarkIsSkipped) {
+  auto cmds = ParseScript(
+      "\xEF\xBB\xBF"
+      "boot SampleScene\nframes 1\n");
+  ASSERT_EQ(cmds.size(), 2u);
+  EXPECT_EQ(cmds[0].kind, CommandKind::Boot);
+  EXPECT_EQ(cmds[0].line, 1u);
 }

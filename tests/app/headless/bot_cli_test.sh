@@ -26,4 +26,11 @@ grep -q '^| 1 | Level 1 | 1 |' "$out/table.md" || fail "the table has no row for
 
 "$runner" --bot --sittings 0 >/dev/null 2>&1
 [ $? -eq 2 ] || fail "zero sittings must be refused"
+
+# A game that cannot start (damaged settings found when the loading screen hands over) stops the
+# sitting as broken, with status 3, instead of playing a board with no level until the time limit.
+printf 'content "Level Settings.json" /Levels 7\n' >"$out/damaged.mm"
+said=$(timeout 120 "$runner" --bot --script "$out/damaged.mm" --levels 1 2>&1 >/dev/null)
+[ $? -eq 3 ] || fail "a game that cannot start must exit with 3: $said"
+echo "$said" | grep -q "could not start" || fail "the sitting must say the game could not start: $said"
 echo "1 passed, 0 failed"

@@ -67,4 +67,20 @@ for i in 0 1 2 3; do
   wait "${pids[$i]}" || fail "instance $((i + 1)) of four started together failed: $(grep -m1 error "$dir/four-$((i + 1)).trace")"
 done
 
+# Bad options and files end in a clear line and a non-zero status, never a crash or a hang: one row
+# a fault, as "status|what the line says|arguments".
+printf 'boot SampleScene\nframes 1\n' >"$dir/ok.mm"
+while IFS='|' read -r want says args; do
+  out=$(eval timeout 60 "\"$runner\"" --memory $args 2>&1 </dev/null)
+  got=$?
+  [ "$got" -eq "$want" ] || fail "$args: exit $got, not $want: $out"
+  echo "$out" | grep -q -- "$says" || fail "$args: the error must say \"$says\": $out"
+done <<ROWS
+2|--dt|--dt 1e308 --script "$dir/ok.mm"
+2|--dt|--dt nan --script "$dir/ok.mm"
+2|--dt|--dt 0.00001 --script "$dir/ok.mm"
+2|folder|--script "$dir"
+2|at most|--script /dev/zero
+3|cannot write the trace|--script "$dir/ok.mm" --trace /dev/full
+ROWS
 echo "1 passed, 0 failed"

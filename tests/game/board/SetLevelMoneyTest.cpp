@@ -1,5 +1,5 @@
 // The level record of each buy area: the stored level decides the labels, the egg and the prices;
-// an area not owned is left alone; a level outside the tables is reported, not followed.
+// an area not owned is left alone; a stored level outside 1..9 is clamped to the nearest one.
 
 #include <gtest/gtest.h>
 
@@ -158,27 +158,20 @@ TEST_F(BoardTest, SaveLevelItselfChecksNothing) {
 
 class BadStoredLevelTest : public BoardTest, public testing::WithParamInterface<int> {};
 
-TEST_P(BadStoredLevelTest, IsReportedAsAnErrorNamingTheTable) {
+// A stored level outside 1..9 is clamped to the nearest one, reported in one log line and stored
+// so; the other areas come up as stored and the board still works.
+TEST_P(BadStoredLevelTest, IsClampedToTheNearestLevelWithALogLine) {
+  const int sound = std::clamp(GetParam(), 1, 9);
   FinishTutorial();
   prefs.inner.SetInt("state_0", GetParam());
   Boot();
-  ASSERT_FALSE(log.errors().empty());
-  EXPECT_TRUE(Contains(log.errors(), "buyData")) << log.errors().front();
-  // The other areas still come up, and the board still works.
+  EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+  std::size_t reports = 0;
+  for (const auto& line : log.infos()) reports += line.find("state_0") != std::string::npos;
+  EXPECT_EQ(reports, 1u);
   EXPECT_EQ(BuyText(1).text, LevelLabel(1, EggPrice(0)));
-  EXPECT_EQ(Slot(0).createLevel, 0);
-  // A tap in upgrade mode upgrades nothing and charges nothing; a level below 1 has no upgrade
-  // price, which is reported the same way.
-  Match().moneyValue = 1'000'000;
-  Board().OpenButton(nullptr);
-  const std::size_t errorsBefore = log.errors().size();
-  EXPECT_NO_THROW(Area(0).GetComponent<SpriteButton>()->onClick.Invoke());
-  EXPECT_EQ(Match().moneyValue, 1'000'000);
-  if (GetParam() < 1) {
-    ASSERT_GT(log.errors().size(), errorsBefore);
-    EXPECT_NE(log.errors().back().find("upgradeData"), std::string::npos) << log.errors().back();
-  }
-  EXPECT_EQ(prefs.GetInt("state_0"), GetParam());
+  EXPECT_EQ(Slot(0).createLevel, sound - 1);
+  EXPECT_EQ(prefs.GetInt("state_0"), sound);
 }
 
 INSTANTIATE_TEST_SUITE_P(OutsideTheTables, BadStoredLevelTest, testing::Values(42, 10, 0, -3),

@@ -49,12 +49,20 @@ void UITemplate::Fields(engine::FieldVisitor& f) {
 }
 
 void UITemplate::Awake() {
-  Required(LevelBrain(), "LevelBrain").OnLevelInitialized.Subscribe(this, &UITemplate::SetLevelTexts);
-  MainMenuState::Instance->MainMenu_OnEntered.Subscribe(this, &UITemplate::OnMainMenu);
-  GamePlayState::Instance->Gameplay_OnEntered.Subscribe(this, &UITemplate::OnGameplay);
-  PauseState::Instance->Pause_OnEntered.Subscribe(this, &UITemplate::OnPause);
-  LevelSuccessState::Instance->LevelSuccess_OnEntered.Subscribe(this, &UITemplate::OnSuccess);
-  LevelFailedState::Instance->LevelFailed_OnEntered.Subscribe(this, &UITemplate::OnFail);
+  // The game brain makes the states; without it there is nothing to show panels for. Everything
+  // is looked up before anything is subscribed, so a missing one leaves no half-wired template.
+  auto& levels = Required(LevelBrain(), "LevelBrain");
+  auto& mainMenu = Required(MainMenuState::Instance.get(), "GameBrain");
+  auto& gameplay = Required(GamePlayState::Instance.get(), "GameBrain");
+  auto& pause = Required(PauseState::Instance.get(), "GameBrain");
+  auto& success = Required(LevelSuccessState::Instance.get(), "GameBrain");
+  auto& failed = Required(LevelFailedState::Instance.get(), "GameBrain");
+  levels.OnLevelInitialized.Subscribe(this, &UITemplate::SetLevelTexts);
+  mainMenu.MainMenu_OnEntered.Subscribe(this, &UITemplate::OnMainMenu);
+  gameplay.Gameplay_OnEntered.Subscribe(this, &UITemplate::OnGameplay);
+  pause.Pause_OnEntered.Subscribe(this, &UITemplate::OnPause);
+  success.LevelSuccess_OnEntered.Subscribe(this, &UITemplate::OnSuccess);
+  failed.LevelFailed_OnEntered.Subscribe(this, &UITemplate::OnFail);
 
   if (Core::UISettings* settings = GlobalSettingsHolder::UISettings()) {
     for (const auto& ref : tutorialReferences) {
