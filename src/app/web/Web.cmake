@@ -1,0 +1,28 @@
+# The web build: the runner for node (`mergemarch-headless.js`, the real file system through
+# NODERAWFS, one file with its wasm inside) and the page (`page/`: index.html, game.js,
+# game.wasm, game.data with the content and the font).
+
+set(MM_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(MM_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf CACHE FILEPATH "font packed into the page")
+
+target_link_options(mergemarch-headless PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
+                    -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)
+
+file(GLOB MM_RENDER_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../../render/*.cpp)
+add_library(mm_render STATIC ${MM_RENDER_SOURCES})
+target_link_libraries(mm_render PUBLIC mm_platform)
+target_include_directories(mm_render SYSTEM PRIVATE ${MM_WEB_INCLUDE}/stb)
+target_compile_definitions(mm_render PRIVATE MM_FONT_PATH="/font.ttf")
+
+set(MM_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
+add_executable(mergemarch-web ${MM_WEB_DIR}/main.cpp ${MM_WEB_DIR}/BrowserPrefs.cpp ${MM_WEB_DIR}/LocalStorage.cpp
+                              ${MM_WEB_DIR}/../desktop/PointerRouter.cpp ${MM_WEB_DIR}/../desktop/ScreenFit.cpp)
+target_link_libraries(mergemarch-web PRIVATE mm_render mm_headless nlohmann_json::nlohmann_json)
+set_target_properties(mergemarch-web PROPERTIES OUTPUT_NAME game SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${MM_PAGE_DIR})
+target_link_options(mergemarch-web PRIVATE
+  -sENVIRONMENT=web -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sALLOW_MEMORY_GROWTH=1
+  -sEXPORTED_FUNCTIONS=_main,_mm_snapshot -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+  "--preload-file=${MM_ASSETS_DIR}@/assets" "--preload-file=${MM_WEB_FONT}@/font.ttf")
+set_property(TARGET mergemarch-web APPEND PROPERTY LINK_DEPENDS ${MM_WEB_FONT})
+add_custom_command(TARGET mergemarch-web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${MM_WEB_DIR}/index.html ${MM_PAGE_DIR}/index.html)
