@@ -21,7 +21,8 @@ target_link_libraries(mergemarch-web PRIVATE mm_render mm_headless nlohmann_json
 set_target_properties(mergemarch-web PROPERTIES OUTPUT_NAME game SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${MM_PAGE_DIR})
 target_link_options(mergemarch-web PRIVATE
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sALLOW_MEMORY_GROWTH=1
-  -sEXPORTED_FUNCTIONS=_main,_mm_snapshot -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+  -sEXPORTED_FUNCTIONS=_main,_mm_snapshot,_mm_screen,_mm_button_center,_mm_area_center
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,ccall
   "--preload-file=${MM_ASSETS_DIR}@/assets" "--preload-file=${MM_WEB_FONT}@/font.ttf")
 set_property(TARGET mergemarch-web APPEND PROPERTY LINK_DEPENDS ${MM_WEB_FONT})
 add_custom_command(TARGET mergemarch-web POST_BUILD

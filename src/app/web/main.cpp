@@ -8,6 +8,7 @@
 #include <cmath>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/desktop/PointerRouter.h"
@@ -18,8 +19,12 @@
 #include "framework/core/GameBrain.h"
 #include "framework/core/states/StateBrain.h"
 #include "framework/core/ui/UITemplate.h"
+#include "game/board/BuyState.h"
+#include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "render/Renderer.h"
 
 namespace {
@@ -152,6 +157,46 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mm_snapshot() {
   context.scene = page->runner->sceneName();
   context.progressions = &page->runner->trace().progressions();
   text = headless::TakeSnapshot(context).dump();
+  return text.c_str();
+}
+
+// For the page's tests: the world's screen and the canvas's CSS size, to turn one into the other.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* mm_screen() {
+  static std::string text;
+  text = nlohmann::json{{"world", {page->fit.width, page->fit.height}},
+                        {"css", {page->cssWidth, page->cssHeight}}}
+             .dump();
+  return text.c_str();
+}
+
+// For the page's tests: the centre of the active button of that name, in world screen pixels;
+// null when there is none on screen.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* mm_button_center(const char* name) {
+  static std::string text;
+  text = "null";
+  if (!page || !page->world) return text.c_str();
+  page->world->ForEachObject([&](const engine::GameObject& o) {
+    if (o.name != name || !o.activeInHierarchy()) return;
+    auto* button = o.GetComponent<engine::Button>();
+    auto* rect = o.GetComponent<engine::RectTransform>();
+    if (!button || !button->enabled() || !rect) return;
+    const engine::ScreenRect r = rect->ScreenRectangle();
+    text = nlohmann::json{r.x + r.width / 2, r.y + r.height / 2}.dump();
+  });
+  return text.c_str();
+}
+
+// For the page's tests: the screen point of buy area `index`, as the runner's "tap area" aims.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* mm_area_center(int index) {
+  static std::string text;
+  text = "null";
+  BuyState* board = page && page->world ? BuyState::Instance() : nullptr;
+  engine::Camera* camera = board ? engine::Camera::main() : nullptr;
+  engine::GameObject* area = camera && index >= 0 ? board->Area(index) : nullptr;
+  if (area) {
+    const engine::Vec3 p = camera->WorldToScreenPoint(area->transform.position());
+    text = nlohmann::json{p.x, p.y}.dump();
+  }
   return text.c_str();
 }
 
