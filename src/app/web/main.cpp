@@ -42,10 +42,23 @@ struct Page {
   int touchId = -1;  // the finger that is the pointer; -1: none
   double lastTime = -1;
   bool hidden = false;
+  bool firstFrameDrawn = false;
   engine::StderrLogSink log;
 };
 
 Page* page = nullptr;
+
+// clang-format off
+EM_JS(void, mm_page_failed, (const char* message), {
+  if (typeof Module.showError === "function") Module.showError(UTF8ToString(message));
+});
+EM_JS(void, mm_first_frame_drawn, (), {
+  if (typeof Module.onFirstFrame === "function") Module.onFirstFrame();
+});
+EM_JS(void, mm_page_ready, (), {
+  if (typeof Module.onGameReady === "function") Module.onGameReady();
+});
+// clang-format on
 
 // The canvas fills the window; its drawing buffer has the device's pixels.
 void Refit() {
@@ -135,17 +148,12 @@ EM_BOOL Frame(double timeMs, void*) {
   page->world->RunFrame(dt);
   page->renderer.Draw(*page->world, page->drawableWidth, page->drawableHeight, {page->pointer.heldButton()});
   page->world->EndFrame();
+  if (!page->firstFrameDrawn) {
+    page->firstFrameDrawn = true;
+    mm_first_frame_drawn();
+  }
   return EM_TRUE;
 }
-
-// clang-format off
-EM_JS(void, mm_page_failed, (const char* message), {
-  if (typeof Module.showError === "function") Module.showError(UTF8ToString(message));
-});
-EM_JS(void, mm_page_ready, (), {
-  if (typeof Module.onGameReady === "function") Module.onGameReady();
-});
-// clang-format on
 
 }  // namespace
 
