@@ -27,9 +27,9 @@ target_include_directories(mm_render SYSTEM PRIVATE ${MM_WEB_INCLUDE}/stb)
 target_compile_definitions(mm_render PRIVATE MM_FONT_PATH="/font.ttf")
 
 set(MM_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
-add_executable(mergemarch-web ${MM_WEB_DIR}/main.cpp ${MM_WEB_DIR}/BrowserPrefs.cpp ${MM_WEB_DIR}/LocalStorage.cpp
+add_executable(mergemarch-web ${MM_WEB_DIR}/main.cpp ${MM_WEB_DIR}/LocalStorage.cpp
                               ${MM_WEB_DIR}/../desktop/PointerRouter.cpp ${MM_WEB_DIR}/../desktop/ScreenFit.cpp)
-target_link_libraries(mergemarch-web PRIVATE mm_render mm_headless nlohmann_json::nlohmann_json)
+target_link_libraries(mergemarch-web PRIVATE mm_render mm_headless mm_web_prefs nlohmann_json::nlohmann_json)
 set_target_properties(mergemarch-web PROPERTIES OUTPUT_NAME game SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${MM_PAGE_DIR})
 target_link_options(mergemarch-web PRIVATE
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sALLOW_MEMORY_GROWTH=1
