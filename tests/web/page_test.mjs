@@ -87,6 +87,25 @@ await check("a tap on PLAY starts the level; money and lessons survive a reload"
   assert.ok(items.includes("mergemarch.pref.money"), items.join(", "));
 });
 
+await check("a second finger is ignored while the first is down", async (page) => {
+  await page.goto(url);
+  await ready(page);
+  const play = await buttonCenter(page, "Start Button");
+  const cdp = await page.context().newCDPSession(page);
+  const first = { x: 20, y: 300, id: 0 }, second = { x: play.x, y: play.y, id: 1 };
+  const touch = (type, touchPoints) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
+  await touch("touchStart", [first]);
+  await touch("touchStart", [first, second]);
+  await page.waitForTimeout(200);
+  await touch("touchEnd", [first]);
+  await touch("touchEnd", []);
+  await page.waitForTimeout(200);
+  assert.equal((await snapshot(page)).state, "MainMenu", "the second finger pressed PLAY");
+  await touch("touchStart", [second]);
+  await touch("touchEnd", []);
+  await until(page, "the level to start", (s) => s.state === "Gameplay");
+});
+
 await check("a damaged stored value is set aside with a warning and the default used", async (page, warnings) => {
   await page.goto(url);
   await ready(page);
