@@ -148,8 +148,8 @@ Quat BezierPath::GetRotationAtDistance(float distance, EndOfPathInstruction mode
   }
   if (dir == Vec3{}) return transform().rotation();
   // Yaw and pitch that turn +z onto the direction of travel.
-  const float yaw = std::atan2(dir.x, dir.z) * 57.29578f;
-  const float pitch = -std::asin(std::clamp(dir.y, -1.0f, 1.0f)) * 57.29578f;
+  const float yaw = Atan2(dir.x, dir.z) * 57.29578f;
+  const float pitch = -Asin(std::clamp(dir.y, -1.0f, 1.0f)) * 57.29578f;
   return Quat::Euler(pitch, yaw, 0);
 }
 

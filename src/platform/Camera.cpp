@@ -22,7 +22,7 @@ View ViewOf(const Camera& camera) {
   const Quat q = t.rotation();
   const ScreenState& screen = World::Current().screen();
   const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
-  const float halfHeight = std::tan(camera.fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
+  const float halfHeight = Tan(camera.fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
   return {t.position(),
           q * Vec3{1, 0, 0},
           q * Vec3{0, 1, 0},

@@ -17,11 +17,30 @@ float Wrap360(float deg) {
 }
 }  // namespace
 
+float Sin(float radians) {
+  return static_cast<float>(std::sin(static_cast<double>(radians)));
+}
+float Cos(float radians) {
+  return static_cast<float>(std::cos(static_cast<double>(radians)));
+}
+float Tan(float radians) {
+  return static_cast<float>(std::tan(static_cast<double>(radians)));
+}
+float Asin(float x) {
+  return static_cast<float>(std::asin(static_cast<double>(x)));
+}
+float Acos(float x) {
+  return static_cast<float>(std::acos(static_cast<double>(x)));
+}
+float Atan2(float y, float x) {
+  return static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)));
+}
+
 Quat Quat::AngleAxis(float degrees, const Vec3& axis) {
   Vec3 n = axis.Normalized();
   float half = degrees * kDegToRad * 0.5f;
-  float s = std::sin(half);
-  return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+  float s = Sin(half);
+  return {n.x * s, n.y * s, n.z * s, Cos(half)};
 }
 
 Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
@@ -36,13 +55,13 @@ Vec3 Quat::EulerAngles() const {
   float ex, ey, ez;
   if (std::fabs(sinX) > 0.99999f) {
     ex = std::copysign(90.0f, sinX);
-    ey = std::atan2(2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z)) * kRadToDeg;
+    ey = Atan2(2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z)) * kRadToDeg;
     ey = -ey;
     ez = 0;
   } else {
-    ex = std::asin(sinX) * kRadToDeg;
-    ey = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y)) * kRadToDeg;
-    ez = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z)) * kRadToDeg;
+    ex = Asin(sinX) * kRadToDeg;
+    ey = Atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y)) * kRadToDeg;
+    ez = Atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z)) * kRadToDeg;
   }
   return {Wrap360(ex), Wrap360(ey), Wrap360(ez)};
 }
@@ -61,7 +80,7 @@ Quat Quat::Normalized() const {
 
 float Quat::Angle(const Quat& a, const Quat& b) {
   float d = std::min(std::fabs(Dot(a.Normalized(), b.Normalized())), 1.0f);
-  return 2.0f * std::acos(d) * kRadToDeg;
+  return 2.0f * Acos(d) * kRadToDeg;
 }
 
 }  // namespace engine

@@ -5,6 +5,16 @@
 
 namespace engine {
 
+// Float trigonometry with the same bits on every C library: glibc's and the web's float functions
+// differ in the last bit on some inputs, which would make the traces of the two builds differ.
+// Each is worked out in double and rounded once.
+float Sin(float radians);
+float Cos(float radians);
+float Tan(float radians);
+float Asin(float x);
+float Acos(float x);
+float Atan2(float y, float x);
+
 struct Vec2 {
   float x = 0, y = 0;
   friend bool operator==(const Vec2&, const Vec2&) = default;

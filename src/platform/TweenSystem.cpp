@@ -30,7 +30,7 @@ Vec3 RandomDirection(RandomStream& r) {
   const float z = r.Range(-1, 1);
   const float phi = r.Range(0, 2 * std::numbers::pi_v<float>);
   const float s = std::sqrt(std::max(0.0f, 1 - z * z));
-  return {s * std::cos(phi), s * std::sin(phi), z};
+  return {s * Cos(phi), s * Sin(phi), z};
 }
 
 // `d` turned by up to `degrees` about an axis at right angles to it, picked at random.
@@ -39,7 +39,7 @@ Vec3 TurnAside(RandomStream& r, const Vec3& d, float degrees) {
   const Vec3 a = Vec3::Cross(d, helper).Normalized();
   const Vec3 b = Vec3::Cross(d, a);
   const float psi = r.Range(0, 2 * std::numbers::pi_v<float>);
-  const Vec3 axis = a * std::cos(psi) + b * std::sin(psi);
+  const Vec3 axis = a * Cos(psi) + b * Sin(psi);
   return (Quat::AngleAxis(r.Range(0, degrees), axis) * d).Normalized();
 }
 

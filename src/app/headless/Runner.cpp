@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "app/headless/Snapshot.h"
 #include "framework/FrameworkTypes.h"
@@ -18,7 +19,9 @@
 #include "platform/Camera.h"
 #include "platform/PointerDrag.h"
 #include "platform/Prefs.h"
+#ifndef MM_NO_SQLITE
 #include "platform/SqlitePrefs.h"
+#endif
 #include "platform/World.h"
 #include "platform/ui/Button.h"
 
@@ -106,13 +109,19 @@ void Runner::Error(const Command& cmd, std::string_view message) {
 bool Runner::OpenStore() {
   if (prefs_) return true;
   try {
+    auto warn = [this](std::string_view message) { trace_.Error(message); };
     if (options_.memory) {
       prefs_ = std::make_unique<engine::MemoryPrefs>();
+    } else if (options_.openStore) {
+      prefs_ = options_.openStore(warn);
     } else {
+#ifdef MM_NO_SQLITE
+      throw std::runtime_error("this build keeps stored settings only in memory: pass --memory");
+#else
       std::string dir = options_.dataDir.empty() ? engine::SqlitePrefs::DefaultDataDir() : options_.dataDir;
-      auto warn = [this](std::string_view message) { trace_.Error(message); };
       prefs_ =
           std::make_unique<engine::SqlitePrefs>((std::filesystem::path(dir) / "prefs.db").string(), warn);
+#endif
     }
   } catch (const std::exception& e) {
     trace_.Error(e.what());

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,6 +41,9 @@ struct RunOptions {
   // A front end with a window sends the world's debug log and events here instead of the trace.
   engine::LogSink* log = nullptr;
   engine::EventSink* events = nullptr;
+  // A front end that keeps the stored settings its own way (the browser's storage) opens them
+  // here, unless `memory`; problems it meets go to `warn`.
+  std::function<std::unique_ptr<engine::PrefsStore>(std::function<void(std::string_view)> warn)> openStore;
 };
 
 class Runner {
@@ -65,6 +69,8 @@ class Runner {
   void RunFrames(long long n) { StepFrames(n); }
   double frameSeconds() const { return options_.dt; }
   Trace& trace() { return trace_; }
+  // The scene the script booted; empty before a boot.
+  const std::string& sceneName() const { return scene_; }
   // Opens the stored settings the options name, unless open; false, with an error in the trace,
   // when they cannot be opened. Running a script opens them too.
   bool OpenStore();

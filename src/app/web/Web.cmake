@@ -1,0 +1,42 @@
+# The web build: the runner for node (`mergemarch-headless.js`, the real file system through
+# NODERAWFS, one file with its wasm inside) and the page (`page/`: index.html, game.js,
+# game.wasm, game.data with the content and the font).
+
+set(MM_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(MM_WEB_FONT_SOURCE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf CACHE FILEPATH "font the page's glyphs are cut from")
+
+# The page has no sound yet, so the clips stay out of its download.
+# The page carries only the glyphs the renderer bakes (Latin-1 and the few signs of Font.cpp): a
+# twentieth of the whole font, the same pixels.
+find_program(MM_PYFTSUBSET pyftsubset REQUIRED)
+set(MM_WEB_FONT ${CMAKE_BINARY_DIR}/font.ttf)
+add_custom_command(OUTPUT ${MM_WEB_FONT}
+  COMMAND ${MM_PYFTSUBSET} ${MM_WEB_FONT_SOURCE} --output-file=${MM_WEB_FONT}
+          --unicodes=U+0020-007E,U+00A0-00FF,U+2022,U+2026,U+20AC,U+2190-2193,U+2605,U+2665
+          --layout-features= --no-hinting --desubroutinize
+  DEPENDS ${MM_WEB_FONT_SOURCE} VERBATIM)
+add_custom_target(mm_web_font DEPENDS ${MM_WEB_FONT})
+
+target_link_options(mergemarch-headless PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
+                    -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)
+
+file(GLOB MM_RENDER_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../../render/*.cpp)
+add_library(mm_render STATIC ${MM_RENDER_SOURCES})
+target_link_libraries(mm_render PUBLIC mm_platform)
+target_include_directories(mm_render SYSTEM PRIVATE ${MM_WEB_INCLUDE}/stb)
+target_compile_definitions(mm_render PRIVATE MM_FONT_PATH="/font.ttf")
+
+set(MM_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
+add_executable(mergemarch-web ${MM_WEB_DIR}/main.cpp ${MM_WEB_DIR}/LocalStorage.cpp
+                              ${MM_WEB_DIR}/../desktop/PointerRouter.cpp ${MM_WEB_DIR}/../desktop/ScreenFit.cpp)
+target_link_libraries(mergemarch-web PRIVATE mm_render mm_headless mm_web_prefs nlohmann_json::nlohmann_json)
+set_target_properties(mergemarch-web PROPERTIES OUTPUT_NAME game SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${MM_PAGE_DIR})
+target_link_options(mergemarch-web PRIVATE
+  -sENVIRONMENT=web -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sALLOW_MEMORY_GROWTH=1
+  -sEXPORTED_FUNCTIONS=_main,_mm_snapshot,_mm_screen,_mm_button_center,_mm_area_center
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,ccall
+  "--preload-file=${MM_ASSETS_DIR}@/assets" "--exclude-file=*.wav" "--preload-file=${MM_WEB_FONT}@/font.ttf")
+add_dependencies(mergemarch-web mm_web_font)
+set_property(TARGET mergemarch-web APPEND PROPERTY LINK_DEPENDS ${MM_WEB_FONT})
+add_custom_command(TARGET mergemarch-web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${MM_WEB_DIR}/index.html ${MM_PAGE_DIR}/index.html)

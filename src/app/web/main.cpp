@@ -1,0 +1,269 @@
+// The game in a browser page: WebGL 1 through the GLES2 renderer, the mouse or the first finger
+// as the one pointer (routed as in the desktop window), settings in localStorage, and the pause
+// state when the tab is hidden.
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/desktop/PointerRouter.h"
+#include "app/desktop/ScreenFit.h"
+#include "app/headless/Runner.h"
+#include "app/headless/Snapshot.h"
+#include "app/web/BrowserPrefs.h"
+#include "framework/core/GameBrain.h"
+#include "framework/core/states/StateBrain.h"
+#include "framework/core/ui/UITemplate.h"
+#include "game/board/BuyState.h"
+#include "platform/Camera.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "render/Renderer.h"
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+struct Page {
+  std::unique_ptr<headless::Runner> runner;
+  engine::World* world = nullptr;
+  render::Renderer renderer;
+  desktop::PointerRouter pointer;
+  desktop::ScreenFit fit;
+  int drawableWidth = 1, drawableHeight = 1;
+  double cssWidth = 1, cssHeight = 1;
+  int touchId = -1;  // the finger that is the pointer; -1: none
+  double lastTime = -1;
+  bool hidden = false;
+  bool firstFrameDrawn = false;
+  engine::StderrLogSink log;
+};
+
+Page* page = nullptr;
+
+// clang-format off
+EM_JS(void, mm_page_failed, (const char* message), {
+  if (typeof Module.showError === "function") Module.showError(UTF8ToString(message));
+});
+EM_JS(void, mm_first_frame_drawn, (), {
+  if (typeof Module.onFirstFrame === "function") Module.onFirstFrame();
+});
+EM_JS(void, mm_page_ready, (), {
+  if (typeof Module.onGameReady === "function") Module.onGameReady();
+});
+// clang-format on
+
+// The canvas fills the window; its drawing buffer has the device's pixels.
+void Refit() {
+  emscripten_get_element_css_size(kCanvas, &page->cssWidth, &page->cssHeight);
+  const double ratio = emscripten_get_device_pixel_ratio();
+  page->drawableWidth = std::max(1, static_cast<int>(std::lround(page->cssWidth * ratio)));
+  page->drawableHeight = std::max(1, static_cast<int>(std::lround(page->cssHeight * ratio)));
+  emscripten_set_canvas_element_size(kCanvas, page->drawableWidth, page->drawableHeight);
+  page->fit = desktop::FitScreen(page->drawableWidth, page->drawableHeight);
+  const float w = static_cast<float>(page->fit.width), h = static_cast<float>(page->fit.height);
+  if (page->world) page->world->SetScreen({page->fit.width, page->fit.height, {0, 0, w, h}});
+}
+
+// Page coordinates are CSS pixels from the canvas's top left; the world's from the bottom left.
+engine::Vec2 ToScreen(double x, double y) {
+  const double sx = page->fit.width / std::max(page->cssWidth, 1.0);
+  const double sy = page->fit.height / std::max(page->cssHeight, 1.0);
+  return {static_cast<float>(x * sx), static_cast<float>(page->fit.height - y * sy)};
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
+  if (!page->world) return EM_TRUE;
+  const engine::Vec2 at = ToScreen(e->targetX, e->targetY);
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 0)
+    page->pointer.Press(*page->world, at);
+  else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE)
+    page->pointer.Move(at);
+  else if (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button == 0)
+    page->pointer.Release(at);
+  return EM_TRUE;
+}
+
+// The game is single-touch: the first finger down is the pointer until it lifts; others are ignored.
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
+  if (!page->world) return EM_TRUE;
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    const engine::Vec2 at = ToScreen(t.targetX, t.targetY);
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART && page->touchId < 0) {
+      page->touchId = t.identifier;
+      page->pointer.Press(*page->world, at);
+    } else if (t.identifier == page->touchId) {
+      if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+        page->pointer.Move(at);
+      } else if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+        page->touchId = -1;
+        page->pointer.Release(at);
+      }
+    }
+  }
+  // Handled here, so the page neither scrolls, zooms nor sends the touch again as a mouse.
+  return EM_TRUE;
+}
+
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
+  Refit();
+  return EM_FALSE;
+}
+
+// A hidden tab pauses a match in play, as the pause button would.
+void PauseIfPlaying() {
+  auto* brain = Vandrel::Core::GameBrain::Instance();
+  auto* state = brain ? brain->stateBrain()._currentState : nullptr;
+  if (!state || std::string(state->Name()) != "Gameplay") return;
+  auto* ui = page->world->FindFirstObjectOfType<Vandrel::Core::UI::UITemplate>();
+  if (!ui) return;
+  try {
+    ui->PauseButton();
+  } catch (const std::exception& e) {
+    page->world->ReportException("the pause of a hidden page", e);
+  }
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  page->hidden = e->hidden;
+  if (e->hidden && page->world) PauseIfPlaying();
+  return EM_FALSE;
+}
+
+EM_BOOL Frame(double timeMs, void*) {
+  // A long gap (a hidden tab, a debugger) counts as one ordinary frame, not a leap in the match.
+  double dt = page->lastTime < 0 ? 1.0 / 60.0 : (timeMs - page->lastTime) / 1000.0;
+  page->lastTime = timeMs;
+  if (dt <= 0 || dt > 0.1) dt = 1.0 / 60.0;
+  page->pointer.Report(*page->world);
+  page->world->RunFrame(dt);
+  page->renderer.Draw(*page->world, page->drawableWidth, page->drawableHeight, {page->pointer.heldButton()});
+  page->world->EndFrame();
+  if (!page->firstFrameDrawn) {
+    page->firstFrameDrawn = true;
+    mm_first_frame_drawn();
+  }
+  return EM_TRUE;
+}
+
+}  // namespace
+
+// For the page's tests: the runner's snapshot of the game now, as JSON.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* mm_snapshot() {
+  static std::string text;
+  if (!page || !page->world) return "null";
+  headless::SnapshotContext context;
+  context.scene = page->runner->sceneName();
+  context.progressions = &page->runner->trace().progressions();
+  text = headless::TakeSnapshot(context).dump();
+  return text.c_str();
+}
+
+// For the page's tests: the world's screen and the canvas's CSS size, to turn one into the other.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* mm_screen() {
+  static std::string text;
+  text = nlohmann::json{{"world", {page->fit.width, page->fit.height}},
+                        {"css", {page->cssWidth, page->cssHeight}}}
+             .dump();
+  return text.c_str();
+}
+
+// For the page's tests: the centre of the active button of that name, in world screen pixels;
+// null when there is none on screen.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* mm_button_center(const char* name) {
+  static std::string text;
+  text = "null";
+  if (!page || !page->world) return text.c_str();
+  page->world->ForEachObject([&](const engine::GameObject& o) {
+    if (o.name != name || !o.activeInHierarchy()) return;
+    auto* button = o.GetComponent<engine::Button>();
+    auto* rect = o.GetComponent<engine::RectTransform>();
+    if (!button || !button->enabled() || !rect) return;
+    const engine::ScreenRect r = rect->ScreenRectangle();
+    text = nlohmann::json{r.x + r.width / 2, r.y + r.height / 2}.dump();
+  });
+  return text.c_str();
+}
+
+// For the page's tests: the screen point of buy area `index`, as the runner's "tap area" aims.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* mm_area_center(int index) {
+  static std::string text;
+  text = "null";
+  BuyState* board = page && page->world ? BuyState::Instance() : nullptr;
+  engine::Camera* camera = board ? engine::Camera::main() : nullptr;
+  engine::GameObject* area = camera && index >= 0 ? board->Area(index) : nullptr;
+  if (area) {
+    const engine::Vec3 p = camera->WorldToScreenPoint(area->transform.position());
+    text = nlohmann::json{p.x, p.y}.dump();
+  }
+  return text.c_str();
+}
+
+int main() {
+  page = new Page();  // lives as long as the page
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 1;
+  attributes.minorVersion = 0;
+  attributes.alpha = EM_FALSE;
+  attributes.antialias = EM_TRUE;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
+  if (context <= 0) {
+    mm_page_failed("This browser cannot show the game: WebGL is turned off or not supported here.");
+    return 1;
+  }
+  emscripten_webgl_make_context_current(context);
+  Refit();
+
+  try {
+    page->renderer.Init(render::Renderer::DefaultFontPath());
+    headless::RunOptions options;
+    options.assetsDir = "/assets";
+    options.screenWidth = page->fit.width;
+    options.screenHeight = page->fit.height;
+    options.log = &page->log;
+    options.openStore =
+        [](std::function<void(std::string_view)> warn) -> std::unique_ptr<engine::PrefsStore> {
+      auto storage = web::OpenLocalStorage();
+      if (!storage) {
+        warn("this browser keeps no settings for the page: playing with settings in memory");
+        return std::make_unique<engine::MemoryPrefs>();
+      }
+      return std::make_unique<web::BrowserPrefs>(std::move(storage), warn);
+    };
+    page->runner = std::make_unique<headless::Runner>(options, std::cerr);
+    const int status = page->runner->RunScript("boot\n", std::cerr);
+    page->world = page->runner->world();
+    if (status != headless::kOk || !page->world) {
+      mm_page_failed("The game could not start; the browser's console says why.");
+      return 1;
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "mergemarch: " << e.what() << '\n';
+    mm_page_failed("The game could not start; the browser's console says why.");
+    return 1;
+  }
+  Refit();
+
+  emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouse);
+  emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+  emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+  emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+  emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnResize);
+  emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
+  emscripten_request_animation_frame_loop(Frame, nullptr);
+  mm_page_ready();
+  return 0;
+}
