@@ -3,6 +3,8 @@
 // play (goal: none). The battle is the game's own: the first level with every piece so tough that
 // nobody falls, our units sent down all three roads and the enemy spawner called many times, so the
 // roads fill with walking, fighting, health-barred units; then one frame is drawn over and over.
+// Each crowd is drawn both ways, batched (as the game draws) and one draw call per shape (the way
+// the renderer used to draw), so one run shows the two side by side.
 
 #include <benchmark/benchmark.h>
 
@@ -161,27 +163,37 @@ std::uint64_t Mallocs() {
 }
 
 // Drawing alone: what the renderer costs for a still frame of the battle, into a framebuffer of
-// the phone's size (1080) or of the default window's (540 wide). MM_BENCH_PNG=FILE keeps a picture.
+// the phone's size (1080) or of the default window's (540 wide), batched or a call per shape.
+// MM_BENCH_PNG=FILE keeps a picture.
 void BM_DrawBusyBattle(benchmark::State& state) {
   Battle& battle = Battle::Shared();
   battle.Crowd(static_cast<int>(state.range(0)));
   const int width = static_cast<int>(state.range(1)), height = width * kHeight / kWidth;
+  battle.renderer.SetBatching(state.range(2) != 0);
   for (int i = 0; i < 10; ++i) battle.DrawOnly(width, height);  // buffers reach their steady sizes
   if (const char* png = std::getenv("MM_BENCH_PNG"))
     desktop::WritePng(png, width, height, desktop::ReadFramebuffer(width, height));
   const std::uint64_t allocs = bench::AllocationCount(), mallocs = Mallocs();
   for (auto _ : state) battle.DrawOnly(width, height);
   Report(state, battle, bench::AllocationCount() - allocs, Mallocs() - mallocs);
+  battle.renderer.SetBatching(true);
 }
-// In order of a growing crowd: the battle only ever grows.
+// In order of a growing crowd: the battle only ever grows. 0, 30 and 95 enemies a road make
+// about 14, 114 and 300 units.
 BENCHMARK(BM_DrawBusyBattle)
-    ->Args({5, kWidth})
-    ->Args({5, kWidth / 2})
-    ->Args({15, kWidth})
-    ->Args({15, kWidth / 2})
-    ->Args({30, kWidth})
-    ->Args({30, kWidth / 2})
-    ->ArgNames({"enemiesPerRoad", "width"})
+    ->Args({5, kWidth, 1})
+    ->Args({5, kWidth, 0})
+    ->Args({5, kWidth / 2, 1})
+    ->Args({5, kWidth / 2, 0})
+    ->Args({15, kWidth, 1})
+    ->Args({15, kWidth, 0})
+    ->Args({30, kWidth, 1})
+    ->Args({30, kWidth, 0})
+    ->Args({30, kWidth / 2, 1})
+    ->Args({30, kWidth / 2, 0})
+    ->Args({95, kWidth, 1})
+    ->Args({95, kWidth, 0})
+    ->ArgNames({"enemiesPerRoad", "width", "batched"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -12,6 +12,7 @@
 #include "render/Font.h"
 #include "render/GlProgram.h"
 #include "render/Mat4.h"
+#include "render/MeshBatch.h"
 #include "render/MeshLibrary.h"
 #include "render/Motion.h"
 #include "render/UiBatch.h"
@@ -52,6 +53,12 @@ class Renderer {
 
   const RenderStats& stats() const { return stats_; }
 
+  // Off: every shape is a draw call of its own with its placement and colour in uniforms, as the
+  // renderer once drew. Kept as the reference the batched picture is checked against, and for the
+  // bench's before and after; the front ends leave it on.
+  void SetBatching(bool on) { batching_ = on; }
+  bool batching() const { return batching_; }
+
   // The font a build finds through CMake, or the Debian path.
   static std::string DefaultFontPath();
 
@@ -75,14 +82,18 @@ class Renderer {
   void DrawShape(Shape shape, const Mat4& model, const engine::Color& color);
   void AddWorldUi(const WorldUi& item);
   void VisitCanvas(const engine::GameObject& o, const UiRect& parentRect, const UiPlace& place);
-  void FlushUi(const Mat4& matrix, bool depthTest);
+  void FlushMeshes();
+  // `slot`: which of the two UI buffers, one for the scene's UI and one for the canvas's.
+  void FlushUi(const Mat4& matrix, bool depthTest, int slot);
 
-  GlProgram meshProgram_, uiProgram_;
+  GlProgram shapeProgram_, batchProgram_, uiProgram_;
   GLint uMvp_ = -1, uNormal_ = -1, uColor_ = -1, uToLight_ = -1, uLight_ = -1;
+  GLint uViewProjection_ = -1;
   GLint uUiMatrix_ = -1, uAtlas_ = -1;
-  GLuint meshVbo_ = 0, meshIbo_ = 0, uiVbo_ = 0, atlasTexture_ = 0;
-  std::size_t uiVboCapacity_ = 0;  // in vertices
+  GLuint meshVbo_ = 0, meshIbo_ = 0, batchVbo_ = 0, batchIbo_ = 0, uiVbo_[2] = {}, atlasTexture_ = 0;
+  std::size_t batchVboBytes_ = 0, batchIboBytes_ = 0, uiVboBytes_[2] = {};  // what each buffer holds
   MeshLibrary shapes_;
+  MeshBatch batch_;
   Font font_;
   Motion motion_;
   UiBatch ui_;
@@ -94,6 +105,7 @@ class Renderer {
   float canvasPixel_ = 1;              // canvas pixels per framebuffer pixel
   bool hasCamera_ = false;
   bool deferring_ = false;  // gathering see-through models for later, rather than drawing them
+  bool batching_ = true;
   FrameInput input_;
   std::vector<Deferred> transparent_;
   std::vector<WorldUi> worldUi_;
