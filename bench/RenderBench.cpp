@@ -144,6 +144,7 @@ void Report(benchmark::State& state, const Battle& b, std::uint64_t allocs, std:
   const auto frames = static_cast<double>(state.iterations());
   state.counters["units"] = b.units;
   state.counters["meshes"] = static_cast<double>(b.renderer.stats().meshes);
+  state.counters["triangles"] = static_cast<double>(b.renderer.stats().triangles);
   state.counters["uiQuads"] = static_cast<double>(b.renderer.stats().uiQuads);
   state.counters["drawCalls"] = static_cast<double>(b.renderer.stats().drawCalls);
   state.counters["allocs/frame"] = static_cast<double>(allocs) / frames;

@@ -405,6 +405,7 @@ void Renderer::DrawShape(Shape shape, const Mat4& model, const engine::Color& co
   glDrawElements(
       GL_TRIANGLES, static_cast<GLsizei>(r.indexCount), GL_UNSIGNED_SHORT,
       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(r.firstIndex) * sizeof(std::uint16_t)));
+  stats_.triangles += r.indexCount / 3;
   ++stats_.drawCalls;
 }
 
@@ -417,6 +418,7 @@ void Renderer::FlushMeshes() {
   // reads would make the driver wait for it.
   Stream(GL_ARRAY_BUFFER, batchVbo_, v.data(), v.size() * sizeof(LitVertex), batchVboBytes_);
   const std::vector<std::uint16_t>& i = batch_.indices();
+  stats_.triangles += i.size() / 3;
   Stream(GL_ELEMENT_ARRAY_BUFFER, batchIbo_, i.data(), i.size() * sizeof(std::uint16_t), batchIboBytes_);
   for (GLuint a = 2; a < 5; ++a) glDisableVertexAttribArray(a);
   glEnableVertexAttribArray(0);
