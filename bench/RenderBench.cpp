@@ -83,6 +83,7 @@ struct Battle {
   engine::World* world = nullptr;
   int units = 0;
   int spawned = 0;
+  bool counted = false;
 
   static headless::RunOptions Options() {
     headless::RunOptions o;
@@ -105,12 +106,14 @@ struct Battle {
   void Crowd(int enemiesPerRoad) {
     EnemySpawner* spawner = EnemySpawner::Instance();
     if (!spawner) throw std::runtime_error("the level has no enemy spawner");
-    if (spawned >= enemiesPerRoad) return;
+    if (counted && spawned >= enemiesPerRoad) return;
+    counted = true;
     for (; spawned < enemiesPerRoad; ++spawned) {
       for (int road = 0; road < 3; ++road) spawner->enemySpawn(road);
       for (int f = 0; f < 20; ++f) world->Step(1.0 / 60);
     }
-    for (int f = 0; f < 120; ++f) world->Step(1.0 / 60);
+    if (enemiesPerRoad > 0)
+      for (int f = 0; f < 120; ++f) world->Step(1.0 / 60);
     if (GameManager* match = GameManager::Instance(); !match || match->isFinish)
       throw std::runtime_error("the battle ended before it could be drawn");
     units = 0;
@@ -179,9 +182,11 @@ void BM_DrawBusyBattle(benchmark::State& state) {
   Report(state, battle, bench::AllocationCount() - allocs, Mallocs() - mallocs);
   battle.renderer.SetBatching(true);
 }
-// In order of a growing crowd: the battle only ever grows. 0, 30 and 95 enemies a road make
-// about 14, 114 and 300 units.
+// In order of a growing crowd: the battle only ever grows. Its start (no extra enemies) has about
+// 20 units, 30 extra enemies a road make about 114 and 95 about 300.
 BENCHMARK(BM_DrawBusyBattle)
+    ->Args({0, kWidth, 1})
+    ->Args({0, kWidth, 0})
     ->Args({5, kWidth, 1})
     ->Args({5, kWidth, 0})
     ->Args({5, kWidth / 2, 1})
@@ -207,8 +212,9 @@ void BM_PlayAndDrawBusyBattle(benchmark::State& state) {
   for (auto _ : state) battle.Frame();
   Report(state, battle, bench::AllocationCount() - allocs, Mallocs() - mallocs);
 }
+// Run after the drawing benchmarks, so at their biggest crowd.
 BENCHMARK(BM_PlayAndDrawBusyBattle)
-    ->Arg(30)
+    ->Arg(95)
     ->ArgName("enemiesPerRoad")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
