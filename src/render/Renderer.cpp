@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <typeinfo>
 
 #include "platform/Animator.h"
@@ -80,7 +81,8 @@ void main() {
 )";
 
 // Rectangles are cut by their rounded outline's signed distance; glyphs by the atlas's coverage.
-constexpr const char* kUiFragment = R"(
+// The UI shader takes both kinds in one draw; UiOrder's draws each take the half they need.
+constexpr const char* kUiFragmentHead = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
@@ -93,13 +95,16 @@ varying vec4 vShape;
 varying vec3 vStyle;
 void main() {
   float coverage;
-  if (vStyle.y > 0.5) {
+)";
+constexpr const char* kGlyphCoverage = R"(
     coverage = texture2D(uAtlas, vUv).a;
-  } else {
+)";
+constexpr const char* kRectangleCoverage = R"(
     vec2 q = abs(vShape.xy) - vShape.zw + vec2(vStyle.x);
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vStyle.x;
     coverage = clamp(0.5 - d / max(vStyle.z, 0.0001), 0.0, 1.0);
-  }
+)";
+constexpr const char* kUiFragmentTail = R"(
   gl_FragColor = vec4(vColor.rgb, vColor.a * coverage);
 }
 )";
@@ -163,15 +168,23 @@ void Renderer::Init(const std::string& fontPath) {
   font_.Load(fontPath, 64);
   shapeProgram_.Build("shape", kShapeVertex, kMeshFragment, kShapeAttributes, 2);
   batchProgram_.Build("mesh", kBatchVertex, kMeshFragment, kBatchAttributes, 2);
-  uiProgram_.Build("ui", kUiVertex, kUiFragment, kUiAttributes, 5);
+  const std::string both = std::string(kUiFragmentHead) + "  if (vStyle.y > 0.5) {" + kGlyphCoverage +
+                           "  } else {" + kRectangleCoverage + "  }" + kUiFragmentTail;
+  const std::string glyphs = std::string(kUiFragmentHead) + kGlyphCoverage + kUiFragmentTail;
+  const std::string rectangles = std::string(kUiFragmentHead) + kRectangleCoverage + kUiFragmentTail;
+  uiPrograms_[kUiBoth].Build("ui", kUiVertex, both.c_str(), kUiAttributes, 5);
+  uiPrograms_[kUiGlyphs].Build("glyph", kUiVertex, glyphs.c_str(), kUiAttributes, 5);
+  uiPrograms_[kUiRectangles].Build("rectangle", kUiVertex, rectangles.c_str(), kUiAttributes, 5);
   uMvp_ = shapeProgram_.Uniform("uMvp");
   uNormal_ = shapeProgram_.Uniform("uNormal");
   uColor_ = shapeProgram_.Uniform("uColor");
   uToLight_ = shapeProgram_.Uniform("uToLight");
   uLight_ = shapeProgram_.Uniform("uLight");
   uViewProjection_ = batchProgram_.Uniform("uViewProjection");
-  uUiMatrix_ = uiProgram_.Uniform("uMatrix");
-  uAtlas_ = uiProgram_.Uniform("uAtlas");
+  for (int p = 0; p < 3; ++p) {
+    uUiMatrix_[p] = uiPrograms_[p].Uniform("uMatrix");
+    uAtlas_[p] = uiPrograms_[p].Uniform("uAtlas");
+  }
 
   GLuint buffers[6];
   glGenBuffers(6, buffers);
@@ -537,14 +550,13 @@ void Renderer::FlushUi(const Mat4& matrix, bool depthTest, int slot) {
   const std::vector<UiVertex>& v = ui_.vertices();
   if (v.empty()) return;
   stats_.uiQuads += ui_.quadCount();
-  glUseProgram(uiProgram_.id());
-  glUniformMatrix4fv(uUiMatrix_, 1, GL_FALSE, matrix.m);
-  glUniform1i(uAtlas_, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  const bool sorted = batching_ && order_.Plan(v, matrix);
+  const std::vector<UiVertex>& drawn = sorted ? order_.vertices() : v;
   // The scene's UI and the canvas's each have a buffer, so the second upload needn't wait for the
   // first draw.
-  Stream(GL_ARRAY_BUFFER, uiVbo_[slot], v.data(), v.size() * sizeof(UiVertex), uiVboBytes_[slot]);
+  Stream(GL_ARRAY_BUFFER, uiVbo_[slot], drawn.data(), drawn.size() * sizeof(UiVertex), uiVboBytes_[slot]);
   const GLsizei stride = sizeof(UiVertex);
   const struct {
     GLint size;
@@ -565,8 +577,19 @@ void Renderer::FlushUi(const Mat4& matrix, bool depthTest, int slot) {
     glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   BlendOn();
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
-  ++stats_.drawCalls;
+  const auto draw = [&](int program, std::uint32_t first, std::uint32_t count) {
+    glUseProgram(uiPrograms_[program].id());
+    glUniformMatrix4fv(uUiMatrix_[program], 1, GL_FALSE, matrix.m);
+    glUniform1i(uAtlas_[program], 0);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+    ++stats_.drawCalls;
+  };
+  if (sorted) {
+    for (const UiRun& run : order_.runs())
+      draw(run.textured ? kUiGlyphs : kUiRectangles, run.firstVertex, run.vertexCount);
+  } else {
+    draw(kUiBoth, 0, static_cast<std::uint32_t>(v.size()));
+  }
   ui_.Clear();
   // The mesh pass sets its own attributes; leave only the two it shares enabled.
   for (GLuint a = 2; a < 5; ++a) glDisableVertexAttribArray(a);

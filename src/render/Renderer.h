@@ -16,6 +16,7 @@
 #include "render/MeshLibrary.h"
 #include "render/Motion.h"
 #include "render/UiBatch.h"
+#include "render/UiOrder.h"
 
 namespace engine {
 class World;
@@ -87,10 +88,12 @@ class Renderer {
   // `slot`: which of the two UI buffers, one for the scene's UI and one for the canvas's.
   void FlushUi(const Mat4& matrix, bool depthTest, int slot);
 
-  GlProgram shapeProgram_, batchProgram_, uiProgram_;
+  // The UI's programs: both kinds of quad, glyphs only, rectangles only.
+  enum { kUiBoth, kUiGlyphs, kUiRectangles };
+  GlProgram shapeProgram_, batchProgram_, uiPrograms_[3];
   GLint uMvp_ = -1, uNormal_ = -1, uColor_ = -1, uToLight_ = -1, uLight_ = -1;
   GLint uViewProjection_ = -1;
-  GLint uUiMatrix_ = -1, uAtlas_ = -1;
+  GLint uUiMatrix_[3] = {-1, -1, -1}, uAtlas_[3] = {-1, -1, -1};
   GLuint meshVbo_ = 0, meshIbo_ = 0, batchVbo_ = 0, batchIbo_ = 0, uiVbo_[2] = {}, atlasTexture_ = 0;
   std::size_t batchVboBytes_ = 0, batchIboBytes_ = 0, uiVboBytes_[2] = {};  // what each buffer holds
   MeshLibrary shapes_;
@@ -98,6 +101,7 @@ class Renderer {
   Font font_;
   Motion motion_;
   UiBatch ui_;
+  UiOrder order_;
 
   Mat4 viewProjection_;
   engine::Vec3 cameraPosition_{}, cameraForward_{0, 0, 1};
