@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <sstream>
 #include <string>
 
@@ -143,8 +144,18 @@ struct Battle {
   }
 };
 
-void Report(benchmark::State& state, const Battle& b, std::uint64_t allocs, std::uint64_t mallocs) {
+// The CPU time of every thread of the process, the GL driver's rasterising threads among them: the
+// work a frame costs the machine, which a busy machine stretches less than the frame's wall time.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+void Report(benchmark::State& state, const Battle& b, std::uint64_t allocs, std::uint64_t mallocs,
+            double cpuMs) {
   const auto frames = static_cast<double>(state.iterations());
+  state.counters["allThreadsMs/frame"] = cpuMs / frames;
   state.counters["units"] = b.units;
   state.counters["meshes"] = static_cast<double>(b.renderer.stats().meshes);
   state.counters["triangles"] = static_cast<double>(b.renderer.stats().triangles);
@@ -178,8 +189,9 @@ void BM_DrawBusyBattle(benchmark::State& state) {
   if (const char* png = std::getenv("MM_BENCH_PNG"))
     desktop::WritePng(png, width, height, desktop::ReadFramebuffer(width, height));
   const std::uint64_t allocs = bench::AllocationCount(), mallocs = Mallocs();
+  const double cpu = ProcessCpuMs();
   for (auto _ : state) battle.DrawOnly(width, height);
-  Report(state, battle, bench::AllocationCount() - allocs, Mallocs() - mallocs);
+  Report(state, battle, bench::AllocationCount() - allocs, Mallocs() - mallocs, ProcessCpuMs() - cpu);
   battle.renderer.SetBatching(true);
 }
 // In order of a growing crowd: the battle only ever grows. Its start (no extra enemies) has about
@@ -209,8 +221,9 @@ void BM_PlayAndDrawBusyBattle(benchmark::State& state) {
   battle.Crowd(static_cast<int>(state.range(0)));
   for (int i = 0; i < 10; ++i) battle.Frame();
   const std::uint64_t allocs = bench::AllocationCount(), mallocs = Mallocs();
+  const double cpu = ProcessCpuMs();
   for (auto _ : state) battle.Frame();
-  Report(state, battle, bench::AllocationCount() - allocs, Mallocs() - mallocs);
+  Report(state, battle, bench::AllocationCount() - allocs, Mallocs() - mallocs, ProcessCpuMs() - cpu);
 }
 // Run after the drawing benchmarks, so at their biggest crowd.
 BENCHMARK(BM_PlayAndDrawBusyBattle)
