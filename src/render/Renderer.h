@@ -2,8 +2,11 @@
 // Draws a world's scene with OpenGL ES 2.0 (the part WebGL 1 also has): the models of its
 // MeshRenderers as simple lit shapes through the main camera, its world-space UI (texts, images
 // and bars under no canvas) as flat quads in their objects' planes, then every canvas's UI in
-// hierarchy order over the scene. Animator values move the models (see Motion.h). Needs a current
-// GL context from Init() on. A steady frame allocates nothing: every buffer is kept and reused.
+// hierarchy order over the scene. Animator values move the models (see Motion.h). A frame takes
+// a handful of draw calls however crowded the scene: the shapes are placed, lit and gathered on
+// the CPU (MeshBatch.h), the flat things sorted into a few draws of one kind (UiOrder.h). Needs a
+// current GL context from Init() on. A steady frame allocates nothing: every buffer is kept and
+// reused.
 
 #include <cstddef>
 #include <string>
