@@ -3,10 +3,13 @@
 // play (goal: none). The battle is the game's own: the first level with every piece so tough that
 // nobody falls, our units sent down all three roads and the enemy spawner called many times, so the
 // roads fill with walking, fighting, health-barred units; then one frame is drawn over and over.
+// Each crowd is drawn both ways, batched (as the game draws) and one draw call per shape (the way
+// the renderer used to draw), so one run shows the two side by side.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <sstream>
 #include <string>
 
@@ -81,6 +84,7 @@ struct Battle {
   engine::World* world = nullptr;
   int units = 0;
   int spawned = 0;
+  bool counted = false;
 
   static headless::RunOptions Options() {
     headless::RunOptions o;
@@ -103,12 +107,14 @@ struct Battle {
   void Crowd(int enemiesPerRoad) {
     EnemySpawner* spawner = EnemySpawner::Instance();
     if (!spawner) throw std::runtime_error("the level has no enemy spawner");
-    if (spawned >= enemiesPerRoad) return;
+    if (counted && spawned >= enemiesPerRoad) return;
+    counted = true;
     for (; spawned < enemiesPerRoad; ++spawned) {
       for (int road = 0; road < 3; ++road) spawner->enemySpawn(road);
       for (int f = 0; f < 20; ++f) world->Step(1.0 / 60);
     }
-    for (int f = 0; f < 120; ++f) world->Step(1.0 / 60);
+    if (enemiesPerRoad > 0)
+      for (int f = 0; f < 120; ++f) world->Step(1.0 / 60);
     if (GameManager* match = GameManager::Instance(); !match || match->isFinish)
       throw std::runtime_error("the battle ended before it could be drawn");
     units = 0;
@@ -138,10 +144,21 @@ struct Battle {
   }
 };
 
-void Report(benchmark::State& state, const Battle& b, std::uint64_t allocs, std::uint64_t mallocs) {
+// The CPU time of every thread of the process, the GL driver's rasterising threads among them: the
+// work a frame costs the machine, which a busy machine stretches less than the frame's wall time.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+void Report(benchmark::State& state, const Battle& b, std::uint64_t allocs, std::uint64_t mallocs,
+            double cpuMs) {
   const auto frames = static_cast<double>(state.iterations());
+  state.counters["allThreadsMs/frame"] = cpuMs / frames;
   state.counters["units"] = b.units;
   state.counters["meshes"] = static_cast<double>(b.renderer.stats().meshes);
+  state.counters["triangles"] = static_cast<double>(b.renderer.stats().triangles);
   state.counters["uiQuads"] = static_cast<double>(b.renderer.stats().uiQuads);
   state.counters["drawCalls"] = static_cast<double>(b.renderer.stats().drawCalls);
   state.counters["allocs/frame"] = static_cast<double>(allocs) / frames;
@@ -161,27 +178,40 @@ std::uint64_t Mallocs() {
 }
 
 // Drawing alone: what the renderer costs for a still frame of the battle, into a framebuffer of
-// the phone's size (1080) or of the default window's (540 wide). MM_BENCH_PNG=FILE keeps a picture.
+// the phone's size (1080) or of the default window's (540 wide), batched or a call per shape.
+// MM_BENCH_PNG=FILE keeps a picture.
 void BM_DrawBusyBattle(benchmark::State& state) {
   Battle& battle = Battle::Shared();
   battle.Crowd(static_cast<int>(state.range(0)));
   const int width = static_cast<int>(state.range(1)), height = width * kHeight / kWidth;
+  battle.renderer.SetBatching(state.range(2) != 0);
   for (int i = 0; i < 10; ++i) battle.DrawOnly(width, height);  // buffers reach their steady sizes
   if (const char* png = std::getenv("MM_BENCH_PNG"))
     desktop::WritePng(png, width, height, desktop::ReadFramebuffer(width, height));
   const std::uint64_t allocs = bench::AllocationCount(), mallocs = Mallocs();
+  const double cpu = ProcessCpuMs();
   for (auto _ : state) battle.DrawOnly(width, height);
-  Report(state, battle, bench::AllocationCount() - allocs, Mallocs() - mallocs);
+  Report(state, battle, bench::AllocationCount() - allocs, Mallocs() - mallocs, ProcessCpuMs() - cpu);
+  battle.renderer.SetBatching(true);
 }
-// In order of a growing crowd: the battle only ever grows.
+// In order of a growing crowd: the battle only ever grows. Its start (no extra enemies) has about
+// 20 units, 30 extra enemies a road make about 114 and 95 about 300.
 BENCHMARK(BM_DrawBusyBattle)
-    ->Args({5, kWidth})
-    ->Args({5, kWidth / 2})
-    ->Args({15, kWidth})
-    ->Args({15, kWidth / 2})
-    ->Args({30, kWidth})
-    ->Args({30, kWidth / 2})
-    ->ArgNames({"enemiesPerRoad", "width"})
+    ->Args({0, kWidth, 1})
+    ->Args({0, kWidth, 0})
+    ->Args({5, kWidth, 1})
+    ->Args({5, kWidth, 0})
+    ->Args({5, kWidth / 2, 1})
+    ->Args({5, kWidth / 2, 0})
+    ->Args({15, kWidth, 1})
+    ->Args({15, kWidth, 0})
+    ->Args({30, kWidth, 1})
+    ->Args({30, kWidth, 0})
+    ->Args({30, kWidth / 2, 1})
+    ->Args({30, kWidth / 2, 0})
+    ->Args({95, kWidth, 1})
+    ->Args({95, kWidth, 0})
+    ->ArgNames({"enemiesPerRoad", "width", "batched"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -191,11 +221,13 @@ void BM_PlayAndDrawBusyBattle(benchmark::State& state) {
   battle.Crowd(static_cast<int>(state.range(0)));
   for (int i = 0; i < 10; ++i) battle.Frame();
   const std::uint64_t allocs = bench::AllocationCount(), mallocs = Mallocs();
+  const double cpu = ProcessCpuMs();
   for (auto _ : state) battle.Frame();
-  Report(state, battle, bench::AllocationCount() - allocs, Mallocs() - mallocs);
+  Report(state, battle, bench::AllocationCount() - allocs, Mallocs() - mallocs, ProcessCpuMs() - cpu);
 }
+// Run after the drawing benchmarks, so at their biggest crowd.
 BENCHMARK(BM_PlayAndDrawBusyBattle)
-    ->Arg(30)
+    ->Arg(95)
     ->ArgName("enemiesPerRoad")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -13,6 +13,10 @@ Shape ShapeByName(std::string_view name) {
   return Shape::Box;
 }
 
+bool IsClosed(Shape shape) {
+  return shape == Shape::Box || shape == Shape::Sphere || shape == Shape::Cylinder || shape == Shape::Capsule;
+}
+
 MeshLibrary::MeshLibrary() {
   AddBox();
   AddSphere();
@@ -24,10 +28,12 @@ MeshLibrary::MeshLibrary() {
 
 void MeshLibrary::Begin(Shape) {
   begin_ = static_cast<std::uint32_t>(indices_.size());
+  beginVertex_ = static_cast<std::uint32_t>(vertices_.size());
 }
 
 void MeshLibrary::End(Shape s) {
-  ranges_[static_cast<int>(s)] = {begin_, static_cast<std::uint32_t>(indices_.size()) - begin_};
+  ranges_[static_cast<int>(s)] = {begin_, static_cast<std::uint32_t>(indices_.size()) - begin_, beginVertex_,
+                                  static_cast<std::uint32_t>(vertices_.size()) - beginVertex_};
 }
 
 std::uint16_t MeshLibrary::Vertex(float px, float py, float pz, float nx, float ny, float nz) {
@@ -36,6 +42,13 @@ std::uint16_t MeshLibrary::Vertex(float px, float py, float pz, float nx, float 
 }
 
 void MeshLibrary::Triangle(std::uint16_t a, std::uint16_t b, std::uint16_t c) {
+  // A lathe's poles and the seams between a cylinder's caps and wall make triangles of no area:
+  // they draw nothing, so they are not kept.
+  const MeshVertex &p = vertices_[a], &q = vertices_[b], &r = vertices_[c];
+  const float ux = q.px - p.px, uy = q.py - p.py, uz = q.pz - p.pz;
+  const float vx = r.px - p.px, vy = r.py - p.py, vz = r.pz - p.pz;
+  const float cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
+  if (cx * cx + cy * cy + cz * cz < 1e-12f) return;
   indices_.push_back(a);
   indices_.push_back(b);
   indices_.push_back(c);
@@ -56,8 +69,16 @@ void MeshLibrary::AddBox() {
       v[i] = Vertex(f[0] * 0.5f + f[3] * a + f[6] * b, f[1] * 0.5f + f[4] * a + f[7] * b,
                     f[2] * 0.5f + f[5] * a + f[8] * b, f[0], f[1], f[2]);
     }
-    Triangle(v[0], v[1], v[2]);
-    Triangle(v[0], v[2], v[3]);
+    // Counter-clockwise from outside: the face's two axes turn about its normal, or the other way.
+    const float turn = f[0] * (f[4] * f[8] - f[5] * f[7]) + f[1] * (f[5] * f[6] - f[3] * f[8]) +
+                       f[2] * (f[3] * f[7] - f[4] * f[6]);
+    if (turn > 0) {
+      Triangle(v[0], v[1], v[2]);
+      Triangle(v[0], v[2], v[3]);
+    } else {
+      Triangle(v[0], v[2], v[1]);
+      Triangle(v[0], v[3], v[2]);
+    }
   }
   End(Shape::Box);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The unit shapes a MeshRenderer can name, each filling the box from -0.5 to 0.5 on every axis so
 // that the renderer's size is simply a scale. Built once into one vertex and one index buffer.
+// Every triangle has some area, and those of a closed shape turn counter-clockwise (by the right
+// hand) seen from outside, so the faces turned away from the eye can be told and left out.
 
 #include <cstdint>
 #include <string_view>
@@ -12,6 +14,9 @@ enum class Shape : std::uint8_t { Box, Sphere, Cylinder, Capsule, Quad, Disc, Co
 
 // A shape by its content name; an unknown name draws as a box.
 Shape ShapeByName(std::string_view name);
+// Whether the shape encloses a volume: its outside hides its inside. Quads and discs are flat and
+// seen from both sides.
+bool IsClosed(Shape shape);
 
 struct MeshVertex {
   float px, py, pz;
@@ -21,6 +26,8 @@ struct MeshVertex {
 struct MeshRange {
   std::uint32_t firstIndex = 0;  // into the shared index buffer
   std::uint32_t indexCount = 0;
+  std::uint32_t firstVertex = 0;  // the shape's own vertices, which its indices name
+  std::uint32_t vertexCount = 0;
 };
 
 class MeshLibrary {
@@ -50,7 +57,7 @@ class MeshLibrary {
   std::vector<MeshVertex> vertices_;
   std::vector<std::uint16_t> indices_;
   MeshRange ranges_[static_cast<int>(Shape::Count)];
-  std::uint32_t begin_ = 0;
+  std::uint32_t begin_ = 0, beginVertex_ = 0;
 };
 
 }  // namespace render

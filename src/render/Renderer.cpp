@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <typeinfo>
 
 #include "platform/Animator.h"
@@ -22,7 +23,9 @@ namespace render {
 
 namespace {
 
-constexpr const char* kMeshVertex = R"(
+// One shape a call, its placement and colour in uniforms: the reference picture the batch is
+// checked against.
+constexpr const char* kShapeVertex = R"(
 attribute vec3 aPosition;
 attribute vec3 aNormal;
 uniform mat4 uMvp;
@@ -36,6 +39,18 @@ void main() {
   float shade = uLight.x + uLight.y * max(dot(n, uToLight), 0.0);
   vColor = vec4(min(uColor.rgb * shade, vec3(1.0)), uColor.a);
   gl_Position = uMvp * vec4(aPosition, 1.0);
+}
+)";
+
+// The frame's shapes at once, already in the world and lit (see MeshBatch.h).
+constexpr const char* kBatchVertex = R"(
+attribute vec3 aPosition;
+attribute vec4 aColor;
+uniform mat4 uViewProjection;
+varying vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
@@ -66,7 +81,8 @@ void main() {
 )";
 
 // Rectangles are cut by their rounded outline's signed distance; glyphs by the atlas's coverage.
-constexpr const char* kUiFragment = R"(
+// The UI shader takes both kinds in one draw; UiOrder's draws each take the half they need.
+constexpr const char* kUiFragmentHead = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
@@ -79,18 +95,22 @@ varying vec4 vShape;
 varying vec3 vStyle;
 void main() {
   float coverage;
-  if (vStyle.y > 0.5) {
+)";
+constexpr const char* kGlyphCoverage = R"(
     coverage = texture2D(uAtlas, vUv).a;
-  } else {
+)";
+constexpr const char* kRectangleCoverage = R"(
     vec2 q = abs(vShape.xy) - vShape.zw + vec2(vStyle.x);
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vStyle.x;
     coverage = clamp(0.5 - d / max(vStyle.z, 0.0001), 0.0, 1.0);
-  }
+)";
+constexpr const char* kUiFragmentTail = R"(
   gl_FragColor = vec4(vColor.rgb, vColor.a * coverage);
 }
 )";
 
-constexpr const char* kMeshAttributes[] = {"aPosition", "aNormal"};
+constexpr const char* kShapeAttributes[] = {"aPosition", "aNormal"};
+constexpr const char* kBatchAttributes[] = {"aPosition", "aColor"};
 constexpr const char* kUiAttributes[] = {"aPosition", "aUv", "aColor", "aShape", "aStyle"};
 
 // A road slot's border: the second material rims the top of the first, this wide.
@@ -106,13 +126,24 @@ void BlendOn() {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+// Fills a streamed buffer, growing it to twice what was asked when it is too small, so a busier
+// frame now and then doesn't regrow it each time.
+void Stream(GLenum target, GLuint buffer, const void* data, std::size_t bytes, std::size_t& capacity) {
+  glBindBuffer(target, buffer);
+  if (bytes > capacity) {
+    capacity = bytes * 2;
+    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
 }  // namespace
 
 UiRect Renderer::UiPlace::Apply(const UiRect& r) const {
   return {r.x0 * scale + dx, r.y0 * scale + dy, r.x1 * scale + dx, r.y1 * scale + dy};
 }
 
-Renderer::Renderer() {
+Renderer::Renderer() : batch_(shapes_) {
   transparent_.reserve(256);
   worldUi_.reserve(512);
   canvases_.reserve(8);
@@ -120,8 +151,8 @@ Renderer::Renderer() {
 
 Renderer::~Renderer() {
   if (!ready_) return;
-  const GLuint buffers[] = {meshVbo_, meshIbo_, uiVbo_};
-  glDeleteBuffers(3, buffers);
+  const GLuint buffers[] = {meshVbo_, meshIbo_, batchVbo_, batchIbo_, uiVbo_[0], uiVbo_[1]};
+  glDeleteBuffers(6, buffers);
   glDeleteTextures(1, &atlasTexture_);
 }
 
@@ -135,19 +166,30 @@ std::string Renderer::DefaultFontPath() {
 
 void Renderer::Init(const std::string& fontPath) {
   font_.Load(fontPath, 64);
-  meshProgram_.Build("mesh", kMeshVertex, kMeshFragment, kMeshAttributes, 2);
-  uiProgram_.Build("ui", kUiVertex, kUiFragment, kUiAttributes, 5);
-  uMvp_ = meshProgram_.Uniform("uMvp");
-  uNormal_ = meshProgram_.Uniform("uNormal");
-  uColor_ = meshProgram_.Uniform("uColor");
-  uToLight_ = meshProgram_.Uniform("uToLight");
-  uLight_ = meshProgram_.Uniform("uLight");
-  uUiMatrix_ = uiProgram_.Uniform("uMatrix");
-  uAtlas_ = uiProgram_.Uniform("uAtlas");
+  shapeProgram_.Build("shape", kShapeVertex, kMeshFragment, kShapeAttributes, 2);
+  batchProgram_.Build("mesh", kBatchVertex, kMeshFragment, kBatchAttributes, 2);
+  const std::string both = std::string(kUiFragmentHead) + "  if (vStyle.y > 0.5) {" + kGlyphCoverage +
+                           "  } else {" + kRectangleCoverage + "  }" + kUiFragmentTail;
+  const std::string glyphs = std::string(kUiFragmentHead) + kGlyphCoverage + kUiFragmentTail;
+  const std::string rectangles = std::string(kUiFragmentHead) + kRectangleCoverage + kUiFragmentTail;
+  uiPrograms_[kUiBoth].Build("ui", kUiVertex, both.c_str(), kUiAttributes, 5);
+  uiPrograms_[kUiGlyphs].Build("glyph", kUiVertex, glyphs.c_str(), kUiAttributes, 5);
+  uiPrograms_[kUiRectangles].Build("rectangle", kUiVertex, rectangles.c_str(), kUiAttributes, 5);
+  uMvp_ = shapeProgram_.Uniform("uMvp");
+  uNormal_ = shapeProgram_.Uniform("uNormal");
+  uColor_ = shapeProgram_.Uniform("uColor");
+  uToLight_ = shapeProgram_.Uniform("uToLight");
+  uLight_ = shapeProgram_.Uniform("uLight");
+  uViewProjection_ = batchProgram_.Uniform("uViewProjection");
+  for (int p = 0; p < 3; ++p) {
+    uUiMatrix_[p] = uiPrograms_[p].Uniform("uMatrix");
+    uAtlas_[p] = uiPrograms_[p].Uniform("uAtlas");
+  }
 
-  GLuint buffers[3];
-  glGenBuffers(3, buffers);
-  meshVbo_ = buffers[0], meshIbo_ = buffers[1], uiVbo_ = buffers[2];
+  GLuint buffers[6];
+  glGenBuffers(6, buffers);
+  meshVbo_ = buffers[0], meshIbo_ = buffers[1], batchVbo_ = buffers[2], batchIbo_ = buffers[3];
+  uiVbo_[0] = buffers[4], uiVbo_[1] = buffers[5];
   glBindBuffer(GL_ARRAY_BUFFER, meshVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shapes_.vertices().size() * sizeof(MeshVertex)),
                shapes_.vertices().data(), GL_STATIC_DRAW);
@@ -155,7 +197,7 @@ void Renderer::Init(const std::string& fontPath) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(shapes_.indices().size() * sizeof(std::uint16_t)),
                shapes_.indices().data(), GL_STATIC_DRAW);
-  uiVboCapacity_ = 0;
+  batchVboBytes_ = batchIboBytes_ = uiVboBytes_[0] = uiVboBytes_[1] = 0;
 
   glGenTextures(1, &atlasTexture_);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
@@ -225,7 +267,9 @@ void Renderer::Draw(const engine::World& world, int width, int height, const Fra
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    glUseProgram(meshProgram_.id());
+  }
+  if (camera && !batching_) {
+    glUseProgram(shapeProgram_.id());
     glUniform3f(uToLight_, Lighting::kToLight.x, Lighting::kToLight.y, Lighting::kToLight.z);
     glUniform2f(uLight_, Lighting::kAmbient, Lighting::kDiffuse);
     glBindBuffer(GL_ARRAY_BUFFER, meshVbo_);
@@ -238,7 +282,8 @@ void Renderer::Draw(const engine::World& world, int width, int height, const Fra
                           reinterpret_cast<const void*>(offsetof(MeshVertex, nx)));
   }
 
-  // Opaque models are drawn as they are met; the rest is gathered for the passes after.
+  // Opaque models are drawn (or batched) as they are met; the rest is gathered for the passes after.
+  batch_.Clear(cameraPosition_);
   deferring_ = true;
   world.ForEachObject([&](const engine::GameObject& o) {
     if (!o.transform.parent()) VisitScene(o, Mat4::Identity());
@@ -249,14 +294,19 @@ void Renderer::Draw(const engine::World& world, int width, int height, const Fra
       // Far to near, so faded shells blend over what lies behind them.
       std::sort(transparent_.begin(), transparent_.end(),
                 [](const Deferred& a, const Deferred& b) { return a.depth > b.depth; });
-      BlendOn();
-      glDepthMask(GL_FALSE);
+      if (batching_) {
+        batch_.BeginBlended();
+      } else {
+        BlendOn();
+        glDepthMask(GL_FALSE);
+      }
       deferring_ = false;
       for (const Deferred& d : transparent_) DrawMesh(*d.mesh, d.model);
     }
+    FlushMeshes();
     for (const WorldUi& item : worldUi_) AddWorldUi(item);
     ui_.SetPlacement(nullptr);
-    FlushUi(viewProjection_, true);
+    FlushUi(viewProjection_, true, 0);
   }
 
   // Canvases by sorting order, keeping scene order among equals (insertion sort allocates nothing).
@@ -269,7 +319,7 @@ void Renderer::Draw(const engine::World& world, int width, int height, const Fra
     }
   const UiRect whole{0, 0, canvasWidth_, canvasHeight_};
   for (const engine::GameObject* canvas : canvases_) VisitCanvas(*canvas, whole, UiPlace{});
-  FlushUi(Mat4::Ortho(canvasWidth_, canvasHeight_), false);
+  FlushUi(Mat4::Ortho(canvasWidth_, canvasHeight_), false, 1);
 
   motion_.EndFrame();
   glDepthMask(GL_TRUE);
@@ -354,6 +404,11 @@ void Renderer::DrawMesh(const engine::MeshRenderer& mesh, const Mat4& model) {
 
 void Renderer::DrawShape(Shape shape, const Mat4& model, const engine::Color& color) {
   if (color.a <= 0) return;
+  ++stats_.meshes;
+  if (batching_) {
+    batch_.Add(shape, model, color);
+    return;
+  }
   const Mat4 mvp = viewProjection_ * model;
   float normal[9];
   NormalMatrix(model, normal);
@@ -364,8 +419,45 @@ void Renderer::DrawShape(Shape shape, const Mat4& model, const engine::Color& co
   glDrawElements(
       GL_TRIANGLES, static_cast<GLsizei>(r.indexCount), GL_UNSIGNED_SHORT,
       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(r.firstIndex) * sizeof(std::uint16_t)));
-  ++stats_.meshes;
+  stats_.triangles += r.indexCount / 3;
   ++stats_.drawCalls;
+}
+
+void Renderer::FlushMeshes() {
+  const std::vector<LitVertex>& v = batch_.vertices();
+  if (v.empty()) return;
+  glUseProgram(batchProgram_.id());
+  glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, viewProjection_.m);
+  // Both arrays go up once, before any draw reads them: refilling a buffer a queued draw still
+  // reads would make the driver wait for it.
+  Stream(GL_ARRAY_BUFFER, batchVbo_, v.data(), v.size() * sizeof(LitVertex), batchVboBytes_);
+  const std::vector<std::uint16_t>& i = batch_.indices();
+  stats_.triangles += i.size() / 3;
+  Stream(GL_ELEMENT_ARRAY_BUFFER, batchIbo_, i.data(), i.size() * sizeof(std::uint16_t), batchIboBytes_);
+  for (GLuint a = 2; a < 5; ++a) glDisableVertexAttribArray(a);
+  glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(1);
+  glEnable(GL_DEPTH_TEST);
+  bool blending = false;
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  for (const MeshRun& run : batch_.runs()) {
+    if (run.blended && !blending) {
+      // See-through shapes come last, far to near, and leave the depth as the opaque ones made it.
+      blending = true;
+      BlendOn();
+      glDepthMask(GL_FALSE);
+    }
+    const std::size_t at = static_cast<std::size_t>(run.firstVertex) * sizeof(LitVertex);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LitVertex),
+                          reinterpret_cast<const void*>(at + offsetof(LitVertex, x)));
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(LitVertex),
+                          reinterpret_cast<const void*>(at + offsetof(LitVertex, r)));
+    glDrawElements(
+        GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_SHORT,
+        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.firstIndex) * sizeof(std::uint16_t)));
+    ++stats_.drawCalls;
+  }
 }
 
 void Renderer::AddWorldUi(const WorldUi& item) {
@@ -457,23 +549,17 @@ void Renderer::VisitCanvas(const engine::GameObject& o, const UiRect& parentRect
   for (const engine::Transform* child : o.transform.children()) VisitCanvas(child->gameObject(), rect, here);
 }
 
-void Renderer::FlushUi(const Mat4& matrix, bool depthTest) {
+void Renderer::FlushUi(const Mat4& matrix, bool depthTest, int slot) {
   const std::vector<UiVertex>& v = ui_.vertices();
   if (v.empty()) return;
   stats_.uiQuads += ui_.quadCount();
-  glUseProgram(uiProgram_.id());
-  glUniformMatrix4fv(uUiMatrix_, 1, GL_FALSE, matrix.m);
-  glUniform1i(uAtlas_, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  if (v.size() > uiVboCapacity_) {
-    // Grows to twice what was asked, so a busier frame now and then doesn't regrow it each time.
-    uiVboCapacity_ = v.size() * 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVboCapacity_ * sizeof(UiVertex)), nullptr,
-                 GL_DYNAMIC_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(v.size() * sizeof(UiVertex)), v.data());
+  const bool sorted = batching_ && order_.Plan(v, matrix);
+  const std::vector<UiVertex>& drawn = sorted ? order_.vertices() : v;
+  // The scene's UI and the canvas's each have a buffer, so the second upload needn't wait for the
+  // first draw.
+  Stream(GL_ARRAY_BUFFER, uiVbo_[slot], drawn.data(), drawn.size() * sizeof(UiVertex), uiVboBytes_[slot]);
   const GLsizei stride = sizeof(UiVertex);
   const struct {
     GLint size;
@@ -494,8 +580,19 @@ void Renderer::FlushUi(const Mat4& matrix, bool depthTest) {
     glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   BlendOn();
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
-  ++stats_.drawCalls;
+  const auto draw = [&](int program, std::uint32_t first, std::uint32_t count) {
+    glUseProgram(uiPrograms_[program].id());
+    glUniformMatrix4fv(uUiMatrix_[program], 1, GL_FALSE, matrix.m);
+    glUniform1i(uAtlas_[program], 0);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+    ++stats_.drawCalls;
+  };
+  if (sorted) {
+    for (const UiRun& run : order_.runs())
+      draw(run.textured ? kUiGlyphs : kUiRectangles, run.firstVertex, run.vertexCount);
+  } else {
+    draw(kUiBoth, 0, static_cast<std::uint32_t>(v.size()));
+  }
   ui_.Clear();
   // The mesh pass sets its own attributes; leave only the two it shares enabled.
   for (GLuint a = 2; a < 5; ++a) glDisableVertexAttribArray(a);

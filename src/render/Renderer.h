@@ -2,8 +2,11 @@
 // Draws a world's scene with OpenGL ES 2.0 (the part WebGL 1 also has): the models of its
 // MeshRenderers as simple lit shapes through the main camera, its world-space UI (texts, images
 // and bars under no canvas) as flat quads in their objects' planes, then every canvas's UI in
-// hierarchy order over the scene. Animator values move the models (see Motion.h). Needs a current
-// GL context from Init() on. A steady frame allocates nothing: every buffer is kept and reused.
+// hierarchy order over the scene. Animator values move the models (see Motion.h). A frame takes
+// a handful of draw calls however crowded the scene: the shapes are placed, lit and gathered on
+// the CPU (MeshBatch.h), the flat things sorted into a few draws of one kind (UiOrder.h). Needs a
+// current GL context from Init() on. A steady frame allocates nothing: every buffer is kept and
+// reused.
 
 #include <cstddef>
 #include <string>
@@ -12,9 +15,11 @@
 #include "render/Font.h"
 #include "render/GlProgram.h"
 #include "render/Mat4.h"
+#include "render/MeshBatch.h"
 #include "render/MeshLibrary.h"
 #include "render/Motion.h"
 #include "render/UiBatch.h"
+#include "render/UiOrder.h"
 
 namespace engine {
 class World;
@@ -31,7 +36,8 @@ struct FrameInput {
 };
 
 struct RenderStats {
-  std::size_t meshes = 0;  // shapes drawn
+  std::size_t meshes = 0;     // shapes of the scene's models and their borders
+  std::size_t triangles = 0;  // of those shapes, as handed to GL
   std::size_t drawCalls = 0;
   std::size_t uiQuads = 0;  // rectangles and glyphs, scene and canvas
 };
@@ -51,6 +57,12 @@ class Renderer {
   void Draw(const engine::World& world, int width, int height, const FrameInput& input = {});
 
   const RenderStats& stats() const { return stats_; }
+
+  // Off: every shape is a draw call of its own with its placement and colour in uniforms, as the
+  // renderer once drew. Kept as the reference the batched picture is checked against, and for the
+  // bench's before and after; the front ends leave it on.
+  void SetBatching(bool on) { batching_ = on; }
+  bool batching() const { return batching_; }
 
   // The font a build finds through CMake, or the Debian path.
   static std::string DefaultFontPath();
@@ -75,17 +87,24 @@ class Renderer {
   void DrawShape(Shape shape, const Mat4& model, const engine::Color& color);
   void AddWorldUi(const WorldUi& item);
   void VisitCanvas(const engine::GameObject& o, const UiRect& parentRect, const UiPlace& place);
-  void FlushUi(const Mat4& matrix, bool depthTest);
+  void FlushMeshes();
+  // `slot`: which of the two UI buffers, one for the scene's UI and one for the canvas's.
+  void FlushUi(const Mat4& matrix, bool depthTest, int slot);
 
-  GlProgram meshProgram_, uiProgram_;
+  // The UI's programs: both kinds of quad, glyphs only, rectangles only.
+  enum { kUiBoth, kUiGlyphs, kUiRectangles };
+  GlProgram shapeProgram_, batchProgram_, uiPrograms_[3];
   GLint uMvp_ = -1, uNormal_ = -1, uColor_ = -1, uToLight_ = -1, uLight_ = -1;
-  GLint uUiMatrix_ = -1, uAtlas_ = -1;
-  GLuint meshVbo_ = 0, meshIbo_ = 0, uiVbo_ = 0, atlasTexture_ = 0;
-  std::size_t uiVboCapacity_ = 0;  // in vertices
+  GLint uViewProjection_ = -1;
+  GLint uUiMatrix_[3] = {-1, -1, -1}, uAtlas_[3] = {-1, -1, -1};
+  GLuint meshVbo_ = 0, meshIbo_ = 0, batchVbo_ = 0, batchIbo_ = 0, uiVbo_[2] = {}, atlasTexture_ = 0;
+  std::size_t batchVboBytes_ = 0, batchIboBytes_ = 0, uiVboBytes_[2] = {};  // what each buffer holds
   MeshLibrary shapes_;
+  MeshBatch batch_;
   Font font_;
   Motion motion_;
   UiBatch ui_;
+  UiOrder order_;
 
   Mat4 viewProjection_;
   engine::Vec3 cameraPosition_{}, cameraForward_{0, 0, 1};
@@ -94,6 +113,7 @@ class Renderer {
   float canvasPixel_ = 1;              // canvas pixels per framebuffer pixel
   bool hasCamera_ = false;
   bool deferring_ = false;  // gathering see-through models for later, rather than drawing them
+  bool batching_ = true;
   FrameInput input_;
   std::vector<Deferred> transparent_;
   std::vector<WorldUi> worldUi_;

@@ -1,6 +1,6 @@
 #pragma once
 // The flat things of a frame, in draw order: rounded rectangles (panels, buttons, bars, filled
-// from the left) and glyphs, as triangles of one vertex format, drawn by one shader in one call.
+// from the left) and glyphs, as triangles of one vertex format, drawn in a few calls (see UiOrder.h).
 // On the canvas the units are screen pixels; in the scene a matrix places the element's own units.
 
 #include <cstddef>

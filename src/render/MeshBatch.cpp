@@ -1,0 +1,156 @@
+#include "render/MeshBatch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "render/Lighting.h"
+
+namespace render {
+
+namespace {
+
+std::uint8_t Channel(float v) {
+  return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+}  // namespace
+
+MeshBatch::MeshBatch(const MeshLibrary& shapes) : library_(shapes) {
+  // A crowded battle's worth, so the first busy frames don't grow them one step at a time.
+  vertices_.reserve(256 * 1024);
+  indices_.reserve(1024 * 1024);
+  runs_.reserve(64);
+  placed_.resize(2048);
+}
+
+void MeshBatch::Clear(const engine::Vec3& eye) {
+  eye_ = eye;
+  vertices_.clear();
+  indices_.clear();
+  runs_.clear();
+  shapes_ = copies_ = 0;
+  blended_ = false;
+  placedCount_ = 0;
+  if (++frame_ == 0) {
+    // After four billion frames the numbers come round: start the table afresh.
+    for (Placed& p : placed_) p.frame = 0;
+    frame_ = 1;
+  }
+}
+
+bool MeshBatch::IsCopy(Shape shape, const Mat4& model, const engine::Color& color) {
+  std::uint64_t hash = 1469598103934665603ull ^ static_cast<std::uint64_t>(shape);
+  for (const float f : model.m) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    hash = (hash ^ bits) * 1099511628211ull;
+  }
+  hash ^= hash >> 29;
+  const std::size_t mask = placed_.size() - 1;
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    Placed& p = placed_[slot];
+    if (p.frame != frame_) {
+      p = {hash, frame_, shape, {}, color};
+      std::memcpy(p.model, model.m, sizeof p.model);
+      break;
+    }
+    if (p.hash == hash && p.shape == shape && std::memcmp(p.model, model.m, sizeof p.model) == 0) {
+      if (std::memcmp(&p.color, &color, sizeof color) == 0) return true;
+      p.color = color;
+      return false;
+    }
+  }
+  if (++placedCount_ * 2 > placed_.size()) {
+    // A bigger crowd than ever before: twice the table, everything placed so far moved over.
+    std::vector<Placed> old(placed_.size() * 2);
+    old.swap(placed_);
+    const std::size_t bigger = placed_.size() - 1;
+    for (const Placed& p : old) {
+      if (p.frame != frame_) continue;
+      std::size_t slot = p.hash & bigger;
+      while (placed_[slot].frame == frame_) slot = (slot + 1) & bigger;
+      placed_[slot] = p;
+    }
+  }
+  return false;
+}
+
+void MeshBatch::BeginBlended() {
+  blended_ = true;
+}
+
+void MeshBatch::Add(Shape shape, const Mat4& model, const engine::Color& color) {
+  if (color.a <= 0) return;
+  if (!blended_ && IsCopy(shape, model, color)) {
+    ++copies_;
+    return;
+  }
+  const MeshRange& range = library_.range(shape);
+  const std::uint32_t first = static_cast<std::uint32_t>(vertices_.size());
+  if (runs_.empty() || runs_.back().blended != blended_ ||
+      first - runs_.back().firstVertex + range.vertexCount > kMaxRunVertices)
+    runs_.push_back({first, static_cast<std::uint32_t>(indices_.size()), 0, blended_});
+  MeshRun& run = runs_.back();
+
+  float normal[9];
+  NormalMatrix(model, normal);
+  const float* m = model.m;
+  const std::uint8_t alpha = Channel(color.a);
+  const MeshVertex* source = library_.vertices().data() + range.firstVertex;
+  for (std::uint32_t i = 0; i < range.vertexCount; ++i) {
+    const MeshVertex& v = source[i];
+    LitVertex out;
+    out.x = m[0] * v.px + m[4] * v.py + m[8] * v.pz + m[12];
+    out.y = m[1] * v.px + m[5] * v.py + m[9] * v.pz + m[13];
+    out.z = m[2] * v.px + m[6] * v.py + m[10] * v.pz + m[14];
+    // The same light the shape-at-a-time shader gave each vertex: normalised world normal,
+    // ambient plus diffuse, each channel capped at one.
+    const float nx = normal[0] * v.nx + normal[3] * v.ny + normal[6] * v.nz;
+    const float ny = normal[1] * v.nx + normal[4] * v.ny + normal[7] * v.nz;
+    const float nz = normal[2] * v.nx + normal[5] * v.ny + normal[8] * v.nz;
+    const float length = std::sqrt(nx * nx + ny * ny + nz * nz);
+    const float facing =
+        length > 0
+            ? (nx * Lighting::kToLight.x + ny * Lighting::kToLight.y + nz * Lighting::kToLight.z) / length
+            : 0;
+    const float shade = Lighting::kAmbient + Lighting::kDiffuse * std::max(facing, 0.0f);
+    out.r = Channel(color.r * shade), out.g = Channel(color.g * shade), out.b = Channel(color.b * shade);
+    out.a = alpha;
+    vertices_.push_back(out);
+  }
+  const std::uint32_t base = first - run.firstVertex;
+  const std::uint16_t* index = library_.indices().data() + range.firstIndex;
+  const std::size_t before = indices_.size();
+  if (blended_ || !IsClosed(shape)) {
+    // A see-through shape shows its far side through its near one, in the order its triangles come.
+    for (std::uint32_t i = 0; i < range.indexCount; ++i)
+      indices_.push_back(static_cast<std::uint16_t>(index[i] - range.firstVertex + base));
+  } else {
+    // A triangle faces the eye when its outward normal points to the eye's side of its plane; a
+    // mirroring placement turns every outward normal inward.
+    const float a00 = m[0], a10 = m[1], a20 = m[2], a01 = m[4], a11 = m[5], a21 = m[6];
+    const float a02 = m[8], a12 = m[9], a22 = m[10];
+    const float det =
+        a00 * (a11 * a22 - a12 * a21) - a01 * (a10 * a22 - a12 * a20) + a02 * (a10 * a21 - a11 * a20);
+    const float outward = det < 0 ? -1.0f : 1.0f;
+    const LitVertex* placed = vertices_.data() + first;
+    for (std::uint32_t i = 0; i < range.indexCount; i += 3) {
+      const std::uint32_t i0 = index[i] - range.firstVertex, i1 = index[i + 1] - range.firstVertex,
+                          i2 = index[i + 2] - range.firstVertex;
+      const LitVertex &p = placed[i0], &q = placed[i1], &r = placed[i2];
+      const float ux = q.x - p.x, uy = q.y - p.y, uz = q.z - p.z;
+      const float vx = r.x - p.x, vy = r.y - p.y, vz = r.z - p.z;
+      const float nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+      const float toEye = nx * (eye_.x - p.x) + ny * (eye_.y - p.y) + nz * (eye_.z - p.z);
+      if (toEye * outward <= 0) continue;
+      indices_.push_back(static_cast<std::uint16_t>(i0 + base));
+      indices_.push_back(static_cast<std::uint16_t>(i1 + base));
+      indices_.push_back(static_cast<std::uint16_t>(i2 + base));
+    }
+  }
+  run.indexCount += static_cast<std::uint32_t>(indices_.size() - before);
+  ++shapes_;
+}
+
+}  // namespace render
