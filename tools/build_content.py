@@ -166,11 +166,11 @@ def board():
                 call("Board", "BuyState", "buyUIBUtton", i)]},
         ], [
             obj("Art", [mesh("box", (1.3, 0.06, 1.3), (0.45, 0.75, 0.3, 1))], position=[0, 0.12, 0]),
-            obj("Level Text", [text("LEVEL 1 $20", 24), {
+            obj("Level Text", [text(f"LEVEL 1 ${EGG_PRICES[0]}", 24), {
                 "type": "SetLevelMoney", "indexOfRank": i, "mergeState": a,
                 "textOfLevel": f"{a}/Level Text", "textOfUpgrade": f"{a}/Upgrade Text"}],
                 position=[0, 0.2, -0.55], rotation=[90, 0, 0], scale=[0.01, 0.01, 0.01]),
-            obj("Upgrade Text", [text("UPGRADE LEVEL 2 $200", 28)], active=False,
+            obj("Upgrade Text", [text(f"UPGRADE LEVEL 2 ${UPGRADE_PRICES[0]}", 28)], active=False,
                 position=[0, 0.2, -0.55], rotation=[90, 0, 0]),
         ], active=False, position=area_position(i), tag="DropArea"))
     return obj("Board", [{
@@ -238,7 +238,7 @@ def ui():
             obj("Level Display", [rect((0.5, 1), (0.5, 1), (20, -110), (360, 110)), image((0, 0, 0, 0.35))], [
                 obj("Level Title", [rect(*FULL), text("Level 1", 56)])]),
             obj("Money Display", [rect((0, 1), (0, 1), (180, -110), (300, 110)), image((0, 0, 0, 0.35))], [
-                obj("Money Text", [rect(*FULL), text("310", 56, (1, 0.85, 0.2, 1))])]),
+                obj("Money Text", [rect(*FULL), text(str(START_MONEY), 56, (1, 0.85, 0.2, 1))])]),
             # The upgrade button enters upgrade mode and shows the done button; done leaves it.
             ui_button("Upgrade Button", "Board", "BuyState", "OpenButton", (150, 150), size=(220, 140),
                       color=(0.2, 0.45, 0.85, 1), label="UPGRADE", arg=hud + "Done Button", amin=(0, 0),
@@ -297,31 +297,21 @@ def scene():
 
 ROAD_X = [-2.2, 0, 2.2]
 ROAD_START_Z = 0.8
-ROAD_END_Z = 15.0
-
-
 PATH_Y = 0.35
+START_MONEY = 310
 
 
-def spawn_plan(i):
-    """Enemy weights over the creature levels and the delays between spawns: both rise with the level."""
-    weights = {1: [100], 2: [80, 20], 3: [60, 35, 5], 4: [50, 35, 15], 5: [35, 35, 25, 5],
-               6: [25, 30, 30, 15], 7: [15, 25, 30, 20, 10]}[i]
-    timers = {1: (6, 10), 2: (5, 9), 3: (5, 8), 4: (4, 8), 5: (4, 7), 6: (3, 7), 7: (3, 6)}[i]
-    return weights, timers
-
-
-def level_world(i):
+def level_world(i, plan):
     root = f"Level {i}"
-    weights, (low, high) = spawn_plan(i)
-    half = (ROAD_END_Z - ROAD_START_Z) / 2
-    mid = (ROAD_START_Z + ROAD_END_Z) / 2
+    weights, (low, high), road_end = plan["weights"], plan["timers"], plan["road"]
+    half = (road_end - ROAD_START_Z) / 2
+    mid = (ROAD_START_Z + road_end) / 2
     roads, records, spawns = [], [], []
     for r, x in enumerate(ROAD_X):
         road = f"{root}/Battle/Road {r}"
         bend = 0.5 if r % 2 == 0 else -0.5
         roads.append(obj(f"Road {r}", [
-            mesh("box", (1.3, 0.05, ROAD_END_Z - ROAD_START_Z + 1), (0.78, 0.7, 0.55, 1)),
+            mesh("box", (1.3, 0.05, road_end - ROAD_START_Z + 1), (0.78, 0.7, 0.55, 1)),
             # From the player's slot to the enemy's flag, with a gentle bend.
             {"type": "BezierPath", "spacing": 0.05, "points": [
                 [0, PATH_Y, -half], [bend, PATH_Y, -half / 3], [-bend, PATH_Y, half / 3], [0, PATH_Y, half]]},
@@ -341,14 +331,30 @@ def level_world(i):
         records.append({"road": f"{road}/Slot", "ourFlag": f"{road}/Our Flag", "enemyFlag": f"{road}/Enemy Flag"})
         spawns.append({"enemySpawnAreas": f"{road}/Spawn Point", "path": road, "zorbitSpawnRate": weights})
     return {"type": "Template", "object": obj(root, None, [
-        obj("Match", [{"type": "GameManager", "startMoneey": 310, "moneyTemplate": {"asset": "Prefabs/Money Popup"}}]),
+        obj("Match", [{"type": "GameManager", "startMoneey": START_MONEY,
+                       "moneyTemplate": {"asset": "Prefabs/Money Popup"}}]),
         obj("Battle", [{"type": "FightList", "roadsList": records}], roads),
         obj("Enemies", [{"type": "EnemySpawner", "enemysRoad": spawns, "startHeight": PATH_Y}]),
     ])}
 
 
-LEVELS = [("Id", "Meadow"), ("Id", "Riverside"), ("Id", "Old Mill"), ("Bonus", "Golden Hatchery"),
-          ("Id", "Stony Pass"), ("Name", "Crossroads"), ("Id", "Frost Ridge")]
+def plan(kind, name, weights, timers, road=15.0):
+    """One level: how its title is made, its name, the enemy weights over the creature levels (percent,
+    from level 1 up), the delays between a road's spawns (whole seconds, the upper one left out) and the
+    far end of its roads."""
+    assert sum(weights) == 100, name
+    return {"kind": kind, "name": name, "weights": weights, "timers": timers, "road": road}
+
+
+LEVELS = [
+    plan("Id", "Meadow", [100], (6, 10)),
+    plan("Id", "Riverside", [80, 20], (5, 9)),
+    plan("Id", "Old Mill", [60, 35, 5], (5, 8)),
+    plan("Bonus", "Golden Hatchery", [50, 35, 15], (4, 8)),
+    plan("Id", "Stony Pass", [35, 35, 25, 5], (4, 7)),
+    plan("Name", "Crossroads", [25, 30, 30, 15], (3, 7)),
+    plan("Id", "Frost Ridge", [15, 25, 30, 20, 10], (3, 6)),
+]
 
 
 def write_levels():
@@ -358,9 +364,11 @@ def write_levels():
             for f in os.listdir(path):
                 os.remove(os.path.join(path, f))
     refs = []
-    for i, (kind, name) in enumerate(LEVELS, 1):
-        write(f"Prefabs/Levels/Level {i}", level_world(i))
-        write(f"Levels/Level {i}", {"type": "LevelData", "levelNameType": kind, "levelName": name,
+    names = [p["name"] for p in LEVELS]
+    assert len(set(names)) == len(names), "every level has a name of its own"
+    for i, p in enumerate(LEVELS, 1):
+        write(f"Prefabs/Levels/Level {i}", level_world(i, p))
+        write(f"Levels/Level {i}", {"type": "LevelData", "levelNameType": p["kind"], "levelName": p["name"],
                                     "templateObject": {"asset": f"Prefabs/Levels/Level {i}"},
                                     "useNavmesh": False, "levelNavmesh": None})
         refs.append({"asset": f"Levels/Level {i}"})
