@@ -61,17 +61,25 @@ FULL = ((0, 0), (1, 1))
 # ---- tables -----------------------------------------------------------------------------------------
 
 # Level 1 to 9: a merge doubles a piece's strength and a bit more, so buying up beats buying many.
-HEALTH = [12, 26, 55, 115, 240, 500, 1050, 2200, 4600]
+# Health is about seven blows of an equal creature, so that a fight lasts long enough to watch and
+# to answer.
+HEALTH = [36, 78, 165, 345, 720, 1500, 3150, 6600, 13800]
 DAMAGE = [5, 10, 21, 44, 92, 190, 400, 840, 1760]
-REWARD = [20, 32, 60, 110, 210, 420, 830, 1650, 3300]
+# A defeated enemy pays its money less 10: the price of its equal made of level-1 eggs and a little
+# more, so that answering each enemy with its equal keeps a player's money about level and the
+# campaign's money comes from its prizes rather than snowballing.
+REWARD = [40, 65, 110, 200, 370, 725, 1430, 2840, 5650]
 EGG_COLOURS = [(0.95, 0.93, 0.85, 1), (0.55, 0.85, 0.45, 1), (0.35, 0.7, 0.95, 1), (0.75, 0.45, 0.9, 1),
                (0.95, 0.75, 0.25, 1), (0.95, 0.45, 0.25, 1), (0.85, 0.2, 0.35, 1), (0.3, 0.3, 0.35, 1),
                (1.0, 0.85, 0.1, 1)]
 REWARD_COLOURS = [(1, 0.85, 0.2, 1)] * 9
-EGG_PRICES = [20, 45, 100, 220, 480, 1000, 2100, 4400, 9000]
-# The first upgrade is 200: an area bought during play announces that price before its record is read.
-UPGRADE_PRICES = [200, 450, 900, 1800, 3500, 7000, 14000, 28000]
-AREA_PRICES = [150, 300, 600, 1200, 2500, 5000]
+# An egg of an upgraded area costs what the eggs merged into it would: an upgrade buys time and room
+# on the board, not a cheaper army.
+EGG_PRICES = [20, 40, 80, 160, 320, 640, 1280, 2560, 5120]
+# The first upgrade and the fourth area are within reach of the first levels' prizes; later ones
+# follow the money of the campaign.
+UPGRADE_PRICES = [100, 240, 400, 800, 1600, 3200, 6400, 12800]
+AREA_PRICES = [100, 110, 400, 600, 1000, 1600]
 
 
 def piece_template(level):
@@ -286,9 +294,10 @@ def scene():
         obj("TutorialFinger", [{"type": "TutorialFinger", "tutorialObject": s + "Gameplay/Tutorial Finger",
                                 "tutorialText": s + "Gameplay/Tutorial Caption",
                                 "templateForBorder": {"asset": "Prefabs/Area Frame"}}]),
+        # High and steep enough to show the board and the whole of the longest road.
         obj("Main Camera", [{"type": "Camera", "fieldOfView": 60}], tag="MainCamera",
-            position=[0, 18, -9.5], rotation=[56, 0, 0]),
-        obj("Ground", [mesh("box", (9, 0.1, 24), (0.36, 0.62, 0.3, 1))], position=[0, -0.15, 6]),
+            position=[0, 21, -11], rotation=[58, 0, 0]),
+        obj("Ground", [mesh("box", (9, 0.1, 30), (0.36, 0.62, 0.3, 1))], position=[0, -0.15, 8]),
     ]
     write("Scenes/SampleScene", {"type": "Scene", "objects": managers + [board(), ui()]})
 
@@ -338,7 +347,7 @@ def level_world(i, plan):
     ])}
 
 
-def plan(kind, name, weights, timers, road=15.0):
+def plan(kind, name, weights, timers, road=21.0):
     """One level: how its title is made, its name, the enemy weights over the creature levels (percent,
     from level 1 up), the delays between a road's spawns (whole seconds, the upper one left out) and the
     far end of its roads."""
@@ -346,14 +355,34 @@ def plan(kind, name, weights, timers, road=15.0):
     return {"kind": kind, "name": name, "weights": weights, "timers": timers, "road": road}
 
 
+# The campaign: enemy mixes that rise level after level, with a few strong enemies among the later
+# ones, and spawns that come faster. Each bonus level is a breather that pays: weak enemies,
+# and many of them to defeat.
 LEVELS = [
-    plan("Id", "Meadow", [100], (6, 10)),
+    plan("Id", "Meadow", [100], (5, 9)),
     plan("Id", "Riverside", [80, 20], (5, 9)),
-    plan("Id", "Old Mill", [60, 35, 5], (5, 8)),
-    plan("Bonus", "Golden Hatchery", [50, 35, 15], (4, 8)),
-    plan("Id", "Stony Pass", [35, 35, 25, 5], (4, 7)),
-    plan("Name", "Crossroads", [25, 30, 30, 15], (3, 7)),
-    plan("Id", "Frost Ridge", [15, 25, 30, 20, 10], (3, 6)),
+    plan("Id", "Old Mill", [70, 29, 1], (4, 8)),
+    plan("Id", "Stony Pass", [64, 34, 2], (4, 8)),
+    plan("Id", "Frost Ridge", [58, 40, 2], (4, 8)),
+    plan("Bonus", "Golden Nest", [75, 25], (2, 4)),
+    plan("Id", "Pine Hollow", [48, 42, 7, 3], (4, 7)),
+    plan("Id", "Mossy Ford", [42, 44, 9, 5], (4, 7)),
+    plan("Id", "Windy Hill", [35, 46, 12, 7], (4, 7)),
+    plan("Id", "Amber Fields", [30, 47, 15, 8], (4, 7)),
+    plan("Id", "Misty Marsh", [26, 48, 18, 8], (4, 7)),
+    plan("Bonus", "Egg Hunt", [80, 20], (2, 4)),
+    plan("Id", "Red Canyon", [28, 50, 16, 6], (4, 7)),
+    plan("Id", "Thorn Wood", [20, 48, 21, 9, 2], (4, 7)),
+    plan("Id", "Salt Flats", [13, 45, 28, 10, 4], (4, 7)),
+    plan("Id", "Crow's Peak", [10, 42, 31, 12, 5], (4, 7)),
+    plan("Id", "Iron Gate", [8, 40, 34, 13, 5], (3, 7)),
+    plan("Bonus", "Lucky Clutch", [47, 46, 7], (1, 3)),
+    plan("Id", "Ash Valley", [6, 41, 36, 12, 5], (3, 7)),
+    plan("Id", "Storm Coast", [4, 39, 38, 13, 6], (3, 7)),
+    plan("Id", "Black Rock", [2, 33, 41, 15, 9], (4, 7)),
+    plan("Id", "Ember Falls", [0, 22, 45, 19, 12, 2], (4, 7)),
+    plan("Id", "Dragon Spine", [0, 20, 45, 21, 12, 2], (4, 7)),
+    plan("Bonus", "Gold Rush", [21, 53, 26], (1, 3)),
 ]
 
 
