@@ -61,9 +61,9 @@ FULL = ((0, 0), (1, 1))
 # ---- tables -----------------------------------------------------------------------------------------
 
 # Level 1 to 9: a merge doubles a piece's strength and a bit more, so buying up beats buying many.
-# Health is about seven blows of an equal creature, so that a fight lasts long enough to watch and
+# Health is about nine blows of an equal creature, so that a fight lasts long enough to watch and
 # to answer.
-HEALTH = [36, 78, 165, 345, 720, 1500, 3150, 6600, 13800]
+HEALTH = [43, 94, 198, 414, 864, 1800, 3780, 7920, 16560]
 DAMAGE = [5, 10, 21, 44, 92, 190, 400, 840, 1760]
 # A defeated enemy pays its money less 10: the price of its equal made of level-1 eggs and a little
 # more, so that answering each enemy with its equal keeps a player's money about level and the
@@ -179,7 +179,7 @@ def board():
                 "textOfLevel": f"{a}/Level Text", "textOfUpgrade": f"{a}/Upgrade Text"}],
                 position=[0, 0.2, -0.55], rotation=[90, 0, 0], scale=[0.01, 0.01, 0.01]),
             obj("Upgrade Text", [text(f"UPGRADE LEVEL 2 ${UPGRADE_PRICES[0]}", 28)], active=False,
-                position=[0, 0.2, -0.55], rotation=[90, 0, 0]),
+                position=[0, 18, -9.5], rotation=[56, 0, 0]),
         ], active=False, position=area_position(i), tag="DropArea"))
     return obj("Board", [{
         "type": "BuyState",
@@ -296,7 +296,7 @@ def scene():
                                 "templateForBorder": {"asset": "Prefabs/Area Frame"}}]),
         # High and steep enough to show the board and the whole of the longest road.
         obj("Main Camera", [{"type": "Camera", "fieldOfView": 60}], tag="MainCamera",
-            position=[0, 21, -11], rotation=[58, 0, 0]),
+            position=[0, 18, -9.5], rotation=[56, 0, 0]),
         obj("Ground", [mesh("box", (9, 0.1, 30), (0.36, 0.62, 0.3, 1))], position=[0, -0.15, 8]),
     ]
     write("Scenes/SampleScene", {"type": "Scene", "objects": managers + [board(), ui()]})
@@ -347,7 +347,7 @@ def level_world(i, plan):
     ])}
 
 
-def plan(kind, name, weights, timers, road=21.0):
+def plan(kind, name, weights, timers, road=18.0):
     """One level: how its title is made, its name, the enemy weights over the creature levels (percent,
     from level 1 up), the delays between a road's spawns (whole seconds, the upper one left out) and the
     far end of its roads."""
@@ -364,20 +364,20 @@ LEVELS = [
     plan("Id", "Old Mill", [70, 29, 1], (4, 8)),
     plan("Id", "Stony Pass", [64, 34, 2], (4, 8)),
     plan("Id", "Frost Ridge", [58, 40, 2], (4, 8)),
-    plan("Bonus", "Golden Nest", [75, 25], (2, 4)),
+    plan("Bonus", "Golden Nest", [75, 25], (3, 5)),
     plan("Id", "Pine Hollow", [48, 42, 7, 3], (4, 7)),
     plan("Id", "Mossy Ford", [42, 44, 9, 5], (4, 7)),
     plan("Id", "Windy Hill", [35, 46, 12, 7], (4, 7)),
-    plan("Id", "Amber Fields", [30, 47, 15, 8], (4, 7)),
+    plan("Id", "Amber Fields", [31, 48, 14, 7], (4, 7)),
     plan("Id", "Misty Marsh", [26, 48, 18, 8], (4, 7)),
-    plan("Bonus", "Egg Hunt", [80, 20], (2, 4)),
-    plan("Id", "Red Canyon", [28, 50, 16, 6], (4, 7)),
+    plan("Bonus", "Egg Hunt", [80, 20], (3, 5)),
+    plan("Id", "Red Canyon", [30, 50, 15, 5], (4, 7)),
     plan("Id", "Thorn Wood", [20, 48, 21, 9, 2], (4, 7)),
     plan("Id", "Salt Flats", [13, 45, 28, 10, 4], (4, 7)),
-    plan("Id", "Crow's Peak", [10, 42, 31, 12, 5], (4, 7)),
-    plan("Id", "Iron Gate", [8, 40, 34, 13, 5], (3, 7)),
+    plan("Id", "Crow's Peak", [12, 44, 32, 9, 3], (4, 7)),
+    plan("Id", "Iron Gate", [10, 42, 33, 11, 4], (3, 7)),
     plan("Bonus", "Lucky Clutch", [47, 46, 7], (1, 3)),
-    plan("Id", "Ash Valley", [6, 41, 36, 12, 5], (3, 7)),
+    plan("Id", "Ash Valley", [7, 42, 35, 11, 5], (3, 7)),
     plan("Id", "Storm Coast", [4, 39, 38, 13, 6], (3, 7)),
     plan("Id", "Black Rock", [2, 33, 41, 15, 9], (4, 7)),
     plan("Id", "Ember Falls", [0, 22, 45, 19, 12, 2], (4, 7)),
