@@ -61,17 +61,25 @@ FULL = ((0, 0), (1, 1))
 # ---- tables -----------------------------------------------------------------------------------------
 
 # Level 1 to 9: a merge doubles a piece's strength and a bit more, so buying up beats buying many.
-HEALTH = [12, 26, 55, 115, 240, 500, 1050, 2200, 4600]
+# Health is about nine blows of an equal creature, so that a fight lasts long enough to watch and
+# to answer.
+HEALTH = [43, 94, 198, 414, 864, 1800, 3780, 7920, 16560]
 DAMAGE = [5, 10, 21, 44, 92, 190, 400, 840, 1760]
-REWARD = [20, 32, 60, 110, 210, 420, 830, 1650, 3300]
+# A defeated enemy pays its money less 10: the price of its equal made of level-1 eggs and a little
+# more, so that answering each enemy with its equal keeps a player's money about level and the
+# campaign's money comes from its prizes rather than snowballing.
+REWARD = [40, 65, 110, 200, 370, 725, 1430, 2840, 5650]
 EGG_COLOURS = [(0.95, 0.93, 0.85, 1), (0.55, 0.85, 0.45, 1), (0.35, 0.7, 0.95, 1), (0.75, 0.45, 0.9, 1),
                (0.95, 0.75, 0.25, 1), (0.95, 0.45, 0.25, 1), (0.85, 0.2, 0.35, 1), (0.3, 0.3, 0.35, 1),
                (1.0, 0.85, 0.1, 1)]
 REWARD_COLOURS = [(1, 0.85, 0.2, 1)] * 9
-EGG_PRICES = [20, 45, 100, 220, 480, 1000, 2100, 4400, 9000]
-# The first upgrade is 200: an area bought during play announces that price before its record is read.
-UPGRADE_PRICES = [200, 450, 900, 1800, 3500, 7000, 14000, 28000]
-AREA_PRICES = [150, 300, 600, 1200, 2500, 5000]
+# An egg of an upgraded area costs what the eggs merged into it would: an upgrade buys time and room
+# on the board, not a cheaper army.
+EGG_PRICES = [20, 40, 80, 160, 320, 640, 1280, 2560, 5120]
+# The first upgrade and the fourth area are within reach of the first levels' prizes; later ones
+# follow the money of the campaign.
+UPGRADE_PRICES = [100, 240, 400, 800, 1600, 3200, 6400, 12800]
+AREA_PRICES = [100, 110, 400, 600, 1000, 1600]
 
 
 def piece_template(level):
@@ -166,12 +174,12 @@ def board():
                 call("Board", "BuyState", "buyUIBUtton", i)]},
         ], [
             obj("Art", [mesh("box", (1.3, 0.06, 1.3), (0.45, 0.75, 0.3, 1))], position=[0, 0.12, 0]),
-            obj("Level Text", [text("LEVEL 1 $20", 24), {
+            obj("Level Text", [text(f"LEVEL 1 ${EGG_PRICES[0]}", 24), {
                 "type": "SetLevelMoney", "indexOfRank": i, "mergeState": a,
                 "textOfLevel": f"{a}/Level Text", "textOfUpgrade": f"{a}/Upgrade Text"}],
                 position=[0, 0.2, -0.55], rotation=[90, 0, 0], scale=[0.01, 0.01, 0.01]),
-            obj("Upgrade Text", [text("UPGRADE LEVEL 2 $200", 28)], active=False,
-                position=[0, 0.2, -0.55], rotation=[90, 0, 0]),
+            obj("Upgrade Text", [text(f"UPGRADE LEVEL 2 ${UPGRADE_PRICES[0]}", 28)], active=False,
+                position=[0, 18, -9.5], rotation=[56, 0, 0]),
         ], active=False, position=area_position(i), tag="DropArea"))
     return obj("Board", [{
         "type": "BuyState",
@@ -238,7 +246,7 @@ def ui():
             obj("Level Display", [rect((0.5, 1), (0.5, 1), (20, -110), (360, 110)), image((0, 0, 0, 0.35))], [
                 obj("Level Title", [rect(*FULL), text("Level 1", 56)])]),
             obj("Money Display", [rect((0, 1), (0, 1), (180, -110), (300, 110)), image((0, 0, 0, 0.35))], [
-                obj("Money Text", [rect(*FULL), text("310", 56, (1, 0.85, 0.2, 1))])]),
+                obj("Money Text", [rect(*FULL), text(str(START_MONEY), 56, (1, 0.85, 0.2, 1))])]),
             # The upgrade button enters upgrade mode and shows the done button; done leaves it.
             ui_button("Upgrade Button", "Board", "BuyState", "OpenButton", (150, 150), size=(220, 140),
                       color=(0.2, 0.45, 0.85, 1), label="UPGRADE", arg=hud + "Done Button", amin=(0, 0),
@@ -291,9 +299,10 @@ def scene():
         obj("TutorialFinger", [{"type": "TutorialFinger", "tutorialObject": s + "Gameplay/Tutorial Finger",
                                 "tutorialText": s + "Gameplay/Tutorial Caption",
                                 "templateForBorder": {"asset": "Prefabs/Area Frame"}}]),
+        # High and steep enough to show the board and the whole of the longest road.
         obj("Main Camera", [{"type": "Camera", "fieldOfView": 60}], tag="MainCamera",
             position=[0, 18, -9.5], rotation=[56, 0, 0]),
-        obj("Ground", [mesh("box", (9, 0.1, 24), (0.36, 0.62, 0.3, 1))], position=[0, -0.15, 6]),
+        obj("Ground", [mesh("box", (9, 0.1, 30), (0.36, 0.62, 0.3, 1))], position=[0, -0.15, 8]),
     ]
     write("Scenes/SampleScene", {"type": "Scene", "objects": managers + [board(), ui()]})
 
@@ -302,31 +311,21 @@ def scene():
 
 ROAD_X = [-2.2, 0, 2.2]
 ROAD_START_Z = 0.8
-ROAD_END_Z = 15.0
-
-
 PATH_Y = 0.35
+START_MONEY = 310
 
 
-def spawn_plan(i):
-    """Enemy weights over the creature levels and the delays between spawns: both rise with the level."""
-    weights = {1: [100], 2: [80, 20], 3: [60, 35, 5], 4: [50, 35, 15], 5: [35, 35, 25, 5],
-               6: [25, 30, 30, 15], 7: [15, 25, 30, 20, 10]}[i]
-    timers = {1: (6, 10), 2: (5, 9), 3: (5, 8), 4: (4, 8), 5: (4, 7), 6: (3, 7), 7: (3, 6)}[i]
-    return weights, timers
-
-
-def level_world(i):
+def level_world(i, plan):
     root = f"Level {i}"
-    weights, (low, high) = spawn_plan(i)
-    half = (ROAD_END_Z - ROAD_START_Z) / 2
-    mid = (ROAD_START_Z + ROAD_END_Z) / 2
+    weights, (low, high), road_end = plan["weights"], plan["timers"], plan["road"]
+    half = (road_end - ROAD_START_Z) / 2
+    mid = (ROAD_START_Z + road_end) / 2
     roads, records, spawns = [], [], []
     for r, x in enumerate(ROAD_X):
         road = f"{root}/Battle/Road {r}"
         bend = 0.5 if r % 2 == 0 else -0.5
         roads.append(obj(f"Road {r}", [
-            mesh("box", (1.3, 0.05, ROAD_END_Z - ROAD_START_Z + 1), (0.78, 0.7, 0.55, 1)),
+            mesh("box", (1.3, 0.05, road_end - ROAD_START_Z + 1), (0.78, 0.7, 0.55, 1)),
             # From the player's slot to the enemy's flag, with a gentle bend.
             {"type": "BezierPath", "spacing": 0.05, "points": [
                 [0, PATH_Y, -half], [bend, PATH_Y, -half / 3], [-bend, PATH_Y, half / 3], [0, PATH_Y, half]]},
@@ -346,14 +345,50 @@ def level_world(i):
         records.append({"road": f"{road}/Slot", "ourFlag": f"{road}/Our Flag", "enemyFlag": f"{road}/Enemy Flag"})
         spawns.append({"enemySpawnAreas": f"{road}/Spawn Point", "path": road, "zorbitSpawnRate": weights})
     return {"type": "Template", "object": obj(root, None, [
-        obj("Match", [{"type": "GameManager", "startMoneey": 310, "moneyTemplate": {"asset": "Prefabs/Money Popup"}}]),
+        obj("Match", [{"type": "GameManager", "startMoneey": START_MONEY,
+                       "moneyTemplate": {"asset": "Prefabs/Money Popup"}}]),
         obj("Battle", [{"type": "FightList", "roadsList": records}], roads),
         obj("Enemies", [{"type": "EnemySpawner", "enemysRoad": spawns, "startHeight": PATH_Y}]),
     ])}
 
 
-LEVELS = [("Id", "Meadow"), ("Id", "Riverside"), ("Id", "Old Mill"), ("Bonus", "Golden Hatchery"),
-          ("Id", "Stony Pass"), ("Name", "Crossroads"), ("Id", "Frost Ridge")]
+def plan(kind, name, weights, timers, road=18.0):
+    """One level: how its title is made, its name, the enemy weights over the creature levels (percent,
+    from level 1 up), the delays between a road's spawns (whole seconds, the upper one left out) and the
+    far end of its roads."""
+    assert sum(weights) == 100, name
+    return {"kind": kind, "name": name, "weights": weights, "timers": timers, "road": road}
+
+
+# The campaign: enemy mixes that rise level after level, with a few strong enemies among the later
+# ones, and spawns that come faster. Each bonus level is a breather that pays: weak enemies,
+# and many of them to defeat.
+LEVELS = [
+    plan("Id", "Meadow", [100], (5, 9)),
+    plan("Id", "Riverside", [80, 20], (5, 9)),
+    plan("Id", "Old Mill", [70, 29, 1], (4, 8)),
+    plan("Id", "Stony Pass", [64, 34, 2], (4, 8)),
+    plan("Id", "Frost Ridge", [58, 40, 2], (4, 8)),
+    plan("Bonus", "Golden Nest", [75, 25], (3, 5)),
+    plan("Id", "Pine Hollow", [48, 42, 7, 3], (4, 7)),
+    plan("Id", "Mossy Ford", [42, 44, 9, 5], (4, 7)),
+    plan("Id", "Windy Hill", [35, 46, 12, 7], (4, 7)),
+    plan("Id", "Amber Fields", [31, 48, 14, 7], (4, 7)),
+    plan("Id", "Misty Marsh", [26, 48, 18, 8], (4, 7)),
+    plan("Bonus", "Egg Hunt", [80, 20], (3, 5)),
+    plan("Id", "Red Canyon", [30, 50, 15, 5], (4, 7)),
+    plan("Id", "Thorn Wood", [20, 48, 21, 9, 2], (4, 7)),
+    plan("Id", "Salt Flats", [13, 45, 28, 10, 4], (4, 7)),
+    plan("Id", "Crow's Peak", [12, 44, 32, 9, 3], (4, 7)),
+    plan("Id", "Iron Gate", [10, 42, 33, 11, 4], (3, 7)),
+    plan("Bonus", "Lucky Clutch", [47, 46, 7], (1, 3)),
+    plan("Id", "Ash Valley", [7, 42, 35, 11, 5], (3, 7)),
+    plan("Id", "Storm Coast", [4, 39, 38, 13, 6], (3, 7)),
+    plan("Id", "Black Rock", [2, 33, 41, 15, 9], (4, 7)),
+    plan("Id", "Ember Falls", [0, 22, 45, 19, 12, 2], (4, 7)),
+    plan("Id", "Dragon Spine", [0, 20, 45, 21, 12, 2], (4, 7)),
+    plan("Bonus", "Gold Rush", [21, 53, 26], (1, 3)),
+]
 
 
 def write_levels():
@@ -363,9 +398,11 @@ def write_levels():
             for f in os.listdir(path):
                 os.remove(os.path.join(path, f))
     refs = []
-    for i, (kind, name) in enumerate(LEVELS, 1):
-        write(f"Prefabs/Levels/Level {i}", level_world(i))
-        write(f"Levels/Level {i}", {"type": "LevelData", "levelNameType": kind, "levelName": name,
+    names = [p["name"] for p in LEVELS]
+    assert len(set(names)) == len(names), "every level has a name of its own"
+    for i, p in enumerate(LEVELS, 1):
+        write(f"Prefabs/Levels/Level {i}", level_world(i, p))
+        write(f"Levels/Level {i}", {"type": "LevelData", "levelNameType": p["kind"], "levelName": p["name"],
                                     "templateObject": {"asset": f"Prefabs/Levels/Level {i}"},
                                     "useNavmesh": False, "levelNavmesh": None})
         refs.append({"asset": f"Levels/Level {i}"})

@@ -8,7 +8,7 @@ tap area 2
 expect areas.2.owned == true
 expect areas.2.framed == false
 expect areas.2.levelText.text == "LEVEL 1 $$(Tables/BuyData.json#/datas/0/price)"
-expect areas.2.upgradeText.text == "UPGRADE LEVEL 2 $200"
+expect areas.2.upgradeText.text == "UPGRADE LEVEL 2 $$(Tables/UpgradeData.json#/datas/0/price)"
 expect areas.3.offered == true
 expect areas.3.levelText.text == "BUY AREA $$(Tables/AreaData.json#/datas/1/price)"
 expect prefs.activeAreas == 3

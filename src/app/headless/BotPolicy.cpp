@@ -182,8 +182,13 @@ int BotPolicy::UpgradeArea(const BotView& v) const {
 }
 
 bool BotPolicy::WantsArea(const BotView& v) const {
+  // What is kept back for the match: an egg on every area owned, and never less than the reserve.
+  long long kept = 0;
   for (const AreaView& a : v.areas)
-    if (a.shown && a.offered && a.areaPrice >= 0 && a.areaPrice + knobs_.areaReserve <= v.money) return true;
+    if (a.owned && a.eggPrice > 0) kept += a.eggPrice;
+  kept = std::max<long long>(kept, knobs_.areaReserve);
+  for (const AreaView& a : v.areas)
+    if (a.shown && a.offered && a.areaPrice >= 0 && a.areaPrice + kept <= v.money) return true;
   return false;
 }
 

@@ -27,7 +27,8 @@ struct BotKnobs {
   float urgentRatio = 0.9f;
   // Until an enemy is this near, a piece too weak for it is merged up first rather than sent.
   float lastMoment = 0.3f;
-  // The offered area is bought when this much money is left after paying for it.
+  // The offered area is bought when this much money is left after paying for it, or the price of
+  // an egg on every area owned if that is more: the match ahead needs eggs too.
   int areaReserve = 60;
   // Pieces are merged up to one level above the strongest enemy on the roads (level 2 at least),
   // and this many more: a few pieces that each win a fight answer more roads than one big one.

@@ -112,7 +112,10 @@ Json BotReport::ToJson() const {
                         {"attempts", run.attempts},
                         {"won", run.won},
                         {"moneyStart", run.moneyStart},
-                        {"moneyEnd", run.moneyEnd}});
+                        {"moneyEnd", run.moneyEnd},
+                        {"matchSeconds", Round(run.matchSeconds)},
+                        {"upgrades", run.upgrades},
+                        {"areasBought", run.areasBought}});
     each.push_back({{"seed", sitting.seed}, {"levels", played}, {"stopped", sitting.stopped}});
   }
   Json totals{{"sittings", sittings_.size()},

@@ -211,6 +211,17 @@ TEST(BotPolicy, OneMoveAtATime) {
     cases.push_back({"the offered area leaves too little", v, choice(Kind::BuyEgg, 1)});
   }
   {
+    BotView v = Board({1, 2, 3, 4, 0}, 900);
+    for (AreaView& a : v.areas) a.eggPrice = 80;
+    AreaView offered;
+    offered.shown = offered.offered = true;
+    offered.areaPrice = 500;
+    v.areas.push_back(offered);
+    cases.push_back({"a big board keeps an egg for each of its areas", v, choice(Kind::BuyArea, 5)});
+    v.money = 899;
+    cases.push_back({"and buys no area that leaves less", v, choice(Kind::BuyEgg, 4)});
+  }
+  {
     BotView v = Board({0, 0}, 500);
     v.upgradeButton = true;
     BotChoice open;

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "game/BoardScene.h"
 #include "game/screen/SpriteButton.h"
@@ -18,6 +21,21 @@ std::string LevelLabel(int level, std::int32_t price) {
 }
 std::string UpgradeLabel(int level, std::int32_t price) {
   return "UPGRADE LEVEL " + std::to_string(level) + " $" + std::to_string(price);
+}
+
+// The text a label of a board area has in the default scene, before the game writes to it.
+std::string AuthoredText(int area, const std::string& label) {
+  std::ifstream in(std::string(MM_ASSETS_DIR) + "/Scenes/SampleScene.json");
+  const nlohmann::json scene = nlohmann::json::parse(in);
+  for (const auto& board : scene.at("objects"))
+    if (board.at("name") == "Board")
+      for (const auto& a : board.at("children"))
+        if (a.at("name") == "Area " + std::to_string(area))
+          for (const auto& l : a.at("children"))
+            if (l.at("name") == label)
+              for (const auto& c : l.at("components"))
+                if (c.at("type") == "Text") return c.at("text").get<std::string>();
+  return "";
 }
 
 bool Contains(const std::vector<std::string>& lines, const std::string& part) {
@@ -77,9 +95,12 @@ TEST_F(BoardTest, AnAreaNotOwnedKeepsItsLabelsPricesAndSlotUntouched) {
   EXPECT_EQ(Slot(2).createLevel, 0);
   EXPECT_EQ(BuyText(2).text, "BUY AREA $" + std::to_string(AreaPrice(0)));
   // As the content authors them, not derived from the test's prices.
-  EXPECT_EQ(UpgradeText(2).text, "UPGRADE LEVEL 2 $200");
-  EXPECT_EQ(BuyText(5).text, "LEVEL 1 $20");
-  EXPECT_EQ(UpgradeText(5).text, "UPGRADE LEVEL 2 $200");
+  ASSERT_NE(AuthoredText(2, "Upgrade Text"), "");
+  EXPECT_NE(AuthoredText(2, "Upgrade Text"), UpgradeLabel(2, UpgradePrice(0)));
+  EXPECT_NE(AuthoredText(5, "Level Text"), LevelLabel(1, EggPrice(0)));
+  EXPECT_EQ(UpgradeText(2).text, AuthoredText(2, "Upgrade Text"));
+  EXPECT_EQ(BuyText(5).text, AuthoredText(5, "Level Text"));
+  EXPECT_EQ(UpgradeText(5).text, AuthoredText(5, "Upgrade Text"));
   EXPECT_EQ(Slot(5).createLevel, 0);
   EXPECT_EQ(Record(5).buyMoney, 0);
 
@@ -103,7 +124,7 @@ TEST_F(BoardTest, AnAreaBoughtDuringPlayIsNotDerivedUntilItsFirstUpgrade) {
   Board().buyUIBUtton(2);
   ASSERT_TRUE(AreaHolder(2).isEnable);
   EXPECT_EQ(BuyText(2).text, LevelLabel(1, EggPrice(0)));
-  // The price of the first upgrade, as the table has it (the test's own prices are not 200).
+  // The price of the first upgrade, as the table has it (the test's own, not the authored label's).
   EXPECT_EQ(UpgradeText(2).text, "UPGRADE LEVEL 2 $" + std::to_string(UpgradePrice(0)));
   EXPECT_EQ(Record(2).upgradeLevel, 0);
 
