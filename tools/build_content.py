@@ -376,13 +376,13 @@ LEVELS = [
     plan("Id", "Salt Flats", [13, 45, 28, 10, 4], (4, 7)),
     plan("Id", "Crow's Peak", [12, 44, 32, 9, 3], (4, 7)),
     plan("Id", "Iron Gate", [10, 42, 33, 11, 4], (3, 7)),
-    plan("Bonus", "Lucky Clutch", [47, 46, 7], (1, 3)),
+    plan("Bonus", "Lucky Clutch", [30, 50, 20], (2, 5)),
     plan("Id", "Ash Valley", [7, 42, 35, 11, 5], (3, 7)),
-    plan("Id", "Storm Coast", [4, 39, 38, 13, 6], (3, 7)),
+    plan("Id", "Storm Coast", [4, 40, 38, 13, 5], (3, 7)),
     plan("Id", "Black Rock", [2, 33, 41, 15, 9], (4, 7)),
     plan("Id", "Ember Falls", [0, 22, 45, 19, 12, 2], (4, 7)),
     plan("Id", "Dragon Spine", [0, 20, 45, 21, 12, 2], (4, 7)),
-    plan("Bonus", "Gold Rush", [21, 53, 26], (1, 3)),
+    plan("Bonus", "Gold Rush", [15, 50, 35], (2, 5)),
 ]
 
 
