@@ -48,7 +48,8 @@ Label Find(const Json& scene, const std::vector<std::string>& path) {
                 c.at("sizeDelta")[0].get<float>();
       if (c.at("type") == "Text") label.fontSize = c.at("fontSize").get<float>();
     }
-    children = &(*found)["children"];
+    static const Json kNone = Json::array();
+    children = found->contains("children") ? &found->at("children") : &kNone;
   }
   label.width = width;
   return label;
