@@ -356,8 +356,10 @@ def plan(kind, name, weights, timers, road=18.0):
 
 
 # The campaign: enemy mixes that rise level after level, with a few strong enemies among the later
-# ones, and spawns that come faster. Each bonus level is a breather that pays: weak enemies,
-# and many of them to defeat.
+# ones, and spawns that come faster. Each bonus level is a breather that pays: weaker enemies and
+# more of them, though a road waits at least 2 s (and its index) between spawns, or enemies pile up
+# behind a fight faster than it ends. The level after a bonus steps up gently: the player has just
+# spent the windfall on the board.
 LEVELS = [
     plan("Id", "Meadow", [100], (5, 9)),
     plan("Id", "Riverside", [80, 20], (5, 9)),
