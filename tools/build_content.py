@@ -361,8 +361,10 @@ def plan(kind, name, weights, timers, road=18.0):
 
 
 # The campaign: enemy mixes that rise level after level, with a few strong enemies among the later
-# ones, and spawns that come faster. Each bonus level is a breather that pays: weak enemies,
-# and many of them to defeat.
+# ones, and spawns that come faster. Each bonus level is a breather that pays: weaker enemies and
+# more of them, though a road waits at least 2 s (and its index) between spawns, or enemies pile up
+# behind a fight faster than it ends. The level after a bonus steps up gently: the player has just
+# spent the windfall on the board.
 LEVELS = [
     plan("Id", "Meadow", [100], (5, 9)),
     plan("Id", "Riverside", [80, 20], (5, 9)),
@@ -381,13 +383,13 @@ LEVELS = [
     plan("Id", "Salt Flats", [13, 45, 28, 10, 4], (4, 7)),
     plan("Id", "Crow's Peak", [12, 44, 32, 9, 3], (4, 7)),
     plan("Id", "Iron Gate", [10, 42, 33, 11, 4], (3, 7)),
-    plan("Bonus", "Lucky Clutch", [47, 46, 7], (1, 3)),
+    plan("Bonus", "Lucky Clutch", [30, 50, 20], (2, 5)),
     plan("Id", "Ash Valley", [7, 42, 35, 11, 5], (3, 7)),
-    plan("Id", "Storm Coast", [4, 39, 38, 13, 6], (3, 7)),
+    plan("Id", "Storm Coast", [4, 40, 38, 13, 5], (3, 7)),
     plan("Id", "Black Rock", [2, 33, 41, 15, 9], (4, 7)),
     plan("Id", "Ember Falls", [0, 22, 45, 19, 12, 2], (4, 7)),
     plan("Id", "Dragon Spine", [0, 20, 45, 21, 12, 2], (4, 7)),
-    plan("Bonus", "Gold Rush", [21, 53, 26], (1, 3)),
+    plan("Bonus", "Gold Rush", [15, 50, 35], (2, 5)),
 ]
 
 
