@@ -49,6 +49,21 @@ def mesh(shape, size, *colors):
             "materials": [{"color": list(c)} for c in colors]}
 
 
+# The phone the canvases are laid out for and the board's camera is framed for. On another screen
+# the canvas keeps this width across it (a 9:16 phone shows more height, a 3:4 tablet less, its
+# units bigger), and the camera widens its view on a narrower screen so that no area or road is cut.
+REFERENCE_SCREEN = (1080, 2340)
+
+
+def canvas():
+    return [{"type": "Canvas"},
+            {"type": "CanvasScaler", "referenceResolution": list(REFERENCE_SCREEN), "matchWidthOrHeight": 0}]
+
+
+def camera():
+    return {"type": "Camera", "fieldOfView": 60, "framedFor": list(REFERENCE_SCREEN)}
+
+
 def call(target, component, method, arg=None):
     c = {"target": target, "component": component, "method": method}
     if arg is not None:
@@ -158,6 +173,15 @@ def area_position(i):
     return [AREA_X[i % 4], 0, AREA_Z[i // 4]]
 
 
+AREA_LABEL_SIZE = 34
+# Upgrade prices in gold, apart from the white egg prices they replace in upgrade mode.
+UPGRADE_LABEL_COLOUR = (1, 0.9, 0.35, 1)
+
+
+def area_label_rect():
+    return rect((0.5, 0.5), (0.5, 0.5), (0, 0), (120, 120))
+
+
 def board():
     areas = []
     for i in range(8):
@@ -174,12 +198,15 @@ def board():
                 call("Board", "BuyState", "buyUIBUtton", i)]},
         ], [
             obj("Art", [mesh("box", (1.3, 0.06, 1.3), (0.45, 0.75, 0.3, 1))], position=[0, 0.12, 0]),
-            obj("Level Text", [text(f"LEVEL 1 ${EGG_PRICES[0]}", 24), {
+            # Labels lie on the area's face in a box a little inside it (units of 1/100), where
+            # they show only while no piece sits there: wrapped and drawn smaller where a price is
+            # long, so that they never reach a neighbour's.
+            obj("Level Text", [area_label_rect(), text(f"LEVEL 1 ${EGG_PRICES[0]}", AREA_LABEL_SIZE), {
                 "type": "SetLevelMoney", "indexOfRank": i, "mergeState": a,
                 "textOfLevel": f"{a}/Level Text", "textOfUpgrade": f"{a}/Upgrade Text"}],
-                position=[0, 0.2, -0.55], rotation=[90, 0, 0], scale=[0.01, 0.01, 0.01]),
-            obj("Upgrade Text", [text(f"UPGRADE LEVEL 2 ${UPGRADE_PRICES[0]}", 28)], active=False,
-                position=[0, 18, -9.5], rotation=[56, 0, 0]),
+                position=[0, 0.2, 0], rotation=[90, 0, 0], scale=[0.01, 0.01, 0.01]),
+            obj("Upgrade Text", [area_label_rect(), text(f"UPGRADE LEVEL 2 ${UPGRADE_PRICES[0]}", AREA_LABEL_SIZE, UPGRADE_LABEL_COLOUR)],
+                active=False, position=[0, 0.2, 0], rotation=[90, 0, 0], scale=[0.01, 0.01, 0.01]),
         ], active=False, position=area_position(i), tag="DropArea"))
     return obj("Board", [{
         "type": "BuyState",
@@ -246,7 +273,7 @@ def ui():
             obj("Level Display", [rect((0.5, 1), (0.5, 1), (20, -110), (360, 110)), image((0, 0, 0, 0.35))], [
                 obj("Level Title", [rect(*FULL), text("Level 1", 56)])]),
             obj("Money Display", [rect((0, 1), (0, 1), (180, -110), (300, 110)), image((0, 0, 0, 0.35))], [
-                obj("Money Text", [rect(*FULL), text(str(START_MONEY), 56, (1, 0.85, 0.2, 1))])]),
+                obj("Money Text", [rect(*FULL), dict(text(str(START_MONEY), 56, (1, 0.85, 0.2, 1)), prefix="$")])]),
             # The upgrade button enters upgrade mode and shows the done button; done leaves it.
             ui_button("Upgrade Button", "Board", "BuyState", "OpenButton", (150, 150), size=(220, 140),
                       color=(0.2, 0.45, 0.85, 1), label="UPGRADE", arg=hud + "Done Button", amin=(0, 0),
@@ -264,8 +291,8 @@ def ui():
                                       {"type": "SaveNotice", "notice": s + "Save Notice/Notice"}], [
         obj("Notice", [rect(*FULL), image((0.45, 0.05, 0.05, 0.85))], [
             obj("Label", [rect(*FULL), text("PROGRESS CANNOT BE SAVED", 44, (1, 0.92, 0.85, 1))])], active=False)]))
-    return obj("UI", [
-        {"type": "Canvas"}, rect(*FULL),
+    return obj("UI", canvas() + [
+        rect(*FULL),
         {"type": "UITemplate",
          "mainMenuParent": s + "Main Menu", "gameplayParent": s + "Gameplay", "failParent": s + "Fail",
          "successParent": s + "Success", "pauseParent": s + "Pause", "defaultParent": s + "HUD",
@@ -300,8 +327,7 @@ def scene():
                                 "tutorialText": s + "Gameplay/Tutorial Caption",
                                 "templateForBorder": {"asset": "Prefabs/Area Frame"}}]),
         # High and steep enough to show the board and the whole of the longest road.
-        obj("Main Camera", [{"type": "Camera", "fieldOfView": 60}], tag="MainCamera",
-            position=[0, 18, -9.5], rotation=[56, 0, 0]),
+        obj("Main Camera", [camera()], tag="MainCamera", position=[0, 18, -9.5], rotation=[56, 0, 0]),
         obj("Ground", [mesh("box", (9, 0.1, 30), (0.36, 0.62, 0.3, 1))], position=[0, -0.15, 8]),
     ]
     write("Scenes/SampleScene", {"type": "Scene", "objects": managers + [board(), ui()]})
@@ -450,8 +476,8 @@ def write_services():
 def loading_scene():
     bar = "Loading UI/Bar"
     write("Scenes/Loading", {"type": "Scene", "objects": [
-        obj("Main Camera", [{"type": "Camera", "fieldOfView": 60}], tag="MainCamera"),
-        obj("Loading UI", [{"type": "Canvas"}, rect(*FULL), image((0.05, 0.08, 0.16, 1))], [
+        obj("Main Camera", [camera()], tag="MainCamera"),
+        obj("Loading UI", canvas() + [rect(*FULL), image((0.05, 0.08, 0.16, 1))], [
             obj("Title", [rect((0.5, 0.5), (0.5, 0.5), (0, 300), (900, 160)), text("MERGE MARCH", 110)]),
             obj("Bar", [rect((0.5, 0.5), (0.5, 0.5), (0, -200), (760, 64)), image((0, 0, 0, 0.5), "bar")], [
                 obj("Fill", [rect(*FULL), image((0.3, 0.85, 0.35, 1), "bar")])]),

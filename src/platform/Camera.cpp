@@ -22,7 +22,7 @@ View ViewOf(const Camera& camera) {
   const Quat q = t.rotation();
   const ScreenState& screen = World::Current().screen();
   const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
-  const float halfHeight = Tan(camera.fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
+  const float halfHeight = camera.HalfHeightAtDepthOne(screen.width, screen.height);
   return {t.position(),
           q * Vec3{1, 0, 0},
           q * Vec3{0, 1, 0},
@@ -34,6 +34,16 @@ View ViewOf(const Camera& camera) {
 }
 
 }  // namespace
+
+float Camera::HalfHeightAtDepthOne(int screenWidth, int screenHeight) const {
+  const float half = Tan(fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
+  const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
+  // Narrower than framed for: w / h < fw / fh, compared without a division so that the framed
+  // screen itself is never taken for a narrower one.
+  const float fw = framedFor.x, fh = framedFor.y;
+  if (fw <= 0 || fh <= 0 || w <= 0 || h <= 0 || w * fh >= fw * h) return half;
+  return half * (fw * h) / (fh * w);
+}
 
 Camera* Camera::main() {
   // Cameras register themselves when enabled, so this looks at a handful, never at every object.

@@ -18,6 +18,14 @@ class Camera final : public Component {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
   Color backgroundColor{0.42f, 0.68f, 0.9f, 1};
+  // The screen the view is framed for (none: 0 x 0). On a screen narrower than it the view widens
+  // until it spans what it spans across that screen, so nothing at the sides is cut off; a wider
+  // screen keeps the field of view and shows more at the sides.
+  Vec2 framedFor{};
+
+  // The half height of the view at depth 1 on a screen of this size: tan(fieldOfView / 2), widened
+  // as framedFor asks.
+  float HalfHeightAtDepthOne(int screenWidth, int screenHeight) const;
 
   static Camera* main();
 
@@ -34,6 +42,7 @@ class Camera final : public Component {
     f("nearClipPlane", nearClipPlane);
     f("farClipPlane", farClipPlane);
     f("backgroundColor", backgroundColor);
+    f("framedFor", framedFor);
   }
 };
 

@@ -11,6 +11,7 @@
 #include "platform/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -22,6 +23,7 @@ void RegisterEngineTypes() {
   auto& r = TypeRegistry::Global();
   r.AddComponent<RectTransform>("RectTransform");
   r.AddComponent<Canvas>("Canvas");
+  r.AddComponent<CanvasScaler>("CanvasScaler");
   r.AddComponent<Text>("Text");
   r.AddComponent<Image>("Image");
   r.AddComponent<Slider>("Slider");

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <typeinfo>
 
@@ -13,6 +12,7 @@
 #include "platform/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -245,7 +245,7 @@ void Renderer::Draw(const engine::World& world, int width, int height, const Fra
     cameraForward_ = forward;
     // The same projection as Camera::WorldToScreenPoint: the vertical field of view and the
     // world screen's aspect, looking along the camera's forward.
-    const float halfHeight = std::tan(camera->fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
+    const float halfHeight = camera->HalfHeightAtDepthOne(screen.width, screen.height);
     const float halfWidth = halfHeight * canvasWidth_ / canvasHeight_;
     const float n = camera->nearClipPlane, f = camera->farClipPlane;
     Mat4 view;
@@ -318,7 +318,12 @@ void Renderer::Draw(const engine::World& world, int width, int height, const Fra
       std::swap(canvases_[j - 1], canvases_[j]);
     }
   const UiRect whole{0, 0, canvasWidth_, canvasHeight_};
-  for (const engine::GameObject* canvas : canvases_) VisitCanvas(*canvas, whole, UiPlace{});
+  for (const engine::GameObject* canvas : canvases_) {
+    // Type is sized in canvas units like everything else on it.
+    const engine::CanvasScaler* scaler = canvas->GetComponent<engine::CanvasScaler>();
+    canvasUnit_ = scaler && scaler->enabled() ? scaler->Scale(screen.width, screen.height) : 1;
+    VisitCanvas(*canvas, whole, UiPlace{});
+  }
   FlushUi(Mat4::Ortho(canvasWidth_, canvasHeight_), false, 1);
 
   motion_.EndFrame();
@@ -491,7 +496,7 @@ void Renderer::AddWorldUi(const WorldUi& item) {
   const float pixel = depth / pixelsPerUnitAtDepthOne_ / unit;
   ui_.SetPlacement(&item.model);
   if (image) SpriteLook::Paint(ui_, image->sprite, r, image->color, image->fillAmount(), pixel, false);
-  if (text) ui_.Text(font_, text->text, text->fontSize, text->color, rect ? r : UiRect{});
+  if (text) ui_.Text(font_, text->text, text->fontSize, text->color, rect ? r : UiRect{}, text->prefix);
 }
 
 void Renderer::VisitCanvas(const engine::GameObject& o, const UiRect& parentRect, const UiPlace& place) {
@@ -530,6 +535,14 @@ void Renderer::VisitCanvas(const engine::GameObject& o, const UiRect& parentRect
     here.dx = place.scale * tx + place.dx;
     here.dy = place.scale * ty + place.dy;
   }
+  const bool pressed = button && button->interactable && button == input_.pressedButton;
+  if (pressed) {
+    // A held button sinks a little about its centre, its label with it.
+    constexpr float kSink = SpriteLook::kPressedScale;
+    here.dx += here.scale * rect.cx() * (1 - kSink);
+    here.dy += here.scale * rect.cy() * (1 - kSink);
+    here.scale *= kSink;
+  }
   const UiRect drawn = here.Apply(rect);
   if (image) {
     engine::Color color = image->color;
@@ -538,14 +551,15 @@ void Renderer::VisitCanvas(const engine::GameObject& o, const UiRect& parentRect
       const float grey = (color.r + color.g + color.b) / 3 * 0.8f;
       color = {grey + (color.r - grey) * 0.3f, grey + (color.g - grey) * 0.3f, grey + (color.b - grey) * 0.3f,
                color.a};
-    } else if (button && button == input_.pressedButton) {
+    } else if (pressed) {
       color = {color.r * SpriteLook::kPressedDarken, color.g * SpriteLook::kPressedDarken,
                color.b * SpriteLook::kPressedDarken, color.a};
     }
     const bool covers = drawn.width() >= canvasWidth_ * 0.9f && drawn.height() >= canvasHeight_ * 0.9f;
     SpriteLook::Paint(ui_, image->sprite, drawn, color, image->fillAmount(), canvasPixel_, covers);
   }
-  if (text) ui_.Text(font_, text->text, text->fontSize * here.scale, text->color, drawn);
+  if (text)
+    ui_.Text(font_, text->text, text->fontSize * canvasUnit_ * here.scale, text->color, drawn, text->prefix);
   for (const engine::Transform* child : o.transform.children()) VisitCanvas(child->gameObject(), rect, here);
 }
 

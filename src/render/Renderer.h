@@ -110,6 +110,7 @@ class Renderer {
   engine::Vec3 cameraPosition_{}, cameraForward_{0, 0, 1};
   float canvasWidth_ = 1, canvasHeight_ = 1;
   float pixelsPerUnitAtDepthOne_ = 1;  // framebuffer pixels a world unit spans at a depth of one unit
+  float canvasUnit_ = 1;               // canvas pixels per unit of the canvas being drawn (its scaler's)
   float canvasPixel_ = 1;              // canvas pixels per framebuffer pixel
   bool hasCamera_ = false;
   bool deferring_ = false;  // gathering see-through models for later, rather than drawing them

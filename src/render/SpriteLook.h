@@ -14,6 +14,7 @@ class SpriteLook {
  public:
   // The button under a held pointer darkens by this much, so the press shows.
   static constexpr float kPressedDarken = 0.82f;
+  static constexpr float kPressedScale = 0.94f;  // of a held button's size
 
   // `pixel`: how many local units one screen pixel spans, for the soft edges. `coversScreen`: the
   // rectangle spans (nearly) the whole canvas.

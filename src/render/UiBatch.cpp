@@ -72,9 +72,67 @@ void UiBatch::TextRun(const Font& font, std::string_view text, float size, const
   }
 }
 
+namespace {
+
+struct Block {
+  int lines = 0;
+  float widest = 0;  // at the baked size
+};
+
+Block Measure(const Font& font, std::string_view text, float maxWidth) {
+  Block b;
+  for (std::size_t at = 0, next = 0; at < text.size() || b.lines == 0; at = next) {
+    const Font::Line line = font.NextLine(text, at, maxWidth, next);
+    b.widest = std::max(b.widest, line.width);
+    ++b.lines;
+    if (next <= at) break;
+  }
+  return b;
+}
+
+float BlockHeight(const Font& font, int lines, float scale) {
+  return (font.lineHeight() * static_cast<float>(lines - 1) + font.ascent() - font.descent()) * scale;
+}
+
+}  // namespace
+
+float UiBatch::FittedSize(const Font& font, std::string_view text, float size, const UiRect& box) {
+  if (box.width() <= 0 || box.height() <= 0 || text.empty() || size <= 0) return size;
+  // Smaller type wraps differently, so shrink by what is over and measure again; a few rounds
+  // settle it. Never below a third of the asked size: past that a label is unreadable anyway, and
+  // the layout, not the type, has to change.
+  const float least = size / 3;
+  for (int round = 0; round < 12; ++round) {
+    const float scale = size / font.pixelHeight();
+    const Block b = Measure(font, text, box.width() / scale);
+    const float wide = b.widest * scale, high = BlockHeight(font, b.lines, scale);
+    if (wide <= box.width() && high <= box.height()) return size;
+    const float by = std::min(wide > box.width() ? box.width() / wide : 1.0f,
+                              high > box.height() ? box.height() / high : 1.0f);
+    const float next = std::max(least, size * std::min(by, 0.97f));
+    if (next >= size) return size;
+    size = next;
+  }
+  return size;
+}
+
+UiRect UiBatch::Extent(const Font& font, std::string_view text, float size, const UiRect& box) {
+  size = FittedSize(font, text, size, box);
+  const float scale = size / font.pixelHeight();
+  const Block b = Measure(font, text, box.width() > 0 ? box.width() / scale : 0);
+  const float w = b.widest * scale, h = BlockHeight(font, b.lines, scale);
+  return {box.cx() - w * 0.5f, box.cy() - h * 0.5f, box.cx() + w * 0.5f, box.cy() + h * 0.5f};
+}
+
 void UiBatch::Text(const Font& font, std::string_view text, float size, const engine::Color& c,
-                   const UiRect& box) {
+                   const UiRect& box, std::string_view prefix) {
   if (text.empty() || c.a <= 0 || size <= 0) return;
+  if (!prefix.empty()) {
+    joined_.assign(prefix);
+    joined_.append(text);
+    text = joined_;
+  }
+  size = FittedSize(font, text, size, box);
   // A soft drop shadow keeps light labels readable on the light board.
   const float drop = std::max(1.0f, size * 0.05f);
   UiRect shadowBox = box;

@@ -4,6 +4,7 @@
 // On the canvas the units are screen pixels; in the scene a matrix places the element's own units.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,7 +33,10 @@ struct UiRect {
 
 class UiBatch {
  public:
-  UiBatch() { vertices_.reserve(24 * 1024); }
+  UiBatch() {
+    vertices_.reserve(24 * 1024);
+    joined_.reserve(256);
+  }
 
   void Clear() { vertices_.clear(); }
   // Where the next elements go: none for the canvas, else the element's world placement.
@@ -42,8 +46,15 @@ class UiBatch {
   // the whole. `edge` is the soft border's width in local units.
   void Rect(const UiRect& r, const engine::Color& c, float radius, float fill = 1, float edge = 1);
   // Text centred in the box (a box of no width: centred on its middle, with no wrapping), broken
-  // into lines that fit the box's width.
-  void Text(const Font& font, std::string_view text, float size, const engine::Color& c, const UiRect& box);
+  // into lines that fit the box's width; in a box of some height too, drawn smaller where it would
+  // spill out of it at `size`. `prefix` goes before the text.
+  void Text(const Font& font, std::string_view text, float size, const engine::Color& c, const UiRect& box,
+            std::string_view prefix = {});
+
+  // The size that text asked at `size` is drawn at in the box, and the extent of the block it makes
+  // there (centred in the box as drawn): what the drawing and the layout tests both go by.
+  static float FittedSize(const Font& font, std::string_view text, float size, const UiRect& box);
+  static UiRect Extent(const Font& font, std::string_view text, float size, const UiRect& box);
 
   const std::vector<UiVertex>& vertices() const { return vertices_; }
   std::size_t quadCount() const { return vertices_.size() / 6; }
@@ -55,6 +66,7 @@ class UiBatch {
                const UiRect& box);
 
   std::vector<UiVertex> vertices_;
+  std::string joined_;  // a prefix and its text, kept so that joining them allocates nothing
   const Mat4* placement_ = nullptr;
 };
 

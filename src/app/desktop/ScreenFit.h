@@ -1,9 +1,9 @@
 #pragma once
-// The screen the world is told about, for a window of a given drawable size. The content's canvas
-// is laid out in the pixels of a phone 1080 wide and 2340 high; the engine has no canvas scaler, so
-// the front end reports the drawable scaled until that phone screen fits inside it, keeping the
-// drawable's aspect. A 540 x 1170 window is then a 1080 x 2340 screen drawn at half size, and the
-// camera's aspect is the window's own.
+// The screen the world is told about, for a window of a given drawable size: the drawable's own
+// pixels. The content's canvases carry a scaler that lays them out for a 1080 x 2340 phone and
+// sizes them for the screen they are on, and the board's camera frames itself for that phone, so a
+// front end reports what it has and scales nothing. (It used to report the drawable grown until that
+// phone fitted in it, which made every screen at least 1080 x 2340 pixels.)
 
 namespace desktop {
 
@@ -12,10 +12,7 @@ struct ScreenFit {
   float scale = 1;            // world pixels per drawable pixel
 };
 
-inline constexpr int kReferenceWidth = 1080;
-inline constexpr int kReferenceHeight = 2340;
-
-ScreenFit FitScreen(int drawableWidth, int drawableHeight, int referenceWidth = kReferenceWidth,
-                    int referenceHeight = kReferenceHeight);
+// The drawable's size, at least one pixel each way (a minimised window has none).
+ScreenFit FitScreen(int drawableWidth, int drawableHeight);
 
 }  // namespace desktop

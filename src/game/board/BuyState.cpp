@@ -117,13 +117,6 @@ void BuyState::Start() {
     engine::Prefs::SetInt(kActiveAreas, activeAreas);
     engine::Prefs::SetInt(kBuyAreasCount, buyAreasCount);
   }
-  for (const auto& label : upgradetexts) {
-    engine::Text* text = label.Get();
-    if (!text) continue;
-    text->color = {0.34f, 1, 0.22f, 1};
-    text->transform().localScale = {0.146f, 0.146f, 0.146f};
-    text->transform().localPosition = {0, -0.162f, -0.02f};
-  }
   for (std::int32_t i = 0; i < activeAreas; ++i) {
     engine::GameObject* area = Area(i);
     if (!area) continue;

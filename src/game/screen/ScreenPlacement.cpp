@@ -18,8 +18,10 @@ engine::ScreenRect ParentRect(const engine::RectTransform& rect) {
 }  // namespace
 
 engine::Vec2 AnchoredFor(const engine::RectTransform& rect, engine::Vec2 screen) {
+  // Offsets are in canvas units, which a scaled canvas draws bigger or smaller than pixels.
   const engine::ScreenRect parent = ParentRect(rect);
-  return {screen.x - parent.x, screen.y - parent.y};
+  const float scale = rect.CanvasScale();
+  return {(screen.x - parent.x) / scale, (screen.y - parent.y) / scale};
 }
 
 void PlaceAt(engine::RectTransform& rect, engine::Vec2 screen) {

@@ -1,7 +1,7 @@
 #pragma once
 // The layout of a UI element inside its parent's rectangle: anchors as fractions of the parent,
 // an offset of the pivot from the anchors, and a size added to the anchors' span. A canvas's own
-// rectangle is the whole screen.
+// rectangle is the whole screen; its scaler, if it has one, sets how many pixels a unit is.
 
 #include "platform/Component.h"
 #include "platform/Fields.h"
@@ -20,6 +20,8 @@ class RectTransform final : public Component {
 
   // The element's rectangle in screen pixels, from its parents' layouts.
   ScreenRect ScreenRectangle() const;
+  // The screen pixels of one unit of the offsets and sizes: the canvas scaler's scale, else 1.
+  float CanvasScale() const;
   // The centre of that rectangle, in screen pixels.
   Vec2 ScreenCenter() const;
 

@@ -1,4 +1,5 @@
-// The screen the world is told about for a window's drawable size.
+// The screen the world is told about for a window's drawable size: the drawable itself, since the
+// canvases scale themselves.
 
 #include <gtest/gtest.h>
 
@@ -6,34 +7,30 @@
 
 namespace {
 
-struct Case {
-  int drawableWidth, drawableHeight;
-  int width, height;
-};
-
-TEST(ScreenFitTest, ThePhoneScreenAlwaysFitsAndTheAspectIsTheWindows) {
-  const Case cases[] = {
-      {540, 1170, 1080, 2340},   // the default window: the phone at half size
-      {1080, 2340, 1080, 2340},  // a high-density window: pixel for pixel
-      {600, 1170, 1200, 2340},   // wider: the canvas gains width
-      {540, 900, 1404, 2340},    // shorter: the phone's height sets the scale
-      {1600, 900, 4160, 2340},   // landscape
+TEST(ScreenFitTest, TheWorldsScreenIsTheDrawablePixelForPixel) {
+  const struct {
+    int width, height;
+  } cases[] = {
+      {540, 1170},   // the default window
+      {1080, 2340},  // the phone the canvases are laid out for
+      {1080, 1920},  // a 9:16 phone
+      {1536, 2048},  // a 3:4 tablet
+      {1600, 900},   // landscape
   };
-  for (const Case& c : cases) {
-    const desktop::ScreenFit fit = desktop::FitScreen(c.drawableWidth, c.drawableHeight);
-    EXPECT_EQ(fit.width, c.width) << c.drawableWidth << "x" << c.drawableHeight;
-    EXPECT_EQ(fit.height, c.height) << c.drawableWidth << "x" << c.drawableHeight;
-    EXPECT_GE(fit.width, desktop::kReferenceWidth);
-    EXPECT_GE(fit.height, desktop::kReferenceHeight);
-    EXPECT_NEAR(static_cast<double>(fit.width) / fit.height,
-                static_cast<double>(c.drawableWidth) / c.drawableHeight, 1e-3);
+  for (const auto& c : cases) {
+    const desktop::ScreenFit fit = desktop::FitScreen(c.width, c.height);
+    EXPECT_EQ(fit.width, c.width) << c.width << "x" << c.height;
+    EXPECT_EQ(fit.height, c.height) << c.width << "x" << c.height;
+    EXPECT_EQ(fit.scale, 1.0f);
   }
 }
 
 TEST(ScreenFitTest, AMinimisedWindowStillHasAScreen) {
-  const desktop::ScreenFit fit = desktop::FitScreen(0, 0);
-  EXPECT_GT(fit.width, 0);
-  EXPECT_GT(fit.height, 0);
+  for (const auto& [w, h] : {std::pair{0, 0}, std::pair{0, 500}, std::pair{-3, 7}}) {
+    const desktop::ScreenFit fit = desktop::FitScreen(w, h);
+    EXPECT_GT(fit.width, 0);
+    EXPECT_GT(fit.height, 0);
+  }
 }
 
 }  // namespace
