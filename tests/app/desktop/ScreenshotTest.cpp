@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "LabelBoxes.h"
 #include "PngImage.h"
 #include "app/desktop/DesktopApp.h"
 #include "game/board/BuyAreaHolder.h"
@@ -64,10 +65,10 @@ engine::GameObject& Area(int i) {
   return *area;
 }
 
-// The point at the middle of a box's top face, in the world.
-engine::Vec3 TopOf(const engine::GameObject& o) {
+// A point of a box's top face, in the world: its middle, or towards a corner by fractions of its sides.
+engine::Vec3 TopOf(const engine::GameObject& o, float x = 0, float z = 0) {
   const auto* mesh = o.GetComponent<engine::MeshRenderer>();
-  return o.transform.TransformPoint({0, mesh->size.y * 0.5f, 0});
+  return o.transform.TransformPoint({x * mesh->size.x, mesh->size.y * 0.5f, z * mesh->size.z});
 }
 
 TEST_F(ScreenshotTest, TheBoardAfterTheFirstEggShowsTheContentsColoursWhereTheCameraPutsThem) {
@@ -75,7 +76,7 @@ TEST_F(ScreenshotTest, TheBoardAfterTheFirstEggShowsTheContentsColoursWhereTheCa
   engine::ScreenRect caption{};
   engine::Color captionColor{};
   std::string captionText;
-  engine::Vec3 label{};
+  engine::ScreenRect label{};
   engine::Color labelColor{};
   int width = 0, height = 0;
 
@@ -87,7 +88,8 @@ TEST_F(ScreenshotTest, TheBoardAfterTheFirstEggShowsTheContentsColoursWhereTheCa
     ASSERT_NE(camera, nullptr);
     const engine::Vec3 up{0, 1, 0};
 
-    // An owned area with nothing on it shows its art's colour on top, lit from above.
+    // An owned area with nothing on it shows its art's colour on top, lit from above (away from its
+    // price, which lies in the middle).
     engine::GameObject& free = Area(1);
     ASSERT_EQ(free.GetComponent<MergeState>()->zorbits.Get(), nullptr);
     const auto* holder = free.GetComponent<BuyAreaHolder>();
@@ -95,7 +97,7 @@ TEST_F(ScreenshotTest, TheBoardAfterTheFirstEggShowsTheContentsColoursWhereTheCa
     ASSERT_NE(art, nullptr);
     ASSERT_TRUE(art->activeInHierarchy());
     const engine::Color artColor = art->GetComponent<engine::MeshRenderer>()->materials.at(0).color;
-    spots.push_back({"the free area's art", camera->WorldToScreenPoint(TopOf(*art)),
+    spots.push_back({"the free area's art", camera->WorldToScreenPoint(TopOf(*art, 0.42f, 0.42f)),
                      render::Lighting::Lit(artColor, up)});
 
     // The egg bought on area 0: its top, where the sphere faces up.
@@ -123,8 +125,10 @@ TEST_F(ScreenshotTest, TheBoardAfterTheFirstEggShowsTheContentsColoursWhereTheCa
     engine::Text* price = holder->levelText.Get();
     ASSERT_NE(price, nullptr);
     ASSERT_TRUE(price->isActiveAndEnabled());
-    label = camera->WorldToScreenPoint(price->transform().position());
     labelColor = price->color;
+    for (const desktop_test::LabelBox& l : desktop_test::ShownLabels(world))
+      if (l.name == "Board/Area 1/Level Text") label = l.box;
+    ASSERT_GT(label.width, 0) << "the free area's price is laid out";
   });
   ASSERT_EQ(status, 0) << diagnostics_.str() << trace_.str();
   ASSERT_FALSE(HasFatalFailure());
@@ -151,13 +155,13 @@ TEST_F(ScreenshotTest, TheBoardAfterTheFirstEggShowsTheContentsColoursWhereTheCa
   EXPECT_GT(inCaption, 40 * static_cast<int>(captionText.size())) << "the caption \"" << captionText << "\"";
   EXPECT_LT(belowCaption, inCaption / 20);
 
-  const float box = 60;
+  // The price is drawn in its box, and the ground in front of the area has none of its colour.
   const int onLabel =
-      image.CountNear(label.x - box, label.y - box / 3, label.x + box, label.y + box / 3, labelColor, 8);
-  const int besideLabel =
-      image.CountNear(label.x - box, label.y + box / 3, label.x + box, label.y + box, labelColor, 8);
+      image.CountNear(label.x, label.y, label.x + label.width, label.y + label.height, labelColor, 8);
+  const int belowLabel = image.CountNear(label.x, label.y - 2 * label.height, label.x + label.width,
+                                         label.y - label.height, labelColor, 8);
   EXPECT_GT(onLabel, 60) << "the price label at (" << label.x << ", " << label.y << ")";
-  EXPECT_LT(besideLabel, onLabel / 10);
+  EXPECT_LT(belowLabel, onLabel / 10);
 }
 
 TEST_F(ScreenshotTest, AScriptThatBootsNothingDrawsNothing) {

@@ -1,0 +1,185 @@
+// The README's key screens (docs/NAME.mm through the screenshot mode) at a third of the phone's
+// pixels, and the board on a 9:16 and a 9:20 phone and a 3:4 tablet, each checked for a picture a
+// player could use rather than pixel for pixel: not blank, the screen's own button there in its
+// colour, every button and label on the screen, every label drawn in its colour where the layout
+// puts it, and no two labels of the canvas over each other.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "LabelBoxes.h"
+#include "PngImage.h"
+#include "app/desktop/DesktopApp.h"
+#include "app/headless/Runner.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using desktop_test::LabelBox;
+using desktop_test::PngImage;
+
+struct KeyScreen {
+  const char* script;  // in docs/
+  int width, height;
+  const char* button;  // the button that this screen is about
+  bool sceneDimmed;    // a panel dims the board, so the board's labels are not their colour
+};
+
+const KeyScreen kScreens[] = {
+    {"menu", 360, 780, "Start Button", true},     {"board", 360, 780, "Upgrade Button", false},
+    {"fight", 360, 780, "Exit Button", false},    {"upgrade", 360, 780, "Done Button", false},
+    {"win", 360, 780, "Next Level Button", true}, {"loss", 360, 780, "Retry Button", true},
+    {"board", 360, 640, "Upgrade Button", false}, {"board", 360, 800, "Upgrade Button", false},
+    {"board", 384, 512, "Upgrade Button", false},
+};
+
+std::string ReadDocsScript(const std::string& name) {
+  std::ifstream in(std::filesystem::path(MM_ASSETS_DIR) / ".." / "docs" / (name + ".mm"));
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct ShownButton {
+  std::string name;
+  engine::ScreenRect rect;
+  engine::Color color;
+};
+
+bool UnderCanvas(const engine::GameObject& o) {
+  for (const engine::Transform* t = &o.transform; t; t = t->parent())
+    if (t->gameObject().GetComponent<engine::Canvas>()) return true;
+  return false;
+}
+
+std::vector<ShownButton> ShownButtons(const engine::World& world) {
+  std::vector<ShownButton> out;
+  std::vector<const engine::GameObject*> stack;
+  world.ForEachObject([&](const engine::GameObject& o) {
+    const auto* button = o.GetComponent<engine::Button>();
+    const auto* image = o.GetComponent<engine::Image>();
+    const auto* rect = o.GetComponent<engine::RectTransform>();
+    if (button && image && rect && o.activeInHierarchy() && button->isActiveAndEnabled() &&
+        image->enabled() && UnderCanvas(o))
+      out.push_back({o.name, rect->ScreenRectangle(), image->color});
+  });
+  return out;
+}
+
+// The share of the picture its commonest colour covers, and how many colours it has (to 4 bits a
+// channel).
+void Colours(const PngImage& image, float& commonest, int& distinct) {
+  std::unordered_map<int, int> counts;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const desktop_test::Rgb p = image.At(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+      ++counts[(p.r >> 4) << 8 | (p.g >> 4) << 4 | (p.b >> 4)];
+    }
+  int most = 0;
+  for (const auto& [colour, n] : counts) most = std::max(most, n);
+  commonest = static_cast<float>(most) / static_cast<float>(image.width() * image.height());
+  distinct = static_cast<int>(counts.size());
+}
+
+int Distance(const desktop_test::Rgb& a, const desktop_test::Rgb& b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+// The share of a label's block that its type covers: pixels well on the way from the block's
+// commonest colour (what lies behind) to the label's colour. Small type is thin and soft, so its
+// pixels seldom reach the colour itself.
+float Inked(const PngImage& image, const engine::ScreenRect& box, const engine::Color& color) {
+  const desktop_test::Rgb ink{desktop_test::Channel(color.r), desktop_test::Channel(color.g),
+                              desktop_test::Channel(color.b)};
+  std::vector<desktop_test::Rgb> pixels;
+  std::unordered_map<int, int> counts;
+  int most = 0, key = 0;
+  for (int y = static_cast<int>(box.y); y < static_cast<int>(box.y + box.height); ++y)
+    for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.width); ++x) {
+      const desktop_test::Rgb p = image.At(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+      pixels.push_back(p);
+      const int k = (p.r >> 3) << 10 | (p.g >> 3) << 5 | (p.b >> 3);
+      if (++counts[k] > most) most = counts[k], key = k;
+    }
+  if (pixels.empty()) return 0;
+  const desktop_test::Rgb behind{(key >> 10) << 3, ((key >> 5) & 31) << 3, (key & 31) << 3};
+  const int apart = Distance(behind, ink);
+  int inked = 0;
+  for (const desktop_test::Rgb& p : pixels) inked += Distance(p, ink) * 5 < apart * 3;
+  return static_cast<float>(inked) / static_cast<float>(pixels.size());
+}
+
+TEST(KeyScreensTest, EachKeyScreenIsAPictureAPlayerCanRead) {
+  for (const KeyScreen& screen : kScreens) {
+    const std::string where = std::string(screen.script) + " at " + std::to_string(screen.width) + "x" +
+                              std::to_string(screen.height);
+    support::TempDir folder;
+    desktop::DesktopOptions options;
+    options.run.assetsDir = MM_ASSETS_DIR;
+    options.run.memory = true;
+    options.run.screenWidth = screen.width;
+    options.run.screenHeight = screen.height;
+    options.script = ReadDocsScript(screen.script);
+    ASSERT_FALSE(options.script.empty()) << where;
+    options.screenshotPath = (folder.path() / "shot.png").string();
+    std::ostringstream trace, diagnostics;
+    std::vector<ShownButton> buttons;
+    std::vector<LabelBox> labels;
+    const int status = desktop::RunScreenshot(options, trace, diagnostics, [&](headless::Runner& runner) {
+      buttons = ShownButtons(*runner.world());
+      labels = desktop_test::ShownLabels(*runner.world());
+    });
+    ASSERT_EQ(status, 0) << where << ": " << diagnostics.str();
+    const PngImage image(options.screenshotPath);
+    ASSERT_EQ(image.width(), screen.width) << where;
+    ASSERT_EQ(image.height(), screen.height) << where;
+    const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+
+    float commonest = 0;
+    int distinct = 0;
+    Colours(image, commonest, distinct);
+    EXPECT_LT(commonest, 0.6f) << where << ": mostly one colour";
+    EXPECT_GE(distinct, 40) << where << ": too few colours for a scene and its UI";
+
+    bool found = false;
+    for (const ShownButton& b : buttons) {
+      found |= b.name == screen.button;
+      EXPECT_TRUE(desktop_test::Inside(b.rect, w, h)) << where << ": " << b.name << " is off the screen";
+      // The face below the label, above the key's darker lip.
+      const float x = b.rect.x + b.rect.width * 0.5f, y = b.rect.y + b.rect.height * 0.17f;
+      const desktop_test::Rgb p = image.At(x, y);
+      EXPECT_TRUE(desktop_test::Near(p, b.color, 8))
+          << where << ": " << b.name << " at " << x << ", " << y << " is " << p.r << "," << p.g << "," << p.b;
+    }
+    EXPECT_TRUE(found) << where << ": no " << screen.button;
+
+    ASSERT_FALSE(labels.empty()) << where;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      const LabelBox& a = labels[i];
+      EXPECT_TRUE(desktop_test::Inside(a.box, w, h)) << where << ": off the screen: " << Describe(a);
+      if (!a.inScene || !screen.sceneDimmed) {
+        // Type covers a fair part of its block: capitals about a fifth of it, thin small type less.
+        const float inked = Inked(image, a.box, a.color);
+        EXPECT_GT(inked, 0.06f) << where << ": not drawn in its colour: " << Describe(a);
+      }
+      for (std::size_t j = i + 1; j < labels.size(); ++j) {
+        const LabelBox& b = labels[j];
+        if (a.inScene || b.inScene || a.popup || b.popup) continue;
+        EXPECT_FALSE(desktop_test::Overlap(a.box, b.box))
+            << where << ": " << Describe(a) << " overlaps " << Describe(b);
+      }
+    }
+  }
+}
+
+}  // namespace
