@@ -57,7 +57,7 @@ REFERENCE_SCREEN = (1080, 2340)
 
 def canvas():
     return [{"type": "Canvas"},
-            {"type": "CanvasScaler", "referenceResolution": list(REFERENCE_SCREEN), "matchWidthOrHeight": 0}]
+            {"type": "CanvasScaler", "referenceResolution": list(REFERENCE_SCREEN), "matchWidthOrHeight": 0.5}]
 
 
 def camera():
@@ -176,6 +176,8 @@ def area_position(i):
 AREA_LABEL_SIZE = 34
 # Upgrade prices in gold, apart from the white egg prices they replace in upgrade mode.
 UPGRADE_LABEL_COLOUR = (1, 0.9, 0.35, 1)
+# A price the money does not reach is drawn in grey.
+PRICE_LABEL = {"type": "PriceLabel", "unaffordableColor": [0.62, 0.6, 0.58, 1]}
 
 
 def area_label_rect():
@@ -201,11 +203,12 @@ def board():
             # Labels lie on the area's face in a box a little inside it (units of 1/100), where
             # they show only while no piece sits there: wrapped and drawn smaller where a price is
             # long, so that they never reach a neighbour's.
-            obj("Level Text", [area_label_rect(), text(f"LEVEL 1 ${EGG_PRICES[0]}", AREA_LABEL_SIZE), {
+            obj("Level Text", [area_label_rect(), text(f"LEVEL 1 ${EGG_PRICES[0]}", AREA_LABEL_SIZE), PRICE_LABEL, {
                 "type": "SetLevelMoney", "indexOfRank": i, "mergeState": a,
                 "textOfLevel": f"{a}/Level Text", "textOfUpgrade": f"{a}/Upgrade Text"}],
                 position=[0, 0.2, 0], rotation=[90, 0, 0], scale=[0.01, 0.01, 0.01]),
-            obj("Upgrade Text", [area_label_rect(), text(f"UPGRADE LEVEL 2 ${UPGRADE_PRICES[0]}", AREA_LABEL_SIZE, UPGRADE_LABEL_COLOUR)],
+            obj("Upgrade Text", [area_label_rect(), text(f"UPGRADE LEVEL 2 ${UPGRADE_PRICES[0]}", AREA_LABEL_SIZE,
+                                                         UPGRADE_LABEL_COLOUR), PRICE_LABEL],
                 active=False, position=[0, 0.2, 0], rotation=[90, 0, 0], scale=[0.01, 0.01, 0.01]),
         ], active=False, position=area_position(i), tag="DropArea"))
     return obj("Board", [{
@@ -224,7 +227,8 @@ def ui_button(name, target, component, method, pos, size=(420, 140), color=(0.18
               arg=None, amin=(0.5, 0.5), active=True, extra_calls=()):
     calls = [call(target, component, method, arg)] + list(extra_calls)
     return obj(name, [rect(amin, amin, pos, size), image(color, "button"), {"type": "Button", "onClick": calls}],
-               [obj("Label", [rect(*FULL), text(label or name, 44)])], active=active)
+               # The label keeps clear of the key's rounded ends.
+               [obj("Label", [rect(*FULL, size=(-28, -8)), text(label or name, round(size[1] * 0.36))])], active=active)
 
 
 def template_button(name, method, pos, **kw):

@@ -3,6 +3,7 @@
 #include "game/board/BuyAreaHolder.h"
 #include "game/board/BuyState.h"
 #include "game/board/DragAndDrop.h"
+#include "game/board/PriceLabel.h"
 #include "game/board/SetLevelMoney.h"
 #include "game/match/EnemySpawner.h"
 #include "game/match/FightList.h"
@@ -48,6 +49,7 @@ void RegisterGameTypes() {
   r.AddComponent<MergeState>("MergeState");
   r.AddComponent<BuyAreaHolder>("BuyAreaHolder");
   r.AddComponent<SetLevelMoney>("SetLevelMoney");
+  r.AddComponent<PriceLabel>("PriceLabel");
   r.AddComponent<DragAndDrop>("DragAndDrop");
   r.AddComponent<FightList>("FightList");
   r.AddComponent<LineCastTrack>("LineCastTrack");

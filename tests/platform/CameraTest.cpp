@@ -157,3 +157,46 @@ TEST_F(CameraTest, TheMainCameraIsTheFirstActiveEnabledTaggedOneInCreationOrder)
   templ->AddComponent<Camera>();
   EXPECT_EQ(Camera::main(), nullptr) << "a template is no camera";
 }
+
+TEST_F(CameraTest, AViewFramedForAScreenWidensOnNarrowerOnesAndOnlyThere) {
+  struct Case {
+    const char* name;
+    int width, height;
+    bool widened;
+  };
+  const Case cases[] = {
+      {"the framed screen itself", 1080, 2340, false},
+      {"the framed screen at half the pixels", 540, 1170, false},
+      {"a wider 9:16 phone", 1080, 1920, false},
+      {"a 3:4 tablet", 1536, 2048, false},
+      {"a narrower 9:21 phone", 1080, 2520, true},
+      {"a very narrow screen", 600, 2340, true},
+  };
+  Camera* camera = MakeCamera({0, 18, -9.5f}, Quat::Euler(56, 0, 0), 60);
+  camera->framedFor = {1080, 2340};
+  const engine::Transform& t = camera->transform();
+  const float depth = 12;
+  const Vec3 ahead = t.position() + t.forward() * depth;
+  // What the framed screen spans across at that depth.
+  const float acrossFramed = depth * TanHalf(60) * 1080 / 2340;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    world->SetScreen({c.width, c.height, {0, 0, static_cast<float>(c.width), static_cast<float>(c.height)}});
+    const float w = static_cast<float>(c.width), h = static_cast<float>(c.height);
+    const float half = camera->HalfHeightAtDepthOne(c.width, c.height);
+    if (c.widened) {
+      // The sides of the framed view are the sides of this screen.
+      EXPECT_GT(half, TanHalf(60));
+      EXPECT_NEAR(camera->WorldToScreenPoint(ahead + t.right() * acrossFramed).x, w, 0.5f);
+      EXPECT_NEAR(camera->WorldToScreenPoint(ahead - t.right() * acrossFramed).x, 0, 0.5f);
+    } else {
+      // The field of view is the vertical one, to the bit: the framed screen's own points are unchanged.
+      EXPECT_EQ(half, engine::Tan(60 * 0.5f * std::numbers::pi_v<float> / 180.0f));
+      EXPECT_NEAR(camera->WorldToScreenPoint(ahead + t.up() * depth * TanHalf(60)).y, h, 0.5f);
+      EXPECT_LE(camera->WorldToScreenPoint(ahead + t.right() * acrossFramed).x, w + 0.5f);
+    }
+  }
+  // Framed for nothing, the view is the field of view on every screen.
+  camera->framedFor = {};
+  EXPECT_EQ(camera->HalfHeightAtDepthOne(600, 2340), camera->HalfHeightAtDepthOne(1080, 2340));
+}
