@@ -21,6 +21,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -119,8 +120,16 @@ float Inked(const PngImage& image, const engine::ScreenRect& box, const engine::
   return static_cast<float>(inked) / static_cast<float>(pixels.size());
 }
 
-TEST(KeyScreensTest, EachKeyScreenIsAPictureAPlayerCanRead) {
-  for (const KeyScreen& screen : kScreens) {
+// One picture a case, so that they are taken side by side.
+class KeyScreensTest : public testing::TestWithParam<KeyScreen> {};
+
+void PrintTo(const KeyScreen& s, std::ostream* os) {
+  *os << s.script << "_" << s.width << "x" << s.height;
+}
+
+TEST_P(KeyScreensTest, IsAPictureAPlayerCanRead) {
+  const KeyScreen screen = GetParam();
+  {
     const std::string where = std::string(screen.script) + " at " + std::to_string(screen.width) + "x" +
                               std::to_string(screen.height);
     support::TempDir folder;
@@ -181,5 +190,7 @@ TEST(KeyScreensTest, EachKeyScreenIsAPictureAPlayerCanRead) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Docs, KeyScreensTest, testing::ValuesIn(kScreens), support::CaseName());
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/GameObject.h"
 #include "platform/MeshRenderer.h"
 #include "platform/World.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -80,37 +81,46 @@ float LeastLine(const Screen& s) {
   return 20.0f * std::min(static_cast<float>(s.width) / 1080, static_cast<float>(s.height) / 2340);
 }
 
-TEST(LabelLayoutTest, OnEveryBoardAndScreenLabelsStayApartOnScreenAndReadable) {
-  for (const Screen& screen : kScreens)
-    for (const Board& board : kBoards) {
-      const std::string where = Named(board, screen);
-      std::ostringstream trace, diagnostics;
-      headless::Runner runner(Options(screen), trace);
-      ASSERT_EQ(runner.RunScript(Script(board), diagnostics), 0) << where << ": " << diagnostics.str();
-      const std::vector<LabelBox> labels = desktop_test::ShownLabels(*runner.world());
+// One screen a case, so that they run side by side.
+class LabelLayoutOnScreen : public testing::TestWithParam<Screen> {};
 
-      int onAreas = 0;
-      for (const LabelBox& l : labels) onAreas += l.inScene;
-      // Every empty owned area has a label (an egg would hide it; none is bought here), and so does
-      // the offer unless the board is full or in upgrade mode.
-      const int expected = board.areas + (board.areas < 8 && !board.upgrading ? 1 : 0);
-      EXPECT_EQ(onAreas, expected) << where;
+void PrintTo(const Screen& s, std::ostream* os) {
+  *os << s.width << "x" << s.height;
+}
 
-      const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
-      for (std::size_t i = 0; i < labels.size(); ++i) {
-        const LabelBox& a = labels[i];
-        EXPECT_TRUE(desktop_test::Inside(a.box, w, h)) << where << ": off the screen: " << Describe(a);
-        EXPECT_GE(a.lineHeight, LeastLine(screen)) << where << ": too small: " << Describe(a);
-        for (std::size_t j = i + 1; j < labels.size(); ++j) {
-          const LabelBox& b = labels[j];
-          // Labels in the scene lie under the canvas; pop-ups fly over the rest on purpose.
-          if (a.inScene != b.inScene || a.popup || b.popup) continue;
-          EXPECT_FALSE(desktop_test::Overlap(a.box, b.box))
-              << where << ": " << Describe(a) << " overlaps " << Describe(b);
-        }
+TEST_P(LabelLayoutOnScreen, OnEveryBoardLabelsStayApartOnScreenAndReadable) {
+  const Screen screen = GetParam();
+  for (const Board& board : kBoards) {
+    const std::string where = Named(board, screen);
+    std::ostringstream trace, diagnostics;
+    headless::Runner runner(Options(screen), trace);
+    ASSERT_EQ(runner.RunScript(Script(board), diagnostics), 0) << where << ": " << diagnostics.str();
+    const std::vector<LabelBox> labels = desktop_test::ShownLabels(*runner.world());
+
+    int onAreas = 0;
+    for (const LabelBox& l : labels) onAreas += l.inScene;
+    // Every empty owned area has a label (an egg would hide it; none is bought here), and so does
+    // the offer unless the board is full or in upgrade mode.
+    const int expected = board.areas + (board.areas < 8 && !board.upgrading ? 1 : 0);
+    EXPECT_EQ(onAreas, expected) << where;
+
+    const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      const LabelBox& a = labels[i];
+      EXPECT_TRUE(desktop_test::Inside(a.box, w, h)) << where << ": off the screen: " << Describe(a);
+      EXPECT_GE(a.lineHeight, LeastLine(screen)) << where << ": too small: " << Describe(a);
+      for (std::size_t j = i + 1; j < labels.size(); ++j) {
+        const LabelBox& b = labels[j];
+        // Labels in the scene lie under the canvas; pop-ups fly over the rest on purpose.
+        if (a.inScene != b.inScene || a.popup || b.popup) continue;
+        EXPECT_FALSE(desktop_test::Overlap(a.box, b.box))
+            << where << ": " << Describe(a) << " overlaps " << Describe(b);
       }
     }
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, LabelLayoutOnScreen, testing::ValuesIn(kScreens), support::CaseName());
 
 // The corners of a box shape's top, in the world.
 std::vector<engine::Vec3> TopCorners(const engine::GameObject& o) {
