@@ -181,7 +181,9 @@ PRICE_LABEL = {"type": "PriceLabel", "unaffordableColor": [0.62, 0.6, 0.58, 1]}
 
 
 def area_label_rect():
-    return rect((0.5, 0.5), (0.5, 0.5), (0, 0), (120, 120))
+    # A little towards the far edge, so that the gold frame round an offered area (which sits that
+    # way too) does not cross a price's last line.
+    return rect((0.5, 0.5), (0.5, 0.5), (0, 8), (120, 104))
 
 
 def board():
