@@ -302,7 +302,6 @@ def scene():
         obj("EventBrain", [{"type": "EventBrain"}]),
         obj("PrefsBrain", [{"type": "PrefsBrain"}]),
         obj("SoundBrain", [{"type": "SoundBrain"}]),
-        obj("Game Sounds", [{"type": "GameSounds"}]),
         obj("PoolBrain", [{"type": "PoolBrain"}]),
         obj("LevelBrain", [{"type": "LevelBrain"}]),
         obj("UIBrain", [{"type": "UIBrain", "mainCanvas": "UI"}]),
@@ -326,7 +325,9 @@ def scene():
             position=[0, 18, -9.5], rotation=[56, 0, 0]),
         obj("Ground", [mesh("box", (9, 0.1, 30), (0.36, 0.62, 0.3, 1))], position=[0, -0.15, 8]),
     ]
-    write("Scenes/SampleScene", {"type": "Scene", "objects": managers + [board(), ui()]})
+    # The game's sounds come last, so that the managers keep their places in the file.
+    sounds = obj("Game Sounds", [{"type": "GameSounds"}])
+    write("Scenes/SampleScene", {"type": "Scene", "objects": managers + [board(), ui(), sounds]})
 
 
 # ---- levels ---------------------------------------------------------------------------------------

@@ -75,10 +75,32 @@ struct Noise {
   }
 };
 
+// A sine from a table, so that a long loop renders in milliseconds rather than tenths of a second
+// (the page renders the music as the menu first shows). 4096 points with linear interpolation are
+// far below what a phone's speaker can tell apart from the real thing.
+class SineTable {
+ public:
+  SineTable() {
+    for (std::size_t i = 0; i <= kSize; ++i)
+      values_[i] = static_cast<float>(std::sin(2 * std::numbers::pi * static_cast<double>(i) / kSize));
+  }
+  float operator()(double phase) const {
+    const double x = phase * kSize;
+    const auto i = static_cast<std::size_t>(x);
+    const auto f = static_cast<float>(x - static_cast<double>(i));
+    return values_[i] + (values_[i + 1] - values_[i]) * f;
+  }
+
+ private:
+  static constexpr std::size_t kSize = 4096;
+  float values_[kSize + 1];
+};
+
 float Oscillator(Wave wave, double phase, Noise& noise) {
+  static const SineTable sine;
   switch (wave) {
     case Wave::Sine:
-      return static_cast<float>(std::sin(2 * std::numbers::pi * phase));
+      return sine(phase);
     case Wave::Triangle:
       return static_cast<float>(phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase);
     case Wave::Square:
@@ -89,13 +111,6 @@ float Oscillator(Wave wave, double phase, Noise& noise) {
       return noise.Next();
   }
   return 0;
-}
-
-double Envelope(const Note& n, double t) {
-  double level = n.attack > 0 ? std::min(1.0, t / n.attack) : 1.0;
-  if (n.decay > 0) level *= n.sustain + (1 - n.sustain) * std::exp(-t / n.decay);
-  if (t > n.length) level *= n.release > 0 ? std::max(0.0, 1 - (t - n.length) / n.release) : 0.0;
-  return level;
 }
 
 }  // namespace
@@ -164,22 +179,33 @@ std::vector<float> Render(const Recipe& recipe, int rate) {
     const auto first = static_cast<std::size_t>(std::llround(n.at * r));
     const auto count = static_cast<std::size_t>(std::llround((n.length + n.release) * r));
     Noise noise{static_cast<std::uint32_t>(2654435761u * (k + 1)) | 1u};
-    const double glide = n.length > 0 && n.to != n.from ? std::log(n.to / n.from) / n.length : 0;
+    // The glide and the decay are exponentials of time: each sample multiplies by a constant step.
+    const double glideStep =
+        n.length > 0 && n.to != n.from ? std::exp(std::log(n.to / n.from) / (n.length * r)) : 1;
+    const double decayStep = n.decay > 0 ? std::exp(-1 / (n.decay * r)) : 1;
     const double smoothing = n.lowpass > 0 ? 1 - std::exp(-2 * std::numbers::pi * n.lowpass / r) : 1;
-    double phase = 0, filtered = 0;
+    const auto held = static_cast<std::size_t>(std::llround(n.length * r));
+    const double attackStep = n.attack > 0 ? 1 / (n.attack * r) : 1;
+    const double releaseStep = n.release > 0 ? 1 / (n.release * r) : 1;
+    const double step = 1 / r;
+    double phase = 0, filtered = 0, freq = n.from, falling = 1, rising = n.attack > 0 ? 0 : 1, fading = 1;
     for (std::size_t i = 0; i < count; ++i) {
       std::size_t at = first + i;
       if (at >= frames) {
         if (!recipe.loop) break;
         at %= frames;
       }
-      const double t = static_cast<double>(i) / r;
+      double level = rising * fading;
+      if (n.decay > 0) level *= n.sustain + (1 - n.sustain) * falling;
       const float raw = Oscillator(n.wave, phase, noise);
       filtered += smoothing * (raw - filtered);
-      out[at] += static_cast<float>(filtered * Envelope(n, t)) * n.volume;
-      const double freq = n.from * std::exp(glide * std::min(t, n.length));
-      phase += freq / r;
-      phase -= std::floor(phase);
+      out[at] += static_cast<float>(filtered * level) * n.volume;
+      rising = std::min(1.0, rising + attackStep);
+      falling *= decayStep;
+      if (i + 1 >= held) fading = std::max(0.0, fading - releaseStep);
+      if (i < held) freq *= glideStep;
+      phase += freq * step;
+      if (phase >= 1) phase -= std::floor(phase);
     }
   }
   for (float& s : out) s = std::clamp(s * recipe.gain, -1.0f, 1.0f);

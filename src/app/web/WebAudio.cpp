@@ -34,6 +34,7 @@ EM_JS(int, mm_audio_open, (), {
   return 1;
 });
 EM_JS(int, mm_audio_rate, (), { return Module.mmAudio.ctx.sampleRate; });
+EM_JS(int, mm_audio_unlocked, (), { return Module.mmAudio.unlocked ? 1 : 0; });
 EM_JS(int, mm_audio_buffer, (const float* samples, int frames), {
   const audio = Module.mmAudio;
   const buffer = audio.ctx.createBuffer(1, Math.max(frames, 1), audio.ctx.sampleRate);
@@ -77,13 +78,6 @@ EM_JS(void, mm_audio_hidden, (int hidden), {
 });
 // clang-format on
 
-int Id(const engine::AudioSource& s) {
-  return static_cast<int>(s.id());
-}
-int Generation(const engine::AudioSource& s) {
-  return static_cast<int>(s.generation());
-}
-
 }  // namespace
 
 namespace web {
@@ -109,23 +103,57 @@ int WebAudio::BufferFor(std::string_view clip) {
   return buffer;
 }
 
-void WebAudio::Play(const engine::AudioSource& source) {
-  if (!available_) return;
-  const int buffer = BufferFor(source.clip);
+std::uint64_t WebAudio::KeyOf(const engine::AudioSource& source) {
+  return (static_cast<std::uint64_t>(source.id()) << 32) | source.generation();
+}
+
+void WebAudio::Start(std::uint64_t key, const Waiting& play) {
+  const int id = static_cast<int>(key >> 32), generation = static_cast<int>(key & 0xFFFFFFFFu);
+  const int buffer = BufferFor(play.clip);
   if (buffer < 0) {
-    mm_audio_stop(Id(source), Generation(source));
+    mm_audio_stop(id, generation);
     return;
   }
-  mm_audio_play(Id(source), Generation(source), buffer, source.loop ? 1 : 0, std::max(0.0f, source.volume),
-                source.pitch > 0 ? source.pitch : 1.0f);
+  mm_audio_play(id, generation, buffer, play.loop ? 1 : 0, std::max(0.0f, play.volume),
+                play.pitch > 0 ? play.pitch : 1.0f);
+}
+
+void WebAudio::Play(const engine::AudioSource& source) {
+  if (!available_) return;
+  Waiting play{source.clip, source.loop, source.volume, source.pitch};
+  if (!mm_audio_unlocked()) {
+    waiting_[KeyOf(source)] = std::move(play);
+    return;
+  }
+  Start(KeyOf(source), play);
 }
 
 void WebAudio::Stop(const engine::AudioSource& source) {
-  if (available_) mm_audio_stop(Id(source), Generation(source));
+  if (!available_) return;
+  waiting_.erase(KeyOf(source));
+  mm_audio_stop(static_cast<int>(source.id()), static_cast<int>(source.generation()));
 }
 
 bool WebAudio::IsPlaying(const engine::AudioSource& source) const {
-  return available_ && mm_audio_playing(Id(source), Generation(source)) != 0;
+  if (!available_) return false;
+  return waiting_.count(KeyOf(source)) != 0 ||
+         mm_audio_playing(static_cast<int>(source.id()), static_cast<int>(source.generation())) != 0;
+}
+
+void WebAudio::Pump() {
+  if (!available_ || waiting_.empty()) return;
+  if (!mm_audio_unlocked()) {
+    // Meanwhile, one waiting clip a frame is rendered, so that the first touch finds it ready
+    // rather than stalling on the music.
+    for (const auto& [key, play] : waiting_)
+      if (buffers_.find(play.clip) == buffers_.end()) {
+        BufferFor(play.clip);
+        return;
+      }
+    return;
+  }
+  for (const auto& [key, play] : waiting_) Start(key, play);
+  waiting_.clear();
 }
 
 void WebAudio::SetHidden(bool hidden) {

@@ -148,6 +148,7 @@ EM_BOOL Frame(double timeMs, void*) {
   double dt = page->lastTime < 0 ? 1.0 / 60.0 : (timeMs - page->lastTime) / 1000.0;
   page->lastTime = timeMs;
   if (dt <= 0 || dt > 0.1) dt = 1.0 / 60.0;
+  if (page->audio) page->audio->Pump();
   page->pointer.Report(*page->world);
   page->world->RunFrame(dt);
   page->renderer.Draw(*page->world, page->drawableWidth, page->drawableHeight, {page->pointer.heldButton()});
