@@ -18,7 +18,7 @@ import os
 SOUNDS = [  # key, clip, loop, volume
     ("0", "merge", False, 0.9),
     ("1", "hatch", False, 0.9),
-    ("2", "music", True, 0.35),
+    ("2", "music", True, 0.5),
     ("3", "buy", False, 0.7),
     ("4", "strike", False, 0.6),
     ("5", "death", False, 0.7),
@@ -78,7 +78,7 @@ def effects():
         note(0.0, 0.1, "sine", [180, 60], 0.8, decay=0.06, release=0.03),
     ]}
     # A falling, fading groan: a fighter is down.
-    clips["death"] = {"gain": 0.8, "notes": [
+    clips["death"] = {"gain": 1.4, "notes": [
         note(0.0, 0.45, "saw", [hz("A4"), hz("A2")], 0.35, attack=0.01, decay=0.3, sustain=0.3, release=0.1,
              lowpass=1500),
         note(0.0, 0.3, "noise", None, 0.15, decay=0.1, release=0.05, lowpass=900),
@@ -96,7 +96,7 @@ def effects():
     for n, v in (("C6", 0.28), ("E5", 0.2), ("G5", 0.2)):
         win.append(note(0.36, 0.5, "square", hz(n), v, decay=0.35, sustain=0.4, release=0.25, lowpass=4000))
     win.append(note(0.36, 0.5, "triangle", hz("C4"), 0.5, release=0.25))
-    clips["win"] = {"gain": 0.8, "notes": win}
+    clips["win"] = {"gain": 0.55, "notes": win}
     # A slow slide down by semitones: the enemy got through.
     lose = []
     for i, n in enumerate(["G4", "F#4", "F4"]):
@@ -153,7 +153,7 @@ def music():
         for n, at, beats in phrase:
             notes.append(note(b * bar + at * beat, beats * beat - 0.06, "triangle", hz(n), 0.3, attack=0.01,
                               decay=0.25, sustain=0.6, release=0.08))
-    return {"seconds": len(chords) * bar, "loop": True, "gain": 0.9, "notes": notes}
+    return {"seconds": len(chords) * bar, "loop": True, "gain": 0.6, "notes": notes}
 
 
 def write_clips(root):

@@ -176,8 +176,8 @@ TEST(ClipFiles, ARecipeIsPreferredToARecordingAndANameStaysInsideTheRoot) {
   }
 }
 
-// Each sound the content defines has a recipe that plays something audible, never past full
-// scale; the looping one loops without a click.
+// Each sound the content defines has a recipe that plays something audible and undistorted; the
+// looping one loops without a click.
 TEST(ClipFiles, EverySoundOfTheContentRendersAudiblyAndTheMusicLoopsSmoothly) {
   const std::filesystem::path defs = std::filesystem::path(MM_ASSETS_DIR) / "Sounds" / "SoundDatas";
   int sounds = 0;
@@ -190,7 +190,9 @@ TEST(ClipFiles, EverySoundOfTheContentRendersAudiblyAndTheMusicLoopsSmoothly) {
     ASSERT_TRUE(sound::RenderClip(MM_ASSETS_DIR, clip, 48000, mono, why)) << why;
     ++sounds;
     EXPECT_GT(Peak(mono), 0.1f);
-    for (float v : mono) ASSERT_TRUE(std::isfinite(v) && std::fabs(v) <= 1);
+    // Below full scale: a recipe whose notes add up past it is clamped, and sounds distorted.
+    EXPECT_LT(Peak(mono), 0.99f);
+    for (float v : mono) ASSERT_TRUE(std::isfinite(v));
     const bool loop = def.value("isLoop", false);
     if (loop) {
       EXPECT_GE(mono.size(), 48000u * 4);  // long enough not to grate
