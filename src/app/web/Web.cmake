@@ -40,5 +40,8 @@ target_link_options(mergemarch-web PRIVATE
   "--preload-file=${MM_ASSETS_DIR}@/assets" "--exclude-file=*.wav" "--preload-file=${MM_WEB_FONT}@/font.ttf")
 add_dependencies(mergemarch-web mm_web_font)
 set_property(TARGET mergemarch-web APPEND PROPERTY LINK_DEPENDS ${MM_WEB_FONT})
+# game.data is made by the link: a changed content file (a clip's recipe, say) makes it again.
+file(GLOB_RECURSE MM_WEB_CONTENT CONFIGURE_DEPENDS ${MM_ASSETS_DIR}/*.json)
+set_property(TARGET mergemarch-web APPEND PROPERTY LINK_DEPENDS ${MM_WEB_CONTENT})
 add_custom_command(TARGET mergemarch-web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${MM_WEB_DIR}/index.html ${MM_PAGE_DIR}/index.html)
