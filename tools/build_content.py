@@ -8,6 +8,8 @@ layout (an area moved, a road added) is one edit here. Run it from the repositor
 import json
 import os
 
+import synth_sounds
+
 ROOT = "assets"
 
 
@@ -227,10 +229,26 @@ def board():
 
 def ui_button(name, target, component, method, pos, size=(420, 140), color=(0.18, 0.62, 0.31, 1), label=None,
               arg=None, amin=(0.5, 0.5), active=True, extra_calls=()):
-    calls = [call(target, component, method, arg)] + list(extra_calls)
+    # Every button ticks when pressed, after what it does: the switch that mutes effects is silent.
+    calls = [call(target, component, method, arg)] + list(extra_calls) + [
+        call("Game Sounds", "GameSounds", "PlayEffect", PRESS_SOUND)]
     return obj(name, [rect(amin, amin, pos, size), image(color, "button"), {"type": "Button", "onClick": calls}],
                # The label keeps clear of the key's rounded ends.
                [obj("Label", [rect(*FULL, size=(-28, -8)), text(label or name, round(size[1] * 0.36))])], active=active)
+
+
+PRESS_SOUND = 9
+
+
+def sound_toggle(name, is_music, pos):
+    # The switch's own label says which way it is; the switch shows it when the menu opens.
+    at = "UI/Safe Area/Pause/" + name
+    return obj(name, [
+        rect((0.5, 0.5), (0.5, 0.5), pos, (300, 110)), image((0.3, 0.35, 0.5, 1), "button"),
+        {"type": "SoundToggle", "isMusic": is_music, "label": at + "/Label"},
+        {"type": "Button", "onClick": [call(at, "SoundToggle", "Toggle"),
+                                       call("Game Sounds", "GameSounds", "PlayEffect", PRESS_SOUND)]},
+    ], [obj("Label", [rect(*FULL), text("MUSIC ON" if is_music else "SOUND ON", 40)])])
 
 
 def template_button(name, method, pos, **kw):
@@ -261,6 +279,9 @@ def ui():
             template_button("Resume Button", "ResumeButton", (0, 80), label="RESUME"),
             template_button("Pause Menu Button", "RestartButton", (0, -120), color=(0.55, 0.55, 0.6, 1),
                             label="MENU", arg=1),
+            # Music and effects are muted apart; the choice is stored.
+            sound_toggle("Music Toggle", True, (-160, -320)),
+            sound_toggle("Sound Toggle", False, (160, -320)),
         ], active=False),
         obj("Success", [rect(*FULL), image((0.05, 0.25, 0.1, 0.7))], [
             obj("Caption", [rect((0.5, 0.5), (0.5, 0.5), (0, 460), (900, 160)), text("LEVEL COMPLETE", 84)]),
@@ -336,7 +357,9 @@ def scene():
         obj("Main Camera", [camera()], tag="MainCamera", position=[0, 18, -9.5], rotation=[56, 0, 0]),
         obj("Ground", [mesh("box", (9, 0.1, 30), (0.36, 0.62, 0.3, 1))], position=[0, -0.15, 8]),
     ]
-    write("Scenes/SampleScene", {"type": "Scene", "objects": managers + [board(), ui()]})
+    # The game's sounds come last, so that the managers keep their places in the file.
+    sounds = obj("Game Sounds", [{"type": "GameSounds"}])
+    write("Scenes/SampleScene", {"type": "Scene", "objects": managers + [board(), ui(), sounds]})
 
 
 # ---- levels ---------------------------------------------------------------------------------------
@@ -450,11 +473,6 @@ POOLS = [  # name, member template, members made at start, bound (None: unbounde
     ("0", "Spark", 6, None),
     ("1", "Coin", 0, 12),
 ]
-SOUNDS = [  # name, clip, loop, volume, pitch
-    ("0", "merge", False, 1.0, 1.0),
-    ("1", "hatch", False, 0.8, 1.0),
-    ("2", "music", True, 0.5, 1.0),
-]
 
 
 def pool_member(name):
@@ -474,9 +492,9 @@ def write_services():
         write(f"PoolObject/Datas/{member}", {
             "type": "PoolObjectData", "poolName": key, "templateObject": {"asset": f"Prefabs/Pool/{member}"},
             "spawnCount": prewarm, "isLimited": bound is not None, "maxCount": bound or 0})
-    for key, clip, loop, volume, pitch in SOUNDS:
+    for key, clip, loop, volume in synth_sounds.SOUNDS:
         write(f"Sounds/SoundDatas/{clip}", {"type": "SoundData", "audioName": key, "audioClip": clip,
-                                            "isLoop": loop, "volume": volume, "pitch": pitch})
+                                            "isLoop": loop, "volume": volume, "pitch": 1.0})
 
 
 def loading_scene():
@@ -498,41 +516,8 @@ def services_and_loading():
     loading_scene()
 
 
-# ---- sound clips ----------------------------------------------------------------------------------
-
-def write_clip(name, seconds, sample):
-    """A mono 16-bit clip at 22,050 Hz from a function of time; small enough to keep in the repo."""
-    import math
-    import struct
-    import wave
-    rate = 22050
-    path = os.path.join(ROOT, "Sounds", "Clips", name + ".wav")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    frames = bytearray()
-    for i in range(int(rate * seconds)):
-        v = max(-1.0, min(1.0, sample(i / rate, math)))
-        frames += struct.pack("<h", int(v * 32000))
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(rate)
-        w.writeframes(bytes(frames))
-
-
-def write_clips():
-    # A rising blip for a merge, a short pop for a hatch, and a two-note loop for the music.
-    write_clip("merge", 0.18, lambda t, m: 0.6 * m.sin(2 * m.pi * (520 + 900 * t) * t) * (1 - t / 0.18))
-    write_clip("hatch", 0.12, lambda t, m: 0.7 * m.sin(2 * m.pi * 220 * t) * m.exp(-t * 30))
-
-    def music(t, m):
-        note = 330 if (t % 1.0) < 0.5 else 392
-        envelope = 1 - ((t % 0.5) / 0.5) * 0.7
-        return 0.25 * m.sin(2 * m.pi * note * t) * envelope
-    write_clip("music", 1.0, music)
-
-
 if __name__ == "__main__":
-    write_clips()
+    synth_sounds.write_clips(ROOT)
     write_tables()
     write_levels()
     scene()

@@ -20,11 +20,13 @@
 #include "game/records/MergeState.h"
 #include "game/records/ZorbitData.h"
 #include "game/records/Zorbits.h"
+#include "game/screen/GameSounds.h"
 #include "game/screen/IconScript.h"
 #include "game/screen/SafeArea.h"
 #include "game/screen/SaveNotice.h"
 #include "game/screen/SceneLoader.h"
 #include "game/screen/Slider_LookAt.h"
+#include "game/screen/SoundToggle.h"
 #include "game/screen/SpriteButton.h"
 #include "game/tutorial/TutorialFinger.h"
 #include "platform/TypeRegistry.h"
@@ -41,6 +43,10 @@ void RegisterGameTypes() {
   r.AddComponent<IconScript>("IconScript");
   r.AddComponent<SpriteButton>("SpriteButton");
   r.AddComponent<SceneLoader>("SceneLoader");
+  r.AddComponent<GameSounds>("GameSounds");
+  r.AddMethod<GameSounds>("PlayEffect", &GameSounds::PlayEffect);
+  r.AddComponent<SoundToggle>("SoundToggle");
+  r.AddMethod<SoundToggle>("Toggle", &SoundToggle::Toggle);
 
   r.AddAsset<ZorbitData>("ZorbitData");
   r.AddAsset<EconomyData>("EconomyData");

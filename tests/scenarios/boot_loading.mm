@@ -24,9 +24,13 @@ expect state == MainMenu
 expect panels.mainMenu == true
 expect level.index == 0
 expect level.started == false
-# The sound library made its sources at start-up and plays none of them.
-expect sounds.length == 3
-expect sounds.0.playing == false
+# The sound library made a source for each sound at start-up; the menu plays the music, and no
+# effect has played yet.
+expect sounds.length == 10
+expect sounds.clip=music.playing == true
+expect sounds.clip=music.plays == 1
+expect sounds.clip=press.plays == 0
+expect sounds.clip=merge.playing == false
 frames 1
 expect state == MainMenu
 expect panels.mainMenu == true

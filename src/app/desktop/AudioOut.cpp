@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <vector>
+
+#include "app/desktop/ClipSynth.h"
 
 namespace desktop {
 
@@ -60,6 +63,26 @@ bool AudioOut::LoadWav(const std::string& path, int rate, Clip& clip) {
   clip.samples.resize(bytes / sizeof(float));
   std::memcpy(clip.samples.data(), buffer.data(), clip.samples.size() * sizeof(float));
   return true;
+}
+
+bool AudioOut::LoadClip(const std::string& root, std::string_view name, int rate, Clip& clip,
+                        std::string& why) {
+  const std::string recipePath = sound::ClipPath(root, name, ".json");
+  const std::string wavPath = sound::ClipPath(root, name, ".wav");
+  if (recipePath.empty()) {
+    why = "\"" + std::string(name) + "\" is not a clip's name";
+    return false;
+  }
+  if (std::filesystem::exists(recipePath)) {
+    std::vector<float> mono;
+    if (!sound::RenderClip(root, name, rate, mono, why)) return false;
+    clip.samples.resize(mono.size() * 2);
+    for (std::size_t i = 0; i < mono.size(); ++i) clip.samples[2 * i] = clip.samples[2 * i + 1] = mono[i];
+    return true;
+  }
+  if (LoadWav(wavPath, rate, clip)) return true;
+  why = "looked for " + recipePath + " and " + wavPath;
+  return false;
 }
 
 }  // namespace desktop

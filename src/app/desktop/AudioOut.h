@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "app/desktop/Mixer.h"
 
@@ -26,6 +27,11 @@ class AudioOut {
 
   // A WAV file as stereo floats at `rate`; false when it cannot be read.
   static bool LoadWav(const std::string& path, int rate, Clip& clip);
+  // The clip of that content name under the content root: its recipe (Sounds/Clips/NAME.json)
+  // synthesised at `rate`, or else its recording (NAME.wav). False, and why, when neither can be
+  // had; a name that would leave the content root is none.
+  static bool LoadClip(const std::string& root, std::string_view name, int rate, Clip& clip,
+                       std::string& why);
 
   static constexpr int kPreferredRate = 48000;
 

@@ -38,14 +38,6 @@ std::string FontOf(const DesktopOptions& o) {
   return o.fontPath.empty() ? render::Renderer::DefaultFontPath() : o.fontPath;
 }
 
-// A clip's content name resolves only inside the content root, like every other content name.
-std::string ClipPath(const std::string& root, std::string_view name) {
-  const std::string n(name);
-  if (n.empty() || n.find("..") != std::string::npos || n.front() == '/' || n.find('\\') != std::string::npos)
-    return {};
-  return (std::filesystem::path(root) / "Sounds" / "Clips" / (n + ".wav")).string();
-}
-
 class Loop {
  public:
   Loop(const DesktopOptions& options, std::ostream& trace, std::ostream& diagnostics)
@@ -186,9 +178,9 @@ int Loop::Run() {
   // Clips load on their first play, at the rate the card was opened with.
   int outputRate = AudioOut::kPreferredRate;
   Mixer mixer([this, root = run.assetsDir, &outputRate](std::string_view name, Clip& clip) {
-    const std::string path = ClipPath(root, name);
-    if (!path.empty() && AudioOut::LoadWav(path, outputRate, clip)) return true;
-    diagnostics_ << "mergemarch: no sound clip \"" << name << "\" (looked for " << path << ")\n";
+    std::string why;
+    if (AudioOut::LoadClip(root, name, outputRate, clip, why)) return true;
+    diagnostics_ << "mergemarch: no sound clip \"" << name << "\" (" << why << ")\n";
     return false;
   });
   AudioOut audio;

@@ -1,9 +1,11 @@
 #include "app/headless/Script.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -63,15 +65,23 @@ long long ParseCount(const std::string& s, std::size_t line, const char* what, l
 }
 
 // A finite number written as one whole token (no blanks, signs of its own or hex), or nothing.
+// (strtod rather than from_chars: the web's C++ library has no from_chars for floating point. The
+// characters are checked first, so its hex, "inf" and "nan" never get in; a number is read the
+// same in every locale, since the game never sets one.)
 std::optional<double> ParseNumber(const std::string& s) {
-  double v = 0;
   const char* first = s.data();
   const char* last = s.data() + s.size();
-  if (first != last && *first == '-') ++first;  // from_chars takes a minus but not a plus
-  auto [end, ec] = std::from_chars(s.data(), last, v);
-  if (first == last || !(std::isdigit(static_cast<unsigned char>(*first)) || *first == '.') ||
-      ec != std::errc() || end != last || !std::isfinite(v))
+  if (first != last && *first == '-') ++first;  // a minus but not a plus
+  if (first == last || !(std::isdigit(static_cast<unsigned char>(*first)) || *first == '.'))
     return std::nullopt;
+  for (const char* c = first; c != last; ++c)
+    if (!std::isdigit(static_cast<unsigned char>(*c)) && *c != '.' && *c != 'e' && *c != 'E' && *c != '-' &&
+        *c != '+')
+      return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  const double v = std::strtod(s.c_str(), &end);
+  if (end != last || errno == ERANGE || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 

@@ -310,6 +310,24 @@ const nlohmann::ordered_json* FindPath(const nlohmann::ordered_json& root, std::
         scratch = at->size();
         return &scratch;
       }
+      // KEY=VALUE picks the first element whose KEY reads VALUE: "sounds.clip=hatch.plays".
+      if (auto equals = part.find('='); equals != std::string_view::npos) {
+        const std::string key(part.substr(0, equals));
+        const std::string_view value = part.substr(equals + 1);
+        const Json* found = nullptr;
+        for (const Json& element : *at) {
+          if (!element.is_object()) continue;
+          auto field = element.find(key);
+          if (field == element.end()) continue;
+          if (field->is_string() ? field->get_ref<const std::string&>() == value : field->dump() == value) {
+            found = &element;
+            break;
+          }
+        }
+        if (!found) return nullptr;
+        at = found;
+        continue;
+      }
       std::size_t index = 0;
       auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), index);
       if (ec != std::errc() || end != part.data() + part.size() || index >= at->size()) return nullptr;

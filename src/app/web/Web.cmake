@@ -5,7 +5,8 @@
 set(MM_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(MM_WEB_FONT_SOURCE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf CACHE FILEPATH "font the page's glyphs are cut from")
 
-# The page has no sound yet, so the clips stay out of its download.
+# The page synthesises its clips from their recipes (Sounds/Clips/*.json, in game.data); a
+# recording (*.wav) is for the desktop only and stays out of the download.
 # The page carries only the glyphs the renderer bakes (Latin-1 and the few signs of Font.cpp): a
 # twentieth of the whole font, the same pixels.
 find_program(MM_PYFTSUBSET pyftsubset REQUIRED)
@@ -27,8 +28,9 @@ target_include_directories(mm_render SYSTEM PRIVATE ${MM_WEB_INCLUDE}/stb)
 target_compile_definitions(mm_render PRIVATE MM_FONT_PATH="/font.ttf")
 
 set(MM_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
-add_executable(mergemarch-web ${MM_WEB_DIR}/main.cpp ${MM_WEB_DIR}/LocalStorage.cpp
-                              ${MM_WEB_DIR}/../desktop/PointerRouter.cpp ${MM_WEB_DIR}/../desktop/ScreenFit.cpp)
+add_executable(mergemarch-web ${MM_WEB_DIR}/main.cpp ${MM_WEB_DIR}/LocalStorage.cpp ${MM_WEB_DIR}/WebAudio.cpp
+                              ${MM_WEB_DIR}/../desktop/PointerRouter.cpp ${MM_WEB_DIR}/../desktop/ScreenFit.cpp
+                              ${MM_WEB_DIR}/../desktop/ClipSynth.cpp)
 target_link_libraries(mergemarch-web PRIVATE mm_render mm_headless mm_web_prefs nlohmann_json::nlohmann_json)
 set_target_properties(mergemarch-web PROPERTIES OUTPUT_NAME game SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${MM_PAGE_DIR})
 target_link_options(mergemarch-web PRIVATE
@@ -38,5 +40,8 @@ target_link_options(mergemarch-web PRIVATE
   "--preload-file=${MM_ASSETS_DIR}@/assets" "--exclude-file=*.wav" "--preload-file=${MM_WEB_FONT}@/font.ttf")
 add_dependencies(mergemarch-web mm_web_font)
 set_property(TARGET mergemarch-web APPEND PROPERTY LINK_DEPENDS ${MM_WEB_FONT})
+# game.data is made by the link: a changed content file (a clip's recipe, say) makes it again.
+file(GLOB_RECURSE MM_WEB_CONTENT CONFIGURE_DEPENDS ${MM_ASSETS_DIR}/*.json)
+set_property(TARGET mergemarch-web APPEND PROPERTY LINK_DEPENDS ${MM_WEB_CONTENT})
 add_custom_command(TARGET mergemarch-web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${MM_WEB_DIR}/index.html ${MM_PAGE_DIR}/index.html)

@@ -9,6 +9,10 @@ foreach(dir nlohmann CLI stb)
   file(CREATE_LINK "/usr/include/${dir}" "${MM_WEB_INCLUDE}/${dir}" SYMBOLIC)
 endforeach()
 
+# Every layer's headers may include nlohmann (the platform's AssetStore.h does), and a private link
+# of the platform to it would not hand the folder on: it is the whole web build's.
+include_directories(SYSTEM "${MM_WEB_INCLUDE}")
+
 add_library(mm_web_nlohmann INTERFACE)
 target_include_directories(mm_web_nlohmann SYSTEM INTERFACE "${MM_WEB_INCLUDE}")
 add_library(nlohmann_json::nlohmann_json ALIAS mm_web_nlohmann)

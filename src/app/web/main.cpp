@@ -1,6 +1,6 @@
 // The game in a browser page: WebGL 1 through the GLES2 renderer, the mouse or the first finger
-// as the one pointer (routed as in the desktop window), settings in localStorage, and the pause
-// state when the tab is hidden.
+// as the one pointer (routed as in the desktop window), settings in localStorage, sound through
+// Web Audio, and the pause state (and silence) when the tab is hidden.
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -16,10 +16,12 @@
 #include "app/headless/Runner.h"
 #include "app/headless/Snapshot.h"
 #include "app/web/BrowserPrefs.h"
+#include "app/web/WebAudio.h"
 #include "framework/core/GameBrain.h"
 #include "framework/core/states/StateBrain.h"
 #include "framework/core/ui/UITemplate.h"
 #include "game/board/BuyState.h"
+#include "platform/AudioSource.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -44,6 +46,7 @@ struct Page {
   bool hidden = false;
   bool firstFrameDrawn = false;
   engine::StderrLogSink log;
+  std::unique_ptr<web::WebAudio> audio;
 };
 
 Page* page = nullptr;
@@ -136,6 +139,7 @@ void PauseIfPlaying() {
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
   page->hidden = e->hidden;
   if (e->hidden && page->world) PauseIfPlaying();
+  if (page->audio) page->audio->SetHidden(e->hidden);
   return EM_FALSE;
 }
 
@@ -144,6 +148,7 @@ EM_BOOL Frame(double timeMs, void*) {
   double dt = page->lastTime < 0 ? 1.0 / 60.0 : (timeMs - page->lastTime) / 1000.0;
   page->lastTime = timeMs;
   if (dt <= 0 || dt > 0.1) dt = 1.0 / 60.0;
+  if (page->audio) page->audio->Pump();
   page->pointer.Report(*page->world);
   page->world->RunFrame(dt);
   page->renderer.Draw(*page->world, page->drawableWidth, page->drawableHeight, {page->pointer.heldButton()});
@@ -223,6 +228,10 @@ int main() {
   }
   emscripten_webgl_make_context_current(context);
   Refit();
+
+  // Before the game boots, so that the menu's music reaches it; it sounds from the first touch on.
+  page->audio = std::make_unique<web::WebAudio>("/assets");
+  engine::AudioSource::SetPlayer(page->audio.get());
 
   try {
     page->renderer.Init(render::Renderer::DefaultFontPath());

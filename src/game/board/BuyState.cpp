@@ -16,6 +16,7 @@
 #include "game/records/MergeState.h"
 #include "game/records/Tables.h"
 #include "game/records/Zorbits.h"
+#include "game/screen/GameSounds.h"
 #include "game/screen/PieceShake.h"
 #include "game/screen/ScreenPlacement.h"
 #include "game/screen/SpriteButton.h"
@@ -172,8 +173,10 @@ void BuyState::Update() {
   if (auto* tap = target.GetComponent<SpriteButton>()) tap->onClick.Invoke();
 }
 
+// Every purchase (an egg, an area, an upgrade) pays here, and sounds so.
 void BuyState::Pay(std::int32_t price) {
   Match().changeMoney(-price);
+  GameSounds::Play(GameSound::Buy);
 }
 
 void BuyState::buyButton(std::int32_t value) {

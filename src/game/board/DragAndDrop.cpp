@@ -13,6 +13,7 @@
 #include "game/records/MergeState.h"
 #include "game/records/Tables.h"
 #include "game/records/Zorbits.h"
+#include "game/screen/GameSounds.h"
 #include "game/screen/PieceShake.h"
 #include "game/screen/ScreenPlacement.h"
 #include "game/tutorial/TutorialFinger.h"
@@ -183,6 +184,7 @@ engine::Routine DragAndDrop::makePath(engine::Handle<engine::GameObject> hit) {
   if (!slotObject) co_return;
 
   if (engine::GameObject* copy = creature.Get()) copy->SetActive(true);
+  GameSounds::Play(GameSound::Hatch);
   engine::GameObject* shell = nullptr;
   if (engine::GameObject* shellTemplate = brokenEgg.Get()) {
     shell = engine::Instantiate(*shellTemplate, slotObject->transform.position(), engine::Quat::Identity());
@@ -243,6 +245,7 @@ void DragAndDrop::MergeZorbits(engine::GameObject& target) {
   piece->transform.SetParent(target.transform.parent(), true);
   checkBorderColour();
   ShakePiece(piece->transform);
+  GameSounds::Play(GameSound::Merge);
   if (TutorialFinger* tutorial = TutorialFinger::Instance())
     tutorial->IncreaseIndex(TutorialNames::tutorialMergeIndex);
   engine::Destroy(&target);

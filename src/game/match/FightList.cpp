@@ -9,6 +9,7 @@
 #include "game/match/MoneyPopup.h"
 #include "game/records/SaturatingMath.h"
 #include "game/records/Zorbits.h"
+#include "game/screen/GameSounds.h"
 #include "platform/Animator.h"
 #include "platform/Log.h"
 #include "platform/Tweens.h"
@@ -89,6 +90,7 @@ engine::Routine FightList::FightWin(std::int32_t index) {
     P.HitBar(enemyDamage);
     Trigger(first, "attack");
     Trigger(second, "attack");
+    GameSounds::Play(GameSound::Strike);
     engine::Debug::Log("Hasar verildi");
     co_await engine::Wait{1.0};
     if (!self) co_return;
@@ -100,6 +102,7 @@ engine::Routine FightList::FightWin(std::int32_t index) {
   for (engine::Image* image : {E.fill(), P.fill(), E.image(), P.image()})
     if (image) engine::Tweens::FadeImage(*image, 0, 1.0f);
   const bool enemyDead = E.dead(), playerDead = P.dead();
+  if (enemyDead || playerDead) GameSounds::Play(GameSound::Death);
   GameManager* match = GameManager::Instance();
   if (enemyDead) {
     Trigger(first, "die");

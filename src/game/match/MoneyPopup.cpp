@@ -6,6 +6,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/HoldText.h"
 #include "game/match/Holder.h"
+#include "game/screen/GameSounds.h"
 #include "game/screen/ScreenPlacement.h"
 #include "platform/Instantiate.h"
 #include "platform/Tweens.h"
@@ -27,6 +28,7 @@ engine::Vec2 Destination(const engine::RectTransform& popup) {
 // Adds the amount to whichever match is running when it lands, then goes.
 void Land(engine::Handle<engine::GameObject> popup, std::int32_t amount) {
   if (GameManager* match = GameManager::Instance()) match->changeMoney(amount);
+  GameSounds::Play(GameSound::Coin);
   engine::Destroy(popup.Get());
 }
 }  // namespace

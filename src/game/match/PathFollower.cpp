@@ -11,6 +11,7 @@
 #include "game/match/MatchEnd.h"
 #include "game/match/RoadSensor.h"
 #include "game/records/Zorbits.h"
+#include "game/screen/GameSounds.h"
 #include "platform/Animator.h"
 #include "platform/World.h"
 
@@ -105,6 +106,7 @@ void PathFollower::CheckEndOfMatch() {
 
 engine::Routine PathFollower::winCondition() {
   MatchEnd::HideLevelButtons();
+  GameSounds::MatchOver(/*won=*/true);
   MatchEnd::RaiseFlags(/*enemyFlags=*/true);
   co_await engine::Wait{1.5};
   if (Holder* holder = Holder::Instance()) holder->setActiveCanvasFalse(false);
@@ -114,6 +116,7 @@ engine::Routine PathFollower::winCondition() {
 
 engine::Routine PathFollower::loseCondition() {
   MatchEnd::HideLevelButtons();
+  GameSounds::MatchOver(/*won=*/false);
   if (Holder* holder = Holder::Instance()) holder->setActiveCanvasFalse(false);
   MatchEnd::RaiseFlags(/*enemyFlags=*/false);
   co_await engine::Wait{1.3};

@@ -28,6 +28,31 @@ TEST(SnapshotPath, WalksObjectsArraysAndLength) {
     EXPECT_EQ(FindPath(root, missing, scratch), nullptr) << missing;
 }
 
+TEST(SnapshotPath, AKeyEqualsValuePartPicksTheFirstElementWithIt) {
+  Json root =
+      Json::parse(R"({"sounds":[{"name":"0","clip":"merge","plays":2},{"name":"1","clip":"hatch","plays":5},
+                                      {"name":"7","clip":"hatch","plays":9},7,{"clip":null}]})");
+  Json scratch;
+  struct Case {
+    const char* path;
+    Json expected;
+  } cases[] = {
+      {"sounds.clip=hatch.plays", 5},    // the first of two with that clip
+      {"sounds.name=7.plays", 9},        // a number's text compares as text
+      {"sounds.plays=2.clip", "merge"},  // a number field compares by its JSON
+      {"sounds.clip=null.clip", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const Json* v = FindPath(root, c.path, scratch);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(*v, c.expected);
+  }
+  for (const char* missing : {"sounds.clip=coin.plays", "sounds.clip=hatc.plays", "sounds.loudness=1",
+                              "sounds.clip=", "sounds.clip=merge.volume"})
+    EXPECT_EQ(FindPath(root, missing, scratch), nullptr) << missing;
+}
+
 TEST(SnapshotCompare, NumbersOrderOtherValuesOnlyEqual) {
   struct Case {
     Json actual;

@@ -1,0 +1,163 @@
+#include "app/web/WebAudio.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <iostream>
+#include <utility>
+#include <vector>
+
+#include "app/desktop/ClipSynth.h"
+
+namespace {
+
+// The page's side: one context, the clips' buffers by number, and the voices by source.
+// clang-format off
+EM_JS(int, mm_audio_open, (), {
+  const Context = window.AudioContext || window.webkitAudioContext;
+  if (!Context) return 0;
+  let ctx;
+  try { ctx = new Context(); } catch (e) { return 0; }
+  const audio = { ctx: ctx, buffers: [], voices: new Map(), hidden: false, unlocked: false };
+  Module.mmAudio = audio;
+  // Browsers let sound start only from a gesture: the first touch, click or key resumes it.
+  const events = ["pointerdown", "pointerup", "touchstart", "touchend", "mousedown", "keydown"];
+  const unlock = function () {
+    audio.unlocked = true;
+    if (audio.hidden) return;
+    ctx.resume().then(function () {
+      if (ctx.state !== "running") return;
+      for (const e of events) window.removeEventListener(e, unlock, true);
+    }, function () {});
+  };
+  for (const e of events) window.addEventListener(e, unlock, true);
+  return 1;
+});
+EM_JS(int, mm_audio_rate, (), { return Module.mmAudio.ctx.sampleRate; });
+EM_JS(int, mm_audio_unlocked, (), { return Module.mmAudio.unlocked ? 1 : 0; });
+EM_JS(int, mm_audio_buffer, (const float* samples, int frames), {
+  const audio = Module.mmAudio;
+  const buffer = audio.ctx.createBuffer(1, Math.max(frames, 1), audio.ctx.sampleRate);
+  if (frames > 0) buffer.getChannelData(0).set(HEAPF32.subarray(samples >> 2, (samples >> 2) + frames));
+  audio.buffers.push(buffer);
+  return audio.buffers.length - 1;
+});
+EM_JS(void, mm_audio_stop, (int id, int generation), {
+  const audio = Module.mmAudio, key = id + ":" + generation, voice = audio.voices.get(key);
+  if (!voice) return;
+  audio.voices.delete(key);
+  try { voice.stop(); } catch (e) {}
+  voice.disconnect();
+});
+EM_JS(void, mm_audio_play, (int id, int generation, int buffer, int loop, float volume, float pitch), {
+  const audio = Module.mmAudio, key = id + ":" + generation;
+  const old = audio.voices.get(key);
+  if (old) { audio.voices.delete(key); try { old.stop(); } catch (e) {} old.disconnect(); }
+  const node = audio.ctx.createBufferSource();
+  node.buffer = audio.buffers[buffer];
+  node.loop = loop !== 0;
+  node.playbackRate.value = pitch;
+  const gain = audio.ctx.createGain();
+  gain.gain.value = volume;
+  node.connect(gain).connect(audio.ctx.destination);
+  node.onended = function () {
+    if (audio.voices.get(key) === node) audio.voices.delete(key);
+    gain.disconnect();
+  };
+  audio.voices.set(key, node);
+  node.start();
+});
+EM_JS(int, mm_audio_playing, (int id, int generation), {
+  return Module.mmAudio.voices.has(id + ":" + generation) ? 1 : 0;
+});
+EM_JS(void, mm_audio_hidden, (int hidden), {
+  const audio = Module.mmAudio;
+  audio.hidden = hidden !== 0;
+  if (audio.hidden) audio.ctx.suspend().catch(function () {});
+  else if (audio.unlocked) audio.ctx.resume().catch(function () {});
+});
+// clang-format on
+
+}  // namespace
+
+namespace web {
+
+WebAudio::WebAudio(std::string contentRoot)
+    : root_(std::move(contentRoot)), available_(mm_audio_open() != 0) {
+  if (!available_) std::cerr << "mergemarch: this browser has no Web Audio; playing without sound\n";
+}
+
+int WebAudio::BufferFor(std::string_view clip) {
+  auto it = buffers_.find(clip);
+  if (it != buffers_.end()) return it->second;
+  int buffer = -1;
+  std::vector<float> mono;
+  std::string why;
+  // The recipe is rendered at the context's rate, so the browser resamples nothing.
+  if (sound::RenderClip(root_, clip, mm_audio_rate(), mono, why)) {
+    buffer = mm_audio_buffer(mono.data(), static_cast<int>(mono.size()));
+  } else {
+    std::cerr << "mergemarch: no sound clip \"" << clip << "\" (" << why << ")\n";
+  }
+  buffers_.emplace(std::string(clip), buffer);
+  return buffer;
+}
+
+std::uint64_t WebAudio::KeyOf(const engine::AudioSource& source) {
+  return (static_cast<std::uint64_t>(source.id()) << 32) | source.generation();
+}
+
+void WebAudio::Start(std::uint64_t key, const Waiting& play) {
+  const int id = static_cast<int>(key >> 32), generation = static_cast<int>(key & 0xFFFFFFFFu);
+  const int buffer = BufferFor(play.clip);
+  if (buffer < 0) {
+    mm_audio_stop(id, generation);
+    return;
+  }
+  mm_audio_play(id, generation, buffer, play.loop ? 1 : 0, std::max(0.0f, play.volume),
+                play.pitch > 0 ? play.pitch : 1.0f);
+}
+
+void WebAudio::Play(const engine::AudioSource& source) {
+  if (!available_) return;
+  Waiting play{source.clip, source.loop, source.volume, source.pitch};
+  if (!mm_audio_unlocked()) {
+    waiting_[KeyOf(source)] = std::move(play);
+    return;
+  }
+  Start(KeyOf(source), play);
+}
+
+void WebAudio::Stop(const engine::AudioSource& source) {
+  if (!available_) return;
+  waiting_.erase(KeyOf(source));
+  mm_audio_stop(static_cast<int>(source.id()), static_cast<int>(source.generation()));
+}
+
+bool WebAudio::IsPlaying(const engine::AudioSource& source) const {
+  if (!available_) return false;
+  return waiting_.count(KeyOf(source)) != 0 ||
+         mm_audio_playing(static_cast<int>(source.id()), static_cast<int>(source.generation())) != 0;
+}
+
+void WebAudio::Pump() {
+  if (!available_ || waiting_.empty()) return;
+  if (!mm_audio_unlocked()) {
+    // Meanwhile, one waiting clip a frame is rendered, so that the first touch finds it ready
+    // rather than stalling on the music.
+    for (const auto& [key, play] : waiting_)
+      if (buffers_.find(play.clip) == buffers_.end()) {
+        BufferFor(play.clip);
+        return;
+      }
+    return;
+  }
+  for (const auto& [key, play] : waiting_) Start(key, play);
+  waiting_.clear();
+}
+
+void WebAudio::SetHidden(bool hidden) {
+  if (available_) mm_audio_hidden(hidden ? 1 : 0);
+}
+
+}  // namespace web

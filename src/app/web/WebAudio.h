@@ -1,0 +1,51 @@
+#pragma once
+// The engine's audio player in a browser: Web Audio, through a small bridge of our own. Each clip
+// is synthesised from its recipe once, at the audio context's rate, into a buffer of the page;
+// each playing source is a buffer source node with its gain, loop and rate. Browsers start sound
+// only after a gesture, so the context wakes on the first touch, click or key; a hidden tab
+// suspends it and a shown one resumes it, where it left off.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/AudioSource.h"
+
+namespace web {
+
+class WebAudio final : public engine::AudioPlayer {
+ public:
+  // Clips are read from `contentRoot`/Sounds/Clips. Without Web Audio everything stays silent.
+  explicit WebAudio(std::string contentRoot);
+
+  void Play(const engine::AudioSource& source) override;
+  void Stop(const engine::AudioSource& source) override;
+  bool IsPlaying(const engine::AudioSource& source) const override;
+
+  // The tab was hidden or shown again.
+  void SetHidden(bool hidden);
+  // Once a frame: renders a clip asked for before the first gesture, and after that gesture starts
+  // what was asked for.
+  void Pump();
+  bool available() const { return available_; }
+
+ private:
+  // A play asked for before the page may sound (the menu's music): its clip is rendered in a
+  // later frame than the one that asked, so the first frames wait for no clip.
+  struct Waiting {
+    std::string clip;
+    bool loop;
+    float volume, pitch;
+  };
+  static std::uint64_t KeyOf(const engine::AudioSource& source);
+  void Start(std::uint64_t key, const Waiting& play);
+  int BufferFor(std::string_view clip);  // the page's buffer of the clip; -1 when it has none
+
+  std::string root_;
+  bool available_ = false;
+  std::map<std::string, int, std::less<>> buffers_;
+  std::map<std::uint64_t, Waiting> waiting_;
+};
+
+}  // namespace web

@@ -1,0 +1,72 @@
+// The page's sound in the system's headless Chromium: the game asks for the menu's music at once,
+// but the page makes no sound before a gesture; the first tap wakes the audio context and the music
+// plays; a hidden tab suspends it (and pauses the match) and a shown one resumes it.
+// Usage: node tests/web/sound_test.mjs PAGE_URL (run-page-test serves the page)
+import { chromium } from "playwright-core";
+import { execFileSync } from "node:child_process";
+import assert from "node:assert/strict";
+
+const url = process.argv[2];
+const executablePath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
+const args = ["--headless", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
+  "--disable-sync", "--no-first-run", "--disable-quic"];
+if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+const browser = await chromium.launch({ executablePath, args, headless: true });
+const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true });
+const page = await context.newPage();
+const problems = [];
+page.on("pageerror", (e) => problems.push(String(e)));
+
+const snapshot = () => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._mm_snapshot())));
+const audio = () => page.evaluate(() => ({ state: Module.mmAudio.ctx.state, voices: Module.mmAudio.voices.size,
+  buffers: Module.mmAudio.buffers.length, unlocked: Module.mmAudio.unlocked }));
+const setHidden = (hidden) => page.evaluate((h) => {
+  Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+  Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+  document.dispatchEvent(new Event("visibilitychange"));
+}, hidden);
+async function until(what, check, seconds = 15) {
+  const end = Date.now() + seconds * 1000;
+  let last;
+  while (Date.now() < end) {
+    last = await check().catch(() => null);
+    if (last) return last;
+    await page.waitForTimeout(50);
+  }
+  throw new Error(`waited ${seconds} s for ${what}`);
+}
+
+try {
+  await page.goto(url);
+  await until("the main menu", async () => (await snapshot())?.state === "MainMenu");
+  const music = (await snapshot()).sounds.find((s) => s.clip === "music");
+  assert.equal(music.playing, true, "the game asks for the music in the menu");
+  let a = await audio();
+  assert.equal(a.unlocked, false);
+  assert.equal(a.voices, 0, "no sound before a gesture");
+
+  const at = await page.evaluate(() => JSON.parse(Module.ccall("mm_button_center", "string", ["string"], ["Start Button"])));
+  const screen = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._mm_screen())));
+  await page.touchscreen.tap((at[0] / screen.world[0]) * screen.css[0],
+    ((screen.world[1] - at[1]) / screen.world[1]) * screen.css[1]);
+  a = await until("the music after the first tap", async () => {
+    const now = await audio();
+    return now.state === "running" && now.voices >= 1 ? now : null;
+  });
+  assert.ok(a.buffers >= 2, "the music and the button's tick were rendered");
+  assert.equal((await snapshot()).state, "Gameplay");
+
+  await setHidden(true);
+  await until("the suspended sound of a hidden tab", async () => (await audio()).state === "suspended");
+  assert.equal((await snapshot()).state, "Pause");
+  await setHidden(false);
+  await until("the sound back with the tab", async () => (await audio()).state === "running");
+  assert.ok((await audio()).voices >= 1, "the music goes on where it was");
+  assert.deepEqual(problems, [], "errors on the page");
+  console.log("ok   the page sounds from the first touch and falls silent while hidden");
+} catch (e) {
+  console.log(`FAIL the page's sound\n     ${e.message.split("\n").join("\n     ")}`);
+  process.exitCode = 1;
+} finally {
+  await browser.close();
+}
