@@ -4,6 +4,8 @@
 #include "game/board/BuyState.h"
 #include "game/board/DragAndDrop.h"
 #include "game/board/SetLevelMoney.h"
+#include "game/looks/CreatureLook.h"
+#include "game/looks/EggLook.h"
 #include "game/match/EnemySpawner.h"
 #include "game/match/FightList.h"
 #include "game/match/GameManager.h"
@@ -56,6 +58,9 @@ void RegisterGameTypes() {
   r.AddComponent<EnemySpawner>("EnemySpawner");
   r.AddComponent<StartSpawn>("StartSpawn");
   r.AddComponent<TutorialFinger>("TutorialFinger");
+
+  r.AddComponent<CreatureLook>("CreatureLook");
+  r.AddComponent<EggLook>("EggLook");
 
   r.AddComponent<BuyState>("BuyState");
   r.AddMethod<BuyState>("buyButton", &BuyState::buyButton);

@@ -81,6 +81,15 @@ void MeshBatch::BeginBlended() {
 }
 
 void MeshBatch::Add(Shape shape, const Mat4& model, const engine::Color& color) {
+  AddFaces(shape, model, color, Faces::Facing, true);
+}
+
+void MeshBatch::AddShell(Shape shape, const Mat4& model, const engine::Color& color) {
+  if (blended_ || !IsClosed(shape)) return;
+  AddFaces(shape, model, color, Faces::TurnedAway, false);
+}
+
+void MeshBatch::AddFaces(Shape shape, const Mat4& model, const engine::Color& color, Faces faces, bool lit) {
   if (color.a <= 0) return;
   if (!blended_ && IsCopy(shape, model, color)) {
     ++copies_;
@@ -114,7 +123,7 @@ void MeshBatch::Add(Shape shape, const Mat4& model, const engine::Color& color) 
         length > 0
             ? (nx * Lighting::kToLight.x + ny * Lighting::kToLight.y + nz * Lighting::kToLight.z) / length
             : 0;
-    const float shade = Lighting::kAmbient + Lighting::kDiffuse * std::max(facing, 0.0f);
+    const float shade = lit ? Lighting::kAmbient + Lighting::kDiffuse * std::max(facing, 0.0f) : 1.0f;
     out.r = Channel(color.r * shade), out.g = Channel(color.g * shade), out.b = Channel(color.b * shade);
     out.a = alpha;
     vertices_.push_back(out);
@@ -133,7 +142,7 @@ void MeshBatch::Add(Shape shape, const Mat4& model, const engine::Color& color) 
     const float a02 = m[8], a12 = m[9], a22 = m[10];
     const float det =
         a00 * (a11 * a22 - a12 * a21) - a01 * (a10 * a22 - a12 * a20) + a02 * (a10 * a21 - a11 * a20);
-    const float outward = det < 0 ? -1.0f : 1.0f;
+    const float outward = (det < 0 ? -1.0f : 1.0f) * (faces == Faces::TurnedAway ? -1.0f : 1.0f);
     const LitVertex* placed = vertices_.data() + first;
     for (std::uint32_t i = 0; i < range.indexCount; i += 3) {
       const std::uint32_t i0 = index[i] - range.firstVertex, i1 = index[i + 1] - range.firstVertex,

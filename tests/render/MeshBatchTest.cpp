@@ -29,9 +29,10 @@ using render::MeshBatch;
 using render::MeshLibrary;
 using render::Shape;
 
-constexpr Shape kShapes[] = {Shape::Box,     Shape::Sphere, Shape::Cylinder,
-                             Shape::Capsule, Shape::Quad,   Shape::Disc};
-constexpr const char* kShapeNames[] = {"Box", "Sphere", "Cylinder", "Capsule", "Quad", "Disc"};
+constexpr Shape kShapes[] = {Shape::Box,  Shape::Sphere, Shape::Cylinder, Shape::Capsule, Shape::Quad,
+                             Shape::Disc, Shape::Gem,    Shape::Cone,     Shape::Pyramid};
+constexpr const char* kShapeNames[] = {"Box",  "Sphere", "Cylinder", "Capsule", "Quad",
+                                       "Disc", "Gem",    "Cone",     "Pyramid"};
 
 Vec3 Cross(const Vec3& a, const Vec3& b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -162,7 +163,15 @@ INSTANTIATE_TEST_SUITE_P(
         ViewCase{"CapsuleFromTheSide",
                  Shape::Capsule,
                  {6, 0.5f, 0},
-                 Placed({0, 0.4f, 0}, 10, {0, 0, 1}, {0.5f, 0.8f, 0.5f})}),
+                 Placed({0, 0.4f, 0}, 10, {0, 0, 1}, {0.5f, 0.8f, 0.5f})},
+        ViewCase{"GemAsTheCameraSeesACreature",
+                 Shape::Gem,
+                 {0, 8, -6},
+                 Placed({0.5f, 0.4f, 3}, 180, {0, 1, 0}, {0.7f, 0.6f, 0.8f})},
+        ViewCase{
+            "ConeTippedOver", Shape::Cone, {3, 4, -5}, Placed({0, 1, 0}, 100, {1, 0, 0}, {0.2f, 0.5f, 0.2f})},
+        ViewCase{
+            "PyramidFromBelow", Shape::Pyramid, {1, -4, 1}, Placed({0, 0, 0}, 20, {0, 1, 0}, {1, 1, 1})}),
     support::CaseName());
 
 TEST(MeshBatchTest, FlatAndSeeThroughShapesKeepEveryTriangleInTheirOwnOrder) {
