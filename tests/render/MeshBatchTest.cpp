@@ -174,6 +174,51 @@ INSTANTIATE_TEST_SUITE_P(
             "PyramidFromBelow", Shape::Pyramid, {1, -4, 1}, Placed({0, 0, 0}, 20, {0, 1, 0}, {1, 1, 1})}),
     support::CaseName());
 
+// An outline's shell is the other half of a closed shape: the faces the eye does not see, in the
+// flat colour, so that grown a little it shows only round the shape's silhouette.
+TEST_P(FacingTest, AShellKeepsExactlyTheFacesTurnedAwayInItsFlatColour) {
+  const ViewCase& c = GetParam();
+  const MeshLibrary& lib = Library();
+  const engine::Color red{0.9f, 0.1f, 0.1f, 1};
+  MeshBatch front(lib), shell(lib);
+  front.Clear(c.eye);
+  front.Add(c.shape, c.model, red);
+  shell.Clear(c.eye);
+  shell.AddShell(c.shape, c.model, red);
+
+  std::multiset<std::set<Corner>> all;
+  const render::MeshRange& r = lib.range(c.shape);
+  for (std::uint32_t i = r.firstIndex; i < r.firstIndex + r.indexCount; i += 3) {
+    std::set<Corner> t;
+    for (int k = 0; k < 3; ++k) {
+      const Vec3 p = c.model.TransformPoint(Position(lib.vertices()[lib.indices()[i + k]]));
+      t.insert(Key(p.x, p.y, p.z));
+    }
+    all.insert(t);
+  }
+  auto together = KeptTriangles(front);
+  const auto away = KeptTriangles(shell);
+  together.insert(away.begin(), away.end());
+  EXPECT_EQ(together, all) << "the shell and the front together are the whole shape, once";
+  EXPECT_GT(away.size(), 0u);
+  for (const LitVertex& v : shell.vertices()) {
+    EXPECT_EQ(v.r, 230);
+    EXPECT_EQ(v.g, 26);
+    EXPECT_EQ(v.b, 26);
+  }
+}
+
+TEST(MeshBatchTest, NoShellForAFlatOrASeeThroughShape) {
+  MeshBatch batch(Library());
+  batch.Clear({0, 5, -5});
+  batch.AddShell(Shape::Quad, Mat4::Identity(), {1, 0, 0, 1});
+  batch.AddShell(Shape::Disc, Mat4::Identity(), {1, 0, 0, 1});
+  EXPECT_TRUE(batch.indices().empty());
+  batch.BeginBlended();
+  batch.AddShell(Shape::Gem, Mat4::Identity(), {1, 0, 0, 1});
+  EXPECT_TRUE(batch.indices().empty());
+}
+
 TEST(MeshBatchTest, FlatAndSeeThroughShapesKeepEveryTriangleInTheirOwnOrder) {
   const MeshLibrary& lib = Library();
   const Mat4 model = Placed({0, 0, 2}, 20, {0, 1, 0}, {1, 2, 1});

@@ -7,6 +7,7 @@
 #include "game/match/FightList.h"
 #include "game/match/GameManager.h"
 #include "game/records/Zorbits.h"
+#include "game/screen/Slider_LookAt.h"
 #include "platform/Animator.h"
 #include "platform/World.h"
 
@@ -101,11 +102,13 @@ void CreatureLook::LateUpdate() {
   // What the game set since the last frame stays; only this look's own part is replaced.
   transform().localPosition = transform().localPosition - applied_ + offset;
   transform().localRotation = turn * (appliedTurn_.Inverse() * transform().localRotation);
-  // The health bar keeps above the model, wherever the step took it.
-  if (self)
-    if (engine::Slider* bar = self->zorbitData.slider.Get())
-      if (engine::Transform* holder = bar->transform().parent())
-        holder->SetPosition(holder->position() + parent->rotation() * engine::Vec3{0, 0, step_});
+  // The health bar keeps above the model, wherever the step took it, once it shows.
+  if (engine::Slider* bar = self ? self->zorbitData.slider.Get() : nullptr)
+    if (engine::Transform* holder = bar->transform().parent())
+      if (const auto* hover = holder->gameObject().GetComponent<Slider_LookAt>();
+          hover && holder->gameObject().activeInHierarchy())
+        holder->SetPosition(parent->position() + engine::Vec3{0, hover->height, 0} +
+                            parent->rotation() * engine::Vec3{0, 0, step_});
   applied_ = offset;
   appliedTurn_ = turn;
 }
