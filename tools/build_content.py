@@ -359,7 +359,7 @@ def write_tables():
     ], position=[0, 0.12, 0])})
     write("Prefabs/Money Popup", {"type": "Template", "object": obj("Money Popup", [
         rect((0.5, 0.5), (0.5, 0.5), (0, 0), (220, 90)), text("$10", 56, (1, 0.85, 0.2, 1)),
-        {"type": "HoldText", "moneyText": "Money Popup"}])})
+        {"type": "HoldText", "moneyText": "Money Popup"}, {"type": "PopupLook", "fadeFrom": 300}])})
 
 
 # ---- board ----------------------------------------------------------------------------------------
@@ -460,7 +460,10 @@ def ui():
             obj("Level Display", [rect((0.5, 1), (0.5, 1), (20, -110), (360, 110)), image((0, 0, 0, 0.35))], [
                 obj("Level Title", [rect(*FULL), text("Level 1", 56)])]),
             obj("Money Display", [rect((0, 1), (0, 1), (180, -110), (300, 110)), image((0, 0, 0, 0.35))], [
-                obj("Money Text", [rect(*FULL), text(str(START_MONEY), 56, (1, 0.85, 0.2, 1))])]),
+                obj("Money Text", [rect(*FULL), text(str(START_MONEY), 56, (1, 0.85, 0.2, 1))]),
+                # What the player sees of the money: the label above, counting up to each rise.
+                obj("Money Count", [rect(*FULL), text(str(START_MONEY), 56, (1, 0.85, 0.2, 1)),
+                                    {"type": "MoneyCountUp", "source": hud + "Money Display/Money Text"}])]),
             # The upgrade button enters upgrade mode and shows the done button; done leaves it.
             ui_button("Upgrade Button", "Board", "BuyState", "OpenButton", (150, 150), size=(220, 140),
                       color=(0.2, 0.45, 0.85, 1), label="UPGRADE", arg=hud + "Done Button", amin=(0, 0),
@@ -516,7 +519,7 @@ def scene():
         # High and steep enough to show the board and the whole of the longest road.
         obj("Main Camera", [{"type": "Camera", "fieldOfView": 60}], tag="MainCamera",
             position=[0, 18, -9.5], rotation=[56, 0, 0]),
-        obj("Ground", [mesh("box", (9, 0.1, 30), (0.36, 0.62, 0.3, 1))], position=[0, -0.15, 8]),
+        # The ground is the level's own (its scenery): one layer, so the rasteriser fills it once.
     ]
     write("Scenes/SampleScene", {"type": "Scene", "objects": managers + [board(), ui()]})
 
@@ -591,7 +594,7 @@ def prop(kind, theme, name, x, z, turn, size):
     for part in parts:
         part["position"] = [round(v, 4) for v in part["position"]]
         part["components"][0]["size"] = [round(v, 4) for v in part["components"][0]["size"]]
-    return obj(name, None, parts, position=[round(x, 3), -0.08, round(z, 3)], rotation=[0, round(turn, 1), 0])
+    return obj(name, None, parts, position=[round(x, 3), -0.1, round(z, 3)], rotation=[0, round(turn, 1), 0])
 
 
 def scenery(i, theme, road_end):
@@ -616,8 +619,8 @@ def scenery(i, theme, road_end):
             kind = "flower" if rng.random() < 0.6 else "rock"
             props.append(prop(kind, theme, f"Prop {n}", x + rng.uniform(-0.15, 0.15), z, rng.uniform(0, 360), 0.5))
             n += 1
-    # The level's ground lies just over the scene's, a shade of its own land.
-    ground = obj("Ground", [mesh("box", (9, 0.02, 30), t["ground"])], position=[0, -0.09, 8])
+    # The level's ground, in a shade of its own land, under the board and the roads.
+    ground = obj("Ground", [mesh("box", (9, 0.1, 30), t["ground"])], position=[0, -0.15, 8])
     return obj("Scenery", None, [ground] + props)
 
 

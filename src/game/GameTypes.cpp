@@ -6,6 +6,8 @@
 #include "game/board/SetLevelMoney.h"
 #include "game/looks/CreatureLook.h"
 #include "game/looks/EggLook.h"
+#include "game/looks/MoneyCountUp.h"
+#include "game/looks/PopupLook.h"
 #include "game/match/EnemySpawner.h"
 #include "game/match/FightList.h"
 #include "game/match/GameManager.h"
@@ -61,6 +63,8 @@ void RegisterGameTypes() {
 
   r.AddComponent<CreatureLook>("CreatureLook");
   r.AddComponent<EggLook>("EggLook");
+  r.AddComponent<MoneyCountUp>("MoneyCountUp");
+  r.AddComponent<PopupLook>("PopupLook");
 
   r.AddComponent<BuyState>("BuyState");
   r.AddMethod<BuyState>("buyButton", &BuyState::buyButton);
