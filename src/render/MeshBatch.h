@@ -80,6 +80,9 @@ class MeshBatch {
   std::vector<MeshRun> runs_;
   std::size_t shapes_ = 0, copies_ = 0;
   std::vector<Placed> placed_;  // a power of two long, never more than half full
+  // Where each vertex of the shape being added went in the run, or kUnplaced.
+  static constexpr std::uint32_t kUnplaced = 0xFFFFFFFFu;
+  std::vector<std::uint32_t> remap_;
   std::size_t placedCount_ = 0;
   std::uint32_t frame_ = 0;
   engine::Vec3 eye_{};

@@ -136,6 +136,9 @@ TEST_P(FacingTest, AnOpaqueClosedShapeKeepsExactlyTheFacesTheEyeSees) {
   EXPECT_EQ(kept, seen);
   EXPECT_GT(kept.size(), 0u);
   EXPECT_LT(kept.size(), total) << "a viewer outside never sees every face";
+  // Nor is a vertex placed and lit that only the faces left out use.
+  std::set<std::uint16_t> named(batch.indices().begin(), batch.indices().end());
+  EXPECT_EQ(named.size(), batch.vertices().size());
 }
 
 Mat4 Placed(const Vec3& at, float degrees, const Vec3& axis, const Vec3& scale) {
@@ -343,16 +346,25 @@ TEST(MeshBatchTest, ACrowdIsCutIntoDrawsThatSixteenBitIndicesReach) {
   // More shapes than one draw can hold, and more than the table of placements starts with, each
   // in a place of its own; then see-through ones, which start a draw of their own.
   const int opaque = 2500, seeThrough = 300;
-  std::size_t vertices = 0;
+  std::size_t vertices = 0, opaqueVertices = 0;
   for (int i = 0; i < opaque + seeThrough; ++i) {
-    if (i == opaque) batch.BeginBlended();
+    if (i == opaque) {
+      batch.BeginBlended();
+      opaqueVertices = batch.vertices().size();
+    }
     const Mat4 model = Mat4::Translate({static_cast<float>(i % 50), 0, static_cast<float>(i / 50)});
     batch.Add(i % 2 ? Shape::Sphere : Shape::Capsule, model, {0.5f, 0.5f, 0.5f, i < opaque ? 1 : 0.5f});
     vertices += lib.range(i % 2 ? Shape::Sphere : Shape::Capsule).vertexCount;
   }
   EXPECT_EQ(batch.copiesLeftOut(), 0u);
   EXPECT_EQ(batch.shapeCount(), static_cast<std::size_t>(opaque + seeThrough));
-  ASSERT_EQ(batch.vertices().size(), vertices);
+  // An opaque shape's faces turned away bring none of their own vertices; a see-through one keeps all.
+  ASSERT_LT(opaqueVertices, vertices);
+  ASSERT_GT(opaqueVertices, 65536u) << "more than one draw's worth";
+  std::size_t seeThroughVertices = 0;
+  for (int i = opaque; i < opaque + seeThrough; ++i)
+    seeThroughVertices += lib.range(i % 2 ? Shape::Sphere : Shape::Capsule).vertexCount;
+  ASSERT_EQ(batch.vertices().size(), opaqueVertices + seeThroughVertices);
   ASSERT_GT(batch.runs().size(), 2u);
   std::uint32_t nextVertex = 0, nextIndex = 0;
   bool blended = false;
