@@ -292,8 +292,9 @@ def piece_template(level):
     # The bar stands a little above its own creature's head, facing the camera.
     creature_top = GROUND + CREATURE_SCALE[level - 1] * max(p["at"][1] + p["size"][1] / 2 for p in CREATURES[level - 1][1])
     egg_children = egg_pips(level, rx, ry) + [
-        obj("Band", [mesh("cylinder", (egg_size * 1.06, 0.07, egg_size * 1.06), GROUP_COLOURS[0])],
-            position=[0, round(-0.25 * ry, 4), 0])]
+        # A ring round the egg's waist, wide enough to show from above.
+        obj("Band", [mesh("cylinder", (egg_size * 1.2, 0.05, egg_size * 1.2), GROUP_COLOURS[0])],
+            position=[0, round(-0.1 * ry, 4), 0])]
     children = [
         # Raised, so that an egg resting a little below its area still shows above it.
         obj("Egg", [mesh("sphere", (egg_size, egg_size * 1.25, egg_size), EGG_COLOURS[level - 1]),
