@@ -40,20 +40,23 @@ void Motion::BeginFrame(double gameTime, double unscaledTime) {
 }
 
 void Motion::EndFrame() {
-  // Swap-remove keeps the storage, so a steady frame allocates nothing.
-  for (std::size_t i = 0; i < states_.size();) {
-    if (states_[i].seenFrame != frame_) {
-      states_[i] = states_.back();
-      states_.pop_back();
-    } else {
-      ++i;
-    }
-  }
+  // Kept in order of identity for the lookups; the storage stays, so a steady frame allocates
+  // nothing.
+  const std::uint64_t frame = frame_;
+  states_.erase(std::remove_if(states_.begin(), states_.end(),
+                               [frame](const State& s) { return s.seenFrame != frame; }),
+                states_.end());
 }
 
 Motion::State& Motion::StateOf(const engine::Animator& animator, float height) {
-  for (State& s : states_)
-    if (s.id == animator.id() && s.generation == animator.generation()) return s;
+  const auto key = [](std::uint32_t id, std::uint32_t generation) {
+    return (static_cast<std::uint64_t>(id) << 32) | generation;
+  };
+  const std::uint64_t wanted = key(animator.id(), animator.generation());
+  // A crowd has hundreds of animators, eggs and sparks among them: found by halving, not one by one.
+  auto at = std::lower_bound(states_.begin(), states_.end(), wanted,
+                             [&](const State& s, std::uint64_t k) { return key(s.id, s.generation) < k; });
+  if (at != states_.end() && key(at->id, at->generation) == wanted) return *at;
   State s;
   s.id = animator.id();
   s.generation = animator.generation();
@@ -62,8 +65,7 @@ Motion::State& Motion::StateOf(const engine::Animator& animator, float height) {
   // What was there when drawing began shows as it is: only what comes later pops up.
   s.seenTime = frame_ == 1 ? -1e9 : time_;
   s.height = height;
-  states_.push_back(s);
-  return states_.back();
+  return *states_.insert(at, s);
 }
 
 Pose Motion::PoseOf(const engine::Animator& animator, float height) {

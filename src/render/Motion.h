@@ -38,7 +38,7 @@ struct Pose {
 
 class Motion {
  public:
-  Motion() { states_.reserve(256); }
+  Motion() { states_.reserve(1024); }
 
   // The clocks of this frame: the game clock for the scene, the unscaled one for the canvas.
   void BeginFrame(double gameTime, double unscaledTime);

@@ -371,6 +371,8 @@ void Renderer::VisitScene(const engine::GameObject& o, const Mat4& parent, const
     if (!pose.placed()) model = model * Mat4::TRS(pose.offset, pose.rotation, pose.stretch * pose.scale);
     tint.alpha *= pose.alpha;
     tint.flash = std::max(tint.flash, pose.flash);
+    // Faded out (a burst that is over, a unit gone): nothing under it can show.
+    if (tint.alpha <= 0) return;
   }
   if (hasCamera_) {
     if (mesh) DrawMesh(*mesh, model, tint);
