@@ -533,11 +533,18 @@ PATH_Y = 0.35
 START_MONEY = 310
 
 
-def flag(name, colour, at):
-    """A pole with its cloth and a knob; the pole's animator waves the whole flag."""
-    return obj(name, [mesh("box", (0.1, 1.4, 0.1), (0.35, 0.28, 0.22, 1)), {"type": "Animator", "controller": "flag"}], [
+def flag(path, name, colour, at, effect):
+    """A pole with its cloth and a knob; the pole's animator waves the whole flag and, once the road
+    is lost, the effect shows: a ring that flies apart and fades (gold for a win, smoke for a loss)."""
+    import math
+    sparks = [obj(f"Spark {i}", [mesh("gem", (0.22, 0.22, 0.22), effect)],
+                  position=[round(0.6 * math.cos(i * math.pi / 5), 4), round(0.25 * (i % 2), 4),
+                            round(0.6 * math.sin(i * math.pi / 5), 4)]) for i in range(10)]
+    return obj(name, [mesh("box", (0.1, 1.4, 0.1), (0.35, 0.28, 0.22, 1)), {"type": "Animator", "controller": "flag"},
+                      {"type": "FlagLook", "effect": f"{path}/{name}/Effect"}], [
         obj("Cloth", [mesh("box", (0.62, 0.4, 0.04), colour)], position=[-0.36, 0.46, 0]),
         obj("Knob", [mesh("gem", (0.16, 0.16, 0.16), (1, 0.85, 0.2, 1))], position=[0, 0.74, 0]),
+        obj("Effect", [{"type": "Animator", "controller": "burst"}], sparks, active=False, position=[-0.4, 0.2, 0]),
     ], position=at)
 
 
@@ -647,8 +654,8 @@ def level_world(i, plan):
                 {"type": "BoxCollider", "size": [1.3, 0.12, 1.3]},
             ], tag="RoadArea", position=[0, 0.05, -half]),
             obj("Spawn Point", None, position=[0, 0, half]),
-            flag("Our Flag", (0.2, 0.45, 0.95, 1), [0.8, 0.7, -half - 0.4]),
-            flag("Enemy Flag", (0.9, 0.2, 0.2, 1), [0.8, 0.7, half + 0.4]),
+            flag(road, "Our Flag", (0.2, 0.45, 0.95, 1), [0.8, 0.7, -half - 0.4], (0.35, 0.33, 0.36, 1)),
+            flag(road, "Enemy Flag", (0.9, 0.2, 0.2, 1), [0.8, 0.7, half + 0.4], (1, 0.85, 0.2, 1)),
         ], position=[x, 0, mid]))
         records.append({"road": f"{road}/Slot", "ourFlag": f"{road}/Our Flag", "enemyFlag": f"{road}/Enemy Flag"})
         spawns.append({"enemySpawnAreas": f"{road}/Spawn Point", "path": road, "zorbitSpawnRate": weights})

@@ -6,6 +6,7 @@
 #include "game/board/SetLevelMoney.h"
 #include "game/looks/CreatureLook.h"
 #include "game/looks/EggLook.h"
+#include "game/looks/FlagLook.h"
 #include "game/looks/MoneyCountUp.h"
 #include "game/looks/PopupLook.h"
 #include "game/match/EnemySpawner.h"
@@ -63,6 +64,7 @@ void RegisterGameTypes() {
 
   r.AddComponent<CreatureLook>("CreatureLook");
   r.AddComponent<EggLook>("EggLook");
+  r.AddComponent<FlagLook>("FlagLook");
   r.AddComponent<MoneyCountUp>("MoneyCountUp");
   r.AddComponent<PopupLook>("PopupLook");
 

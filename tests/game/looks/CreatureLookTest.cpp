@@ -1,7 +1,7 @@
 // How a creature shows its side and its part in a fight: an enemy takes its own colours and horns,
 // two fighters step up to meet face to face while their units (and so every rule) stay where the
 // fight stopped them, the health bars go along, and at the match's end the winners hop while the
-// losers hang their heads. The piece's egg shows its merge group.
+// losers hang their heads, and the taken flags burst. The piece's egg shows its merge group.
 
 #include <gtest/gtest.h>
 
@@ -121,6 +121,15 @@ TEST_F(Looks, AtTheEndTheWinnersHopAndTheLosersHangTheirHeads) {
     Frames(1);
     highest = std::max(highest, Body(ours).transform.localPosition.y);
     enemyLowest = std::min(enemyLowest, Body(theirs).transform.localPosition.y);
+  }
+  // The taken flags show their burst; the player's own flags show nothing.
+  for (const Roads& road : Fights().roadsList) {
+    const engine::Transform* gold = road.enemyFlag->transform.Find("Effect");
+    const engine::Transform* smoke = road.ourFlag->transform.Find("Effect");
+    ASSERT_NE(gold, nullptr);
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_TRUE(gold->gameObject().activeSelf());
+    EXPECT_FALSE(smoke->gameObject().activeSelf());
   }
   EXPECT_GT(highest, restY + 0.2f) << "the winner hops";
   EXPECT_LT(enemyLowest, restY) << "the loser sinks";
