@@ -36,11 +36,18 @@ void MoneyCountUp::LateUpdate() {
   from->color.a = 0;
   label->color = {from->color.r, from->color.g, from->color.b, alpha_};
 
+  // A steady amount costs nothing a frame: the text is remade only when it would change.
+  if (!first && from->text == source_ && shown_ == written_) {
+    label->fontSize = from->fontSize;
+    return;
+  }
+  source_ = from->text;
   std::size_t at = 0, length = 0;
   std::int64_t target = 0;
   if (!FindNumber(from->text, at, length, target)) {
     label->text = from->text;
     label->fontSize = from->fontSize;
+    written_ = shown_;
     return;
   }
   if (first || target <= shown_) {
@@ -55,4 +62,6 @@ void MoneyCountUp::LateUpdate() {
   label->fontSize = from->fontSize * (shown_ < target ? 1.12f : 1.0f);
   std::string text = from->text.substr(0, at) + std::to_string(shown_) + from->text.substr(at + length);
   if (text != label->text) label->text = std::move(text);
+  // Still counting: the next frame counts on, however the texts compare.
+  written_ = shown_ < target ? shown_ - 1 : shown_;
 }

@@ -5,6 +5,7 @@
 // game and its readers; this one only draws it, in that label's style, and hides that label.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/Component.h"
 #include "platform/Fields.h"
@@ -27,5 +28,7 @@ class MoneyCountUp : public engine::Component {
  private:
   bool started_ = false;
   std::int64_t shown_ = 0;
-  float alpha_ = 1;  // the source's own alpha, before it was hidden
+  float alpha_ = 1;           // the source's own alpha, before it was hidden
+  std::string source_;        // the source's text when this one was last written
+  std::int64_t written_ = 0;  // the amount last written
 };
