@@ -542,9 +542,9 @@ def flag(path, name, colour, at, effect):
                             round(0.6 * math.sin(i * math.pi / 5), 4)]) for i in range(10)]
     return obj(name, [mesh("box", (0.1, 1.4, 0.1), (0.35, 0.28, 0.22, 1)), {"type": "Animator", "controller": "flag"},
                       {"type": "FlagLook", "effect": f"{path}/{name}/Effect"}], [
-        obj("Cloth", [mesh("box", (0.62, 0.4, 0.04), colour)], position=[-0.36, 0.46, 0]),
+        obj("Cloth", [mesh("box", (0.62, 0.4, 0.04), colour)], position=[0.36, 0.46, 0]),
         obj("Knob", [mesh("gem", (0.16, 0.16, 0.16), (1, 0.85, 0.2, 1))], position=[0, 0.74, 0]),
-        obj("Effect", [{"type": "Animator", "controller": "burst"}], sparks, active=False, position=[-0.4, 0.2, 0]),
+        obj("Effect", [{"type": "Animator", "controller": "burst"}], sparks, active=False, position=[0.3, 0.2, 0]),
     ], position=at)
 
 
