@@ -117,9 +117,11 @@ struct Battle {
       for (int f = 0; f < 120; ++f) world->Step(1.0 / 60);
     if (GameManager* match = GameManager::Instance(); !match || match->isFinish)
       throw std::runtime_error("the battle ended before it could be drawn");
+    // The creatures: eggs, sparks and flags have animators too, but are no units.
     units = 0;
     world->ForEachObject([&](const engine::GameObject& o) {
-      if (o.activeInHierarchy() && o.GetComponent<engine::Animator>()) ++units;
+      if (!o.activeInHierarchy()) return;
+      if (const auto* a = o.GetComponent<engine::Animator>(); a && a->controller == "creature") ++units;
     });
   }
 

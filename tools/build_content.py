@@ -86,9 +86,6 @@ DAMAGE = [5, 10, 21, 44, 92, 190, 400, 840, 1760]
 # more, so that answering each enemy with its equal keeps a player's money about level and the
 # campaign's money comes from its prizes rather than snowballing.
 REWARD = [40, 65, 110, 200, 370, 725, 1430, 2840, 5650]
-EGG_COLOURS = [(0.95, 0.93, 0.85, 1), (0.55, 0.85, 0.45, 1), (0.35, 0.7, 0.95, 1), (0.75, 0.45, 0.9, 1),
-               (0.95, 0.75, 0.25, 1), (0.95, 0.45, 0.25, 1), (0.85, 0.2, 0.35, 1), (0.3, 0.3, 0.35, 1),
-               (1.0, 0.85, 0.1, 1)]
 REWARD_COLOURS = [(1, 0.85, 0.2, 1)] * 9
 # An egg of an upgraded area costs what the eggs merged into it would: an upgrade buys time and room
 # on the board, not a cheaper army.
@@ -99,10 +96,242 @@ UPGRADE_PRICES = [100, 240, 400, 800, 1600, 3200, 6400, 12800]
 AREA_PRICES = [100, 110, 400, 600, 1000, 1600]
 
 
+# ---- creatures and eggs -------------------------------------------------------------------------
+
+# A colour per level from a palette that colour-blind players tell apart too; the creatures differ
+# in shape and size first, so colour is only the third thing that tells them apart.
+CREATURE_COLOURS = [(0.96, 0.86, 0.30, 1), (0.40, 0.72, 0.92, 1), (0.05, 0.62, 0.45, 1), (0.92, 0.60, 0.05, 1),
+                    (0.80, 0.47, 0.65, 1), (0.84, 0.36, 0.05, 1), (0.10, 0.42, 0.72, 1), (0.36, 0.58, 0.22, 1),
+                    (0.98, 0.80, 0.25, 1)]
+ACCENT_COLOURS = [(0.98, 0.55, 0.15, 1), (0.97, 0.97, 0.97, 1), (0.10, 0.20, 0.18, 1), (0.98, 0.96, 0.90, 1),
+                  (0.98, 0.96, 0.92, 1), (0.96, 0.70, 0.68, 1), (0.98, 0.85, 0.25, 1), (0.90, 0.80, 0.30, 1),
+                  (0.52, 0.20, 0.62, 1)]
+# The enemy's own palette: each colour sunk towards a dark wine, so that a side shows at a glance
+# alongside the enemy's red outline and horns.
+ENEMY_SHADE = (0.32, 0.08, 0.14)
+
+
+def enemy_colour(c, k=0.5):
+    return tuple(round(c[i] * (1 - k) + ENEMY_SHADE[i] * k, 3) for i in range(3)) + (1,)
+
+
+def lighter(c, k):
+    return tuple(round(c[i] + (1 - c[i]) * k, 3) for i in range(3)) + (1,)
+
+
+# Each egg is the colour of the creature it hatches, paler, as a shell is.
+EGG_COLOURS = [lighter(c, 0.45) for c in CREATURE_COLOURS]
+# Larger levels are larger creatures: a level-9 creature stands more than twice a level-1's height.
+CREATURE_SCALE = [0.72 + 0.08 * i for i in range(9)]
+# A unit's origin is this far above the road; a creature's feet stand on the road.
+GROUND = -0.36
+WHITE, BLACK = (0.98, 0.98, 0.98, 1), (0.08, 0.08, 0.1, 1)
+HORN = (0.55, 0.05, 0.08, 1)
+PLAYER_OUTLINE = (0.15, 0.35, 0.95, 1)  # the enemy's is set red when it hatches
+
+
+def P(name, shape, size, at, colour, rot=None):
+    """A part of a creature in its own units: the feet at y = 0, facing +z, about a unit tall."""
+    return {"name": name, "shape": shape, "size": size, "at": at, "colour": colour, "rot": rot}
+
+
+def eyes(y, z, spread, size=0.16):
+    parts = []
+    for side, x in (("Left", -spread), ("Right", spread)):
+        parts.append(P(f"Eye {side}", "gem", (size, size, size * 0.6), (x, y, z), WHITE))
+        parts.append(P(f"Pupil {side}", "gem", (size * 0.55, size * 0.55, size * 0.4), (x, y, z + size * 0.22), BLACK))
+    return parts
+
+
+def legs(xs, zs, size, colour):
+    return [P(f"Leg {i}", "box", size, (x, size[1] / 2, z), colour) for i, (x, z) in
+            enumerate([(x, z) for z in zs for x in xs])]
+
+
+B, A = "body", "accent"  # the level's colours, taken from the tables
+
+# Nine silhouettes: a round chick, a long-eared bunny, a flat beetle, a fox with a brush tail, an
+# upright penguin, a tusked boar, a blocky golem, a winged dragon and a crowned king. Each has
+# its enemy horns at the top of its head: (x, y, z) of the right horn, mirrored for the left.
+CREATURES = [
+    ("Chick", [P("Body", "gem", (0.8, 0.76, 0.8), (0, 0.42, 0), B),
+               P("Beak", "pyramid", (0.2, 0.24, 0.2), (0, 0.46, 0.44), A, (90, 0, 0)),
+               P("Tuft", "cone", (0.14, 0.24, 0.14), (0, 0.86, 0), B, (0, 0, -20)),
+               P("Wing Left", "gem", (0.12, 0.34, 0.4), (-0.4, 0.4, -0.02), B, (0, 0, 18)),
+               P("Wing Right", "gem", (0.12, 0.34, 0.4), (0.4, 0.4, -0.02), B, (0, 0, -18)),
+               P("Foot Left", "box", (0.12, 0.06, 0.2), (-0.16, 0.03, 0.08), A),
+               P("Foot Right", "box", (0.12, 0.06, 0.2), (0.16, 0.03, 0.08), A)] + eyes(0.58, 0.33, 0.15),
+     (0.14, 0.8, 0.05), 0.36),
+    ("Bunny", [P("Body", "gem", (0.66, 0.62, 0.62), (0, 0.32, 0), B),
+               P("Belly", "gem", (0.4, 0.42, 0.2), (0, 0.32, 0.24), A),
+               P("Head", "gem", (0.56, 0.5, 0.5), (0, 0.8, 0.06), B),
+               P("Ear Left", "capsule", (0.14, 0.62, 0.09), (-0.13, 1.28, 0.02), B, (0, 0, 10)),
+               P("Ear Right", "capsule", (0.14, 0.62, 0.09), (0.13, 1.28, 0.02), B, (0, 0, -10)),
+               P("Tail", "gem", (0.22, 0.22, 0.22), (0, 0.26, -0.34), A)] + eyes(0.86, 0.28, 0.12, 0.14),
+     (0.2, 1.0, 0.12), 0.33),
+    ("Beetle", [P("Shell", "gem", (0.92, 0.46, 1.0), (0, 0.3, -0.05), B),
+                P("Stripe", "box", (0.06, 0.06, 0.9), (0, 0.57, -0.08), A),
+                P("Head", "gem", (0.5, 0.34, 0.36), (0, 0.28, 0.5), A),
+                P("Antenna Left", "cylinder", (0.04, 0.4, 0.04), (-0.12, 0.56, 0.62), A, (30, 0, 20)),
+                P("Antenna Right", "cylinder", (0.04, 0.4, 0.04), (0.12, 0.56, 0.62), A, (30, 0, -20))]
+     + legs((-0.46, 0.46), (-0.3, 0.0, 0.3), (0.1, 0.16, 0.08), A) + eyes(0.34, 0.66, 0.13, 0.12),
+     (0.2, 0.55, 0.3), 0.55),
+    ("Fox", [P("Body", "box", (0.56, 0.48, 0.86), (0, 0.46, -0.05), B),
+             P("Chest", "gem", (0.36, 0.34, 0.2), (0, 0.48, 0.32), A),
+             P("Head", "gem", (0.5, 0.46, 0.46), (0, 0.8, 0.36), B),
+             P("Snout", "pyramid", (0.2, 0.26, 0.2), (0, 0.74, 0.64), A, (90, 0, 0)),
+             P("Ear Left", "pyramid", (0.18, 0.3, 0.1), (-0.15, 1.1, 0.32), B),
+             P("Ear Right", "pyramid", (0.18, 0.3, 0.1), (0.15, 1.1, 0.32), B),
+             P("Tail", "cone", (0.26, 0.62, 0.26), (0, 0.62, -0.58), B, (-60, 0, 0)),
+             P("Tail Tip", "gem", (0.16, 0.18, 0.16), (0, 0.86, -0.74), A)]
+     + legs((-0.16, 0.16), (-0.3, 0.2), (0.12, 0.26, 0.12), B) + eyes(0.88, 0.56, 0.12, 0.13),
+     (0.12, 1.14, 0.3), 0.5),
+    ("Penguin", [P("Body", "capsule", (0.62, 1.12, 0.56), (0, 0.58, 0), B),
+                 P("Belly", "gem", (0.46, 0.72, 0.2), (0, 0.5, 0.22), A),
+                 P("Beak", "pyramid", (0.16, 0.22, 0.16), (0, 0.86, 0.36), (0.98, 0.6, 0.1, 1), (90, 0, 0)),
+                 P("Flipper Left", "box", (0.08, 0.5, 0.24), (-0.34, 0.56, 0), B, (0, 0, 20)),
+                 P("Flipper Right", "box", (0.08, 0.5, 0.24), (0.34, 0.56, 0), B, (0, 0, -20)),
+                 P("Foot Left", "box", (0.16, 0.06, 0.22), (-0.14, 0.03, 0.1), (0.98, 0.6, 0.1, 1)),
+                 P("Foot Right", "box", (0.16, 0.06, 0.22), (0.14, 0.03, 0.1), (0.98, 0.6, 0.1, 1))]
+     + eyes(0.98, 0.26, 0.12, 0.13),
+     (0.14, 1.18, 0.0), 0.3),
+    ("Boar", [P("Body", "gem", (0.86, 0.7, 1.1), (0, 0.46, -0.05), B),
+              P("Head", "box", (0.54, 0.46, 0.42), (0, 0.58, 0.56), B),
+              P("Snout", "cylinder", (0.26, 0.14, 0.26), (0, 0.52, 0.8), A, (90, 0, 0)),
+              P("Tusk Left", "cone", (0.08, 0.24, 0.08), (-0.2, 0.46, 0.8), WHITE, (-20, 0, 10)),
+              P("Tusk Right", "cone", (0.08, 0.24, 0.08), (0.2, 0.46, 0.8), WHITE, (-20, 0, -10)),
+              P("Ear Left", "pyramid", (0.16, 0.22, 0.1), (-0.2, 0.88, 0.5), B, (0, 0, 25)),
+              P("Ear Right", "pyramid", (0.16, 0.22, 0.1), (0.2, 0.88, 0.5), B, (0, 0, -25)),
+              P("Mane 0", "pyramid", (0.16, 0.24, 0.16), (0, 0.86, 0.2), A),
+              P("Mane 1", "pyramid", (0.16, 0.24, 0.16), (0, 0.88, -0.08), A),
+              P("Mane 2", "pyramid", (0.16, 0.22, 0.16), (0, 0.8, -0.36), A)]
+     + legs((-0.24, 0.24), (-0.32, 0.28), (0.16, 0.2, 0.16), B) + eyes(0.7, 0.78, 0.15, 0.12),
+     (0.2, 0.92, 0.56), 0.62),
+    ("Golem", [P("Torso", "box", (1.0, 0.7, 0.6), (0, 0.76, 0), B),
+               P("Belt", "box", (0.8, 0.1, 0.5), (0, 0.42, 0), A),
+               P("Head", "box", (0.46, 0.4, 0.4), (0, 1.3, 0.04), B),
+               P("Shoulder Left", "gem", (0.34, 0.3, 0.4), (-0.56, 1.08, 0), A),
+               P("Shoulder Right", "gem", (0.34, 0.3, 0.4), (0.56, 1.08, 0), A),
+               P("Arm Left", "box", (0.24, 0.62, 0.26), (-0.62, 0.7, 0.04), B),
+               P("Arm Right", "box", (0.24, 0.62, 0.26), (0.62, 0.7, 0.04), B),
+               P("Fist Left", "box", (0.3, 0.26, 0.3), (-0.62, 0.3, 0.06), A),
+               P("Fist Right", "box", (0.3, 0.26, 0.3), (0.62, 0.3, 0.06), A),
+               P("Eye Left", "box", (0.1, 0.06, 0.04), (-0.1, 1.34, 0.25), (1, 0.95, 0.4, 1)),
+               P("Eye Right", "box", (0.1, 0.06, 0.04), (0.1, 1.34, 0.25), (1, 0.95, 0.4, 1))]
+     + legs((-0.24, 0.24), (0,), (0.34, 0.44, 0.34), B),
+     (0.16, 1.52, 0.04), 0.45),
+    ("Dragon", [P("Body", "gem", (0.8, 0.74, 1.1), (0, 0.5, -0.08), B),
+                P("Belly", "gem", (0.5, 0.5, 0.3), (0, 0.46, 0.32), A),
+                P("Neck", "capsule", (0.3, 0.6, 0.3), (0, 0.9, 0.36), B, (30, 0, 0)),
+                P("Head", "box", (0.42, 0.34, 0.56), (0, 1.16, 0.62), B),
+                P("Wing Left", "box", (0.56, 0.05, 0.5), (-0.52, 0.92, -0.16), A, (0, 0, 32)),
+                P("Wing Right", "box", (0.56, 0.05, 0.5), (0.52, 0.92, -0.16), A, (0, 0, -32)),
+                P("Tail", "cone", (0.3, 0.9, 0.3), (0, 0.4, -0.86), B, (-100, 0, 0)),
+                P("Spike 0", "pyramid", (0.14, 0.22, 0.14), (0, 0.92, -0.1), A),
+                P("Spike 1", "pyramid", (0.14, 0.2, 0.14), (0, 0.86, -0.42), A),
+                P("Horn Left", "cone", (0.08, 0.3, 0.08), (-0.12, 1.42, 0.48), A, (-30, 0, 0)),
+                P("Horn Right", "cone", (0.08, 0.3, 0.08), (0.12, 1.42, 0.48), A, (-30, 0, 0))]
+     + legs((-0.26, 0.26), (-0.36, 0.24), (0.18, 0.22, 0.18), B) + eyes(1.24, 0.86, 0.13, 0.11),
+     (0.22, 1.38, 0.7), 0.85),
+    ("King", [P("Body", "gem", (1.0, 1.0, 0.9), (0, 0.56, 0), B),
+              P("Cape", "box", (0.96, 0.94, 0.08), (0, 0.58, -0.44), A, (-8, 0, 0)),
+              P("Collar", "cylinder", (0.7, 0.1, 0.62), (0, 0.98, 0), WHITE),
+              P("Beard", "gem", (0.4, 0.34, 0.2), (0, 0.64, 0.42), WHITE),
+              P("Crown", "cylinder", (0.5, 0.16, 0.5), (0, 1.16, 0), (1, 0.82, 0.1, 1))]
+     + [P(f"Crown Point {i}", "pyramid", (0.12, 0.16, 0.12),
+          (round(0.22 * __import__("math").sin(i * 1.2566), 3), 1.3, round(0.22 * __import__("math").cos(i * 1.2566), 3)),
+          (1, 0.82, 0.1, 1)) for i in range(5)]
+     + [P("Sceptre", "cylinder", (0.06, 0.9, 0.06), (0.6, 0.5, 0.16), (0.6, 0.4, 0.2, 1)),
+        P("Sceptre Gem", "gem", (0.18, 0.18, 0.18), (0.6, 1.0, 0.16), (0.85, 0.1, 0.3, 1))]
+     + eyes(0.84, 0.4, 0.14, 0.14),
+     (0.36, 1.1, 0.0), 0.5),
+]
+
+
+def creature_template(level):
+    kind, parts, horn, reach = CREATURES[level - 1]
+    k = CREATURE_SCALE[level - 1]
+    root = f"Creature {level}"
+    body, accent = CREATURE_COLOURS[level - 1], ACCENT_COLOURS[level - 1]
+    children, recolours = [], []
+    for p in parts:
+        colour = {B: body, A: accent}.get(p["colour"], p["colour"])
+        x, y, z = p["at"]
+        o = obj(p["name"], [mesh(p["shape"], [round(v * k, 4) for v in p["size"]], colour)],
+                position=[round(x * k, 4), round(GROUND + y * k, 4), round(z * k, 4)])
+        if p["rot"]:
+            o["rotation"] = list(p["rot"])
+        children.append(o)
+        if p["colour"] in (B, A):
+            recolours.append({"part": f"{root}/{p['name']}", "color": list(enemy_colour(colour))})
+    hx, hy, hz = horn
+    for side, sx in (("Left", -1), ("Right", 1)):
+        children.append(obj(f"Enemy Horn {side}", [mesh("cone", [round(0.12 * k, 4), round(0.3 * k, 4), round(0.12 * k, 4)], HORN)],
+                            active=False, position=[round(sx * hx * k, 4), round(GROUND + hy * k, 4), round(hz * k, 4)],
+                            rotation=[0, 0, -sx * 20]))
+    return {"type": "Template", "object": obj(root, [
+        {"type": "Animator", "controller": "creature"},
+        {"type": "Outline", "OutlineColor": list(PLAYER_OUTLINE), "OutlineWidth": 2},
+        {"type": "CreatureLook", "reach": round(reach * k, 3), "enemyColours": recolours,
+         "enemyParts": [f"{root}/Enemy Horn Left", f"{root}/Enemy Horn Right"]},
+    ], children)}
+
+
+# Where a die would put its pips, in a three by three grid.
+DICE = {1: [(0, 0)], 2: [(-1, 1), (1, -1)], 3: [(-1, 1), (0, 0), (1, -1)], 4: [(-1, 1), (1, 1), (-1, -1), (1, -1)],
+        5: [(-1, 1), (1, 1), (0, 0), (-1, -1), (1, -1)], 6: [(-1, 1), (1, 1), (-1, 0), (1, 0), (-1, -1), (1, -1)],
+        7: [(-1, 1), (1, 1), (-1, 0), (0, 0), (1, 0), (-1, -1), (1, -1)],
+        8: [(-1, 1), (0, 1), (1, 1), (-1, 0), (1, 0), (-1, -1), (0, -1), (1, -1)],
+        9: [(a, b) for b in (1, 0, -1) for a in (-1, 0, 1)]}
+GROUP_COLOURS = [(0.98, 0.98, 0.98, 1), (0.12, 0.12, 0.14, 1), (0.95, 0.3, 0.6, 1), (0.2, 0.85, 0.9, 1)]
+
+
+def egg_pips(level, rx, ry):
+    """The egg's level as a die's pips, on the side of the shell that faces the camera."""
+    import math
+    pips = []
+    for i, (a, b) in enumerate(DICE[level]):
+        # Angles from straight up (tilted to the camera) and across, then onto the shell.
+        theta = math.radians(52 - 15 * b)
+        phi = math.radians(17 * a)
+        d = (math.sin(theta) * math.sin(phi), math.cos(theta), -math.sin(theta) * math.cos(phi))
+        t = 1 / math.sqrt((d[0] / rx) ** 2 + (d[1] / ry) ** 2 + (d[2] / rx) ** 2)
+        pips.append(obj(f"Pip {i}", [mesh("gem", (0.1, 0.1, 0.1), (0.18, 0.12, 0.12, 1))],
+                        position=[round(d[0] * t, 4), round(d[1] * t, 4), round(d[2] * t, 4)]))
+    return pips
+
+
 def piece_template(level):
     name = f"Piece {level}"
     root = name
     egg_size = 0.5 + 0.05 * level
+    rx, ry = egg_size / 2, egg_size * 1.25 / 2
+    # The bar stands a little above its own creature's head, facing the camera.
+    creature_top = GROUND + CREATURE_SCALE[level - 1] * max(p["at"][1] + p["size"][1] / 2 for p in CREATURES[level - 1][1])
+    egg_children = egg_pips(level, rx, ry) + [
+        # A ring round the egg's waist, wide enough to show from above.
+        obj("Band", [mesh("cylinder", (egg_size * 1.2, 0.05, egg_size * 1.2), GROUP_COLOURS[0])],
+            position=[0, round(-0.1 * ry, 4), 0])]
+    children = [
+        # Raised, so that an egg resting a little below its area still shows above it.
+        obj("Egg", [mesh("sphere", (egg_size, egg_size * 1.25, egg_size), EGG_COLOURS[level - 1]),
+                    {"type": "Animator", "controller": "egg"},
+                    {"type": "EggLook", "band": f"{root}/Egg/Band", "groupColours": [list(c) for c in GROUP_COLOURS]}],
+            egg_children, position=[0, 0.3, 0]),
+        obj("Health Bar", [{"type": "Slider_LookAt", "height": round(creature_top + 0.35, 3), "tilt": 50}], [
+            obj("Back", [image((0.1, 0.1, 0.1, 0.8), "bar")]),
+            obj("Bar", [{"type": "Slider", "fillImage": f"{root}/Health Bar/Bar/Fill", "maxValue": HEALTH[level - 1],
+                         "value": HEALTH[level - 1]}], [
+                obj("Fill", [image((0.3, 0.9, 0.3, 1), "bar")])]),
+        ], position=[0, 1.2, 0], scale=[0.009, 0.009, 0.009]),
+    ]
+    if level >= 2:
+        # A merge's burst: a ring of sparks that flies apart once, as the merged piece shows.
+        import math
+        children.append(obj("Burst", [{"type": "Animator", "controller": "burst"}], [
+            obj(f"Spark {i}", [mesh("gem", (0.14, 0.14, 0.14), (1, 0.9, 0.35, 1))],
+                position=[round(0.45 * math.cos(i * math.pi / 4), 4), 0, round(0.45 * math.sin(i * math.pi / 4), 4)])
+            for i in range(8)], position=[0, 0.35, 0]))
     return {"type": "Template", "object": obj(name, [
         {"type": "Zorbits", "zorbitData": {
             "slider": f"{root}/Health Bar/Bar", "image": f"{root}/Health Bar/Back"}},
@@ -112,25 +341,7 @@ def piece_template(level):
         {"type": "SphereCollider", "radius": 0.5, "center": [0, 0.2, 0]},
         {"type": "LineCastTrack", "layerTrack": (1 << 11) | (1 << 12), "distanceFactor": 1.5},
         {"type": "PathFollower", "endOfPathInstruction": "Loop", "speed": 5},
-    ], [
-        # Raised, so that an egg resting a little below its area still shows above it.
-        obj("Egg", [mesh("sphere", (egg_size, egg_size * 1.25, egg_size), EGG_COLOURS[level - 1])],
-            position=[0, 0.3, 0]),
-        obj("Health Bar", [{"type": "Slider_LookAt"}], [
-            obj("Back", [image((0.1, 0.1, 0.1, 0.8), "bar")]),
-            obj("Bar", [{"type": "Slider", "fillImage": f"{root}/Health Bar/Bar/Fill", "maxValue": HEALTH[level - 1],
-                         "value": HEALTH[level - 1]}], [
-                obj("Fill", [image((0.3, 0.9, 0.3, 1), "bar")])]),
-        ], position=[0, 1.2, 0], scale=[0.012, 0.012, 0.012]),
-    ], tag="Zorbits", layer=11)}
-
-
-def creature_template(level):
-    s = 0.45 + 0.06 * level
-    return {"type": "Template", "object": obj(f"Creature {level}", [
-        mesh("capsule", (s, s * 1.6, s), EGG_COLOURS[level - 1]),
-        {"type": "Animator", "controller": "creature"},
-        {"type": "Outline", "OutlineColor": [1, 1, 1, 0]}])}
+    ], children, tag="Zorbits", layer=11)}
 
 
 def write_tables():
@@ -145,13 +356,17 @@ def write_tables():
     for level in range(1, 10):
         write(f"Prefabs/Pieces/Piece {level}", piece_template(level))
         write(f"Prefabs/Creatures/Creature {level}", creature_template(level))
-    # The shell falls apart in pieces, each faded on its own.
-    shell = (0.95, 0.93, 0.85, 1)
+    # The shell cracks open: two jagged halves tipped apart and a few chips, each faded on its own.
+    shell = (0.97, 0.95, 0.88, 1)
+    chips = [obj(f"Chip {i}", [mesh("pyramid", (0.12, 0.14, 0.12), shell)],
+                 position=[round(x, 3), 0.32, round(z, 3)], rotation=[rx, 0, rz])
+             for i, (x, z, rx, rz) in enumerate([(-0.3, 0.0, 0, 30), (-0.22, 0.14, 0, 55), (0.3, -0.02, 0, -30),
+                                                 (0.22, 0.14, 0, -55)])]
     write("Prefabs/Effects/Broken Egg", {"type": "Template", "object": obj("Broken Egg", None, [
-        obj("Shell Left", [mesh("sphere", (0.35, 0.25, 0.35), shell)], position=[-0.2, 0.05, 0], rotation=[0, 0, 25]),
-        obj("Shell Right", [mesh("sphere", (0.35, 0.25, 0.35), shell)], position=[0.2, 0.05, 0.05], rotation=[0, 0, -25]),
-        obj("Shell Crumb", [mesh("sphere", (0.15, 0.1, 0.15), shell)], position=[0, 0, -0.25]),
-    ])})
+        obj("Shell Left", [mesh("gem", (0.38, 0.34, 0.42), shell)], position=[-0.26, 0.12, 0], rotation=[0, 0, 40]),
+        obj("Shell Right", [mesh("gem", (0.38, 0.34, 0.42), shell)], position=[0.26, 0.12, 0.04], rotation=[0, 0, -40]),
+        obj("Shell Crumb", [mesh("gem", (0.15, 0.1, 0.15), shell)], position=[0, 0, -0.28]),
+    ] + chips)})
     # A frame around the offered area: four thin bars.
     gold = (1, 0.85, 0.2, 1)
     write("Prefabs/Area Frame", {"type": "Template", "object": obj("Area Frame", None, [
@@ -162,7 +377,7 @@ def write_tables():
     ], position=[0, 0.12, 0])})
     write("Prefabs/Money Popup", {"type": "Template", "object": obj("Money Popup", [
         rect((0.5, 0.5), (0.5, 0.5), (0, 0), (220, 90)), text("$10", 56, (1, 0.85, 0.2, 1)),
-        {"type": "HoldText", "moneyText": "Money Popup"}])})
+        {"type": "HoldText", "moneyText": "Money Popup"}, {"type": "PopupLook", "fadeFrom": 300}])})
 
 
 # ---- board ----------------------------------------------------------------------------------------
@@ -300,7 +515,10 @@ def ui():
             obj("Level Display", [rect((0.5, 1), (0.5, 1), (20, -110), (360, 110)), image((0, 0, 0, 0.35))], [
                 obj("Level Title", [rect(*FULL), text("Level 1", 56)])]),
             obj("Money Display", [rect((0, 1), (0, 1), (180, -110), (300, 110)), image((0, 0, 0, 0.35))], [
-                obj("Money Text", [rect(*FULL), dict(text(str(START_MONEY), 56, (1, 0.85, 0.2, 1)), prefix="$")])]),
+                obj("Money Text", [rect(*FULL), dict(text(str(START_MONEY), 56, (1, 0.85, 0.2, 1)), prefix="$")]),
+                # What the player sees of the money: the label above, counting up to each rise.
+                obj("Money Count", [rect(*FULL), dict(text(str(START_MONEY), 56, (1, 0.85, 0.2, 1)), prefix="$"),
+                                    {"type": "MoneyCountUp", "source": hud + "Money Display/Money Text"}])]),
             # The upgrade button enters upgrade mode and shows the done button; done leaves it.
             ui_button("Upgrade Button", "Board", "BuyState", "OpenButton", (150, 150), size=(220, 140),
                       color=(0.2, 0.45, 0.85, 1), label="UPGRADE", arg=hud + "Done Button", amin=(0, 0),
@@ -355,7 +573,7 @@ def scene():
                                 "templateForBorder": {"asset": "Prefabs/Area Frame"}}]),
         # High and steep enough to show the board and the whole of the longest road.
         obj("Main Camera", [camera()], tag="MainCamera", position=[0, 18, -9.5], rotation=[56, 0, 0]),
-        obj("Ground", [mesh("box", (9, 0.1, 30), (0.36, 0.62, 0.3, 1))], position=[0, -0.15, 8]),
+        # The ground is the level's own (its scenery): one layer, so the rasteriser fills it once.
     ]
     # The game's sounds come last, so that the managers keep their places in the file.
     sounds = obj("Game Sounds", [{"type": "GameSounds"}])
@@ -370,6 +588,105 @@ PATH_Y = 0.35
 START_MONEY = 310
 
 
+def flag(path, name, colour, at, effect):
+    """A pole with its cloth and a knob; the pole's animator waves the whole flag and, once the road
+    is lost, the effect shows: a ring that flies apart and fades (gold for a win, smoke for a loss)."""
+    import math
+    sparks = [obj(f"Spark {i}", [mesh("gem", (0.22, 0.22, 0.22), effect)],
+                  position=[round(0.6 * math.cos(i * math.pi / 5), 4), round(0.25 * (i % 2), 4),
+                            round(0.6 * math.sin(i * math.pi / 5), 4)]) for i in range(10)]
+    return obj(name, [mesh("box", (0.1, 1.4, 0.1), (0.35, 0.28, 0.22, 1)), {"type": "Animator", "controller": "flag"},
+                      {"type": "FlagLook", "effect": f"{path}/{name}/Effect"}], [
+        obj("Cloth", [mesh("box", (0.62, 0.4, 0.04), colour)], position=[0.36, 0.46, 0]),
+        obj("Knob", [mesh("gem", (0.16, 0.16, 0.16), (1, 0.85, 0.2, 1))], position=[0, 0.74, 0]),
+        obj("Effect", [{"type": "Animator", "controller": "burst"}], sparks, active=False, position=[0.3, 0.2, 0]),
+    ], position=at)
+
+
+# ---- scenery --------------------------------------------------------------------------------------
+
+# How each kind of land looks: its ground, its roads, and the props standing about.
+THEMES = {
+    "meadow": {"ground": (0.42, 0.68, 0.32, 1), "road": (0.80, 0.71, 0.53, 1), "props": ["tree", "tree", "flower", "bush"],
+               "leaf": (0.25, 0.58, 0.22, 1), "rock": (0.62, 0.62, 0.6, 1), "flower": (0.98, 0.5, 0.7, 1)},
+    "hills": {"ground": (0.50, 0.64, 0.34, 1), "road": (0.76, 0.68, 0.52, 1), "props": ["rock", "rock", "tree", "bush"],
+              "leaf": (0.33, 0.55, 0.25, 1), "rock": (0.6, 0.58, 0.55, 1), "flower": (0.98, 0.9, 0.4, 1)},
+    "forest": {"ground": (0.26, 0.48, 0.26, 1), "road": (0.60, 0.50, 0.36, 1), "props": ["pine", "pine", "pine", "rock"],
+               "leaf": (0.12, 0.36, 0.2, 1), "rock": (0.5, 0.5, 0.48, 1), "flower": (0.9, 0.9, 0.5, 1)},
+    "snow": {"ground": (0.88, 0.92, 0.96, 1), "road": (0.66, 0.70, 0.78, 1), "props": ["pine", "rock", "pine", "rock"],
+             "leaf": (0.55, 0.72, 0.74, 1), "rock": (0.55, 0.6, 0.68, 1), "flower": (0.8, 0.9, 1.0, 1)},
+    "desert": {"ground": (0.88, 0.74, 0.44, 1), "road": (0.72, 0.56, 0.36, 1), "props": ["cactus", "rock", "bush", "cactus"],
+               "leaf": (0.35, 0.6, 0.3, 1), "rock": (0.78, 0.6, 0.42, 1), "flower": (0.95, 0.4, 0.3, 1)},
+    "canyon": {"ground": (0.74, 0.42, 0.27, 1), "road": (0.90, 0.72, 0.52, 1), "props": ["spire", "rock", "spire", "cactus"],
+               "leaf": (0.4, 0.55, 0.3, 1), "rock": (0.62, 0.3, 0.2, 1), "flower": (0.98, 0.8, 0.3, 1)},
+    "marsh": {"ground": (0.40, 0.50, 0.34, 1), "road": (0.56, 0.50, 0.40, 1), "props": ["reeds", "pond", "reeds", "bush"],
+              "leaf": (0.45, 0.55, 0.28, 1), "rock": (0.45, 0.48, 0.42, 1), "flower": (0.85, 0.85, 0.6, 1)},
+    "ash": {"ground": (0.40, 0.37, 0.38, 1), "road": (0.62, 0.52, 0.44, 1), "props": ["rock", "crystal", "spire", "rock"],
+            "leaf": (0.3, 0.3, 0.3, 1), "rock": (0.2, 0.19, 0.21, 1), "flower": (1.0, 0.45, 0.1, 1)},
+    "gold": {"ground": (0.58, 0.74, 0.30, 1), "road": (0.96, 0.84, 0.48, 1), "props": ["crystal", "tree", "flower", "crystal"],
+             "leaf": (0.35, 0.62, 0.2, 1), "rock": (1.0, 0.8, 0.2, 1), "flower": (1.0, 0.85, 0.2, 1)},
+}
+
+
+def prop(kind, theme, name, x, z, turn, size):
+    t = THEMES[theme]
+    k = size
+    trunk = (0.45, 0.32, 0.2, 1)
+    parts = {
+        "tree": [obj("Trunk", [mesh("box", (0.16 * k, 0.6 * k, 0.16 * k), trunk)], position=[0, 0.3 * k, 0]),
+                 obj("Crown", [mesh("gem", (0.8 * k, 0.75 * k, 0.8 * k), t["leaf"])], position=[0, 0.85 * k, 0])],
+        "pine": [obj("Trunk", [mesh("box", (0.14 * k, 0.4 * k, 0.14 * k), trunk)], position=[0, 0.2 * k, 0]),
+                 obj("Lower", [mesh("cone", (0.8 * k, 0.7 * k, 0.8 * k), t["leaf"])], position=[0, 0.7 * k, 0]),
+                 obj("Upper", [mesh("cone", (0.56 * k, 0.6 * k, 0.56 * k), t["leaf"])], position=[0, 1.1 * k, 0])],
+        "bush": [obj("Leaves", [mesh("gem", (0.6 * k, 0.4 * k, 0.5 * k), t["leaf"])], position=[0, 0.18 * k, 0])],
+        "rock": [obj("Stone", [mesh("gem", (0.7 * k, 0.42 * k, 0.55 * k), t["rock"])], position=[0, 0.12 * k, 0],
+                     rotation=[0, 30, 12])],
+        "spire": [obj("Stone", [mesh("pyramid", (0.6 * k, 1.2 * k, 0.6 * k), t["rock"])], position=[0, 0.55 * k, 0])],
+        "crystal": [obj("Gem", [mesh("pyramid", (0.3 * k, 0.7 * k, 0.3 * k), t["flower"])], position=[0, 0.3 * k, 0],
+                        rotation=[0, 0, 12]),
+                    obj("Gem Small", [mesh("pyramid", (0.2 * k, 0.45 * k, 0.2 * k), t["flower"])],
+                        position=[0.2 * k, 0.2 * k, 0.05 * k], rotation=[0, 0, -25])],
+        "cactus": [obj("Stem", [mesh("capsule", (0.24 * k, 0.9 * k, 0.24 * k), t["leaf"])], position=[0, 0.45 * k, 0]),
+                   obj("Arm", [mesh("capsule", (0.14 * k, 0.4 * k, 0.14 * k), t["leaf"])], position=[0.18 * k, 0.55 * k, 0])],
+        "flower": [obj("Stem", [mesh("box", (0.04, 0.24, 0.04), t["leaf"])], position=[0, 0.12, 0]),
+                   obj("Bloom", [mesh("gem", (0.18, 0.1, 0.18), t["flower"])], position=[0, 0.26, 0])],
+        "reeds": [obj(f"Reed {r}", [mesh("box", (0.05, 0.7 * k, 0.05), t["leaf"])],
+                      position=[0.1 * r - 0.1, 0.35 * k, 0.04 * r], rotation=[0, 0, 8 * r - 8]) for r in range(3)],
+        "pond": [obj("Water", [mesh("cylinder", (1.0 * k, 0.02, 0.7 * k), (0.35, 0.55, 0.75, 1))], position=[0, 0.01, 0])],
+    }[kind]
+    for part in parts:
+        part["position"] = [round(v, 4) for v in part["position"]]
+        part["components"][0]["size"] = [round(v, 4) for v in part["components"][0]["size"]]
+    return obj(name, None, parts, position=[round(x, 3), -0.1, round(z, 3)], rotation=[0, round(turn, 1), 0])
+
+
+def scenery(i, theme, road_end):
+    """A level's own ground and props: beside the roads and on the strips between them, fixed by its
+    number so that every run of the content tool writes the same level."""
+    import random
+    rng = random.Random(1000 + i)
+    t = THEMES[theme]
+    props = []
+    n = 0
+    for side in (-1, 1):
+        z = 1.0
+        while z < road_end + 1.5:
+            x = side * rng.uniform(3.3, 4.3)
+            props.append(prop(rng.choice(t["props"]), theme, f"Prop {n}", x, z, rng.uniform(0, 360), rng.uniform(0.8, 1.3)))
+            n += 1
+            z += rng.uniform(1.6, 2.6)
+    # Only low things between the roads, so that they hide no unit.
+    for x in (-1.1, 1.1):
+        for _ in range(3):
+            z = rng.uniform(2.0, road_end - 1)
+            kind = "flower" if rng.random() < 0.6 else "rock"
+            props.append(prop(kind, theme, f"Prop {n}", x + rng.uniform(-0.15, 0.15), z, rng.uniform(0, 360), 0.5))
+            n += 1
+    # The level's ground, in a shade of its own land, under the board and the roads.
+    ground = obj("Ground", [mesh("box", (9, 0.1, 30), t["ground"])], position=[0, -0.15, 8])
+    return obj("Scenery", None, [ground] + props)
+
+
 def level_world(i, plan):
     root = f"Level {i}"
     weights, (low, high), road_end = plan["weights"], plan["timers"], plan["road"]
@@ -380,7 +697,7 @@ def level_world(i, plan):
         road = f"{root}/Battle/Road {r}"
         bend = 0.5 if r % 2 == 0 else -0.5
         roads.append(obj(f"Road {r}", [
-            mesh("box", (1.3, 0.05, road_end - ROAD_START_Z + 1), (0.78, 0.7, 0.55, 1)),
+            mesh("box", (1.3, 0.05, road_end - ROAD_START_Z + 1), THEMES[plan["theme"]]["road"]),
             # From the player's slot to the enemy's flag, with a gentle bend.
             {"type": "BezierPath", "spacing": 0.05, "points": [
                 [0, PATH_Y, -half], [bend, PATH_Y, -half / 3], [-bend, PATH_Y, half / 3], [0, PATH_Y, half]]},
@@ -392,10 +709,8 @@ def level_world(i, plan):
                 {"type": "BoxCollider", "size": [1.3, 0.12, 1.3]},
             ], tag="RoadArea", position=[0, 0.05, -half]),
             obj("Spawn Point", None, position=[0, 0, half]),
-            obj("Our Flag", [mesh("box", (0.1, 1.4, 0.1), (0.2, 0.45, 0.95, 1)), {"type": "Animator", "controller": "flag"}],
-                position=[0.8, 0.7, -half - 0.4]),
-            obj("Enemy Flag", [mesh("box", (0.1, 1.4, 0.1), (0.9, 0.2, 0.2, 1)), {"type": "Animator", "controller": "flag"}],
-                position=[0.8, 0.7, half + 0.4]),
+            flag(road, "Our Flag", (0.2, 0.45, 0.95, 1), [0.8, 0.7, -half - 0.4], (0.35, 0.33, 0.36, 1)),
+            flag(road, "Enemy Flag", (0.9, 0.2, 0.2, 1), [0.8, 0.7, half + 0.4], (1, 0.85, 0.2, 1)),
         ], position=[x, 0, mid]))
         records.append({"road": f"{road}/Slot", "ourFlag": f"{road}/Our Flag", "enemyFlag": f"{road}/Enemy Flag"})
         spawns.append({"enemySpawnAreas": f"{road}/Spawn Point", "path": road, "zorbitSpawnRate": weights})
@@ -404,15 +719,17 @@ def level_world(i, plan):
                        "moneyTemplate": {"asset": "Prefabs/Money Popup"}}]),
         obj("Battle", [{"type": "FightList", "roadsList": records}], roads),
         obj("Enemies", [{"type": "EnemySpawner", "enemysRoad": spawns, "startHeight": PATH_Y}]),
+        scenery(i, plan["theme"], road_end),
     ])}
 
 
-def plan(kind, name, weights, timers, road=18.0):
+def plan(kind, name, weights, timers, road=18.0, theme="meadow"):
     """One level: how its title is made, its name, the enemy weights over the creature levels (percent,
     from level 1 up), the delays between a road's spawns (whole seconds, the upper one left out) and the
-    far end of its roads."""
+    far end of its roads and the land it lies in (its ground, roads and props)."""
     assert sum(weights) == 100, name
-    return {"kind": kind, "name": name, "weights": weights, "timers": timers, "road": road}
+    assert theme in THEMES, name
+    return {"kind": kind, "name": name, "weights": weights, "timers": timers, "road": road, "theme": theme}
 
 
 # The campaign: enemy mixes that rise level after level, with a few strong enemies among the later
@@ -421,30 +738,30 @@ def plan(kind, name, weights, timers, road=18.0):
 # behind a fight faster than it ends. The level after a bonus steps up gently: the player has just
 # spent the windfall on the board.
 LEVELS = [
-    plan("Id", "Meadow", [100], (5, 9)),
-    plan("Id", "Riverside", [80, 20], (5, 9)),
-    plan("Id", "Old Mill", [70, 29, 1], (4, 8)),
-    plan("Id", "Stony Pass", [64, 34, 2], (4, 8)),
-    plan("Id", "Frost Ridge", [58, 40, 2], (4, 8)),
-    plan("Bonus", "Golden Nest", [75, 25], (3, 5)),
-    plan("Id", "Pine Hollow", [48, 42, 7, 3], (4, 7)),
-    plan("Id", "Mossy Ford", [42, 44, 9, 5], (4, 7)),
-    plan("Id", "Windy Hill", [35, 46, 12, 7], (4, 7)),
-    plan("Id", "Amber Fields", [31, 48, 14, 7], (4, 7)),
-    plan("Id", "Misty Marsh", [26, 48, 18, 8], (4, 7)),
-    plan("Bonus", "Egg Hunt", [80, 20], (3, 5)),
-    plan("Id", "Red Canyon", [30, 50, 15, 5], (4, 7)),
-    plan("Id", "Thorn Wood", [20, 48, 21, 9, 2], (4, 7)),
-    plan("Id", "Salt Flats", [13, 45, 28, 10, 4], (4, 7)),
-    plan("Id", "Crow's Peak", [12, 44, 32, 9, 3], (4, 7)),
-    plan("Id", "Iron Gate", [10, 42, 33, 11, 4], (3, 7)),
-    plan("Bonus", "Lucky Clutch", [30, 50, 20], (2, 5)),
-    plan("Id", "Ash Valley", [7, 42, 35, 11, 5], (3, 7)),
-    plan("Id", "Storm Coast", [4, 40, 38, 13, 5], (3, 7)),
-    plan("Id", "Black Rock", [2, 33, 41, 15, 9], (4, 7)),
-    plan("Id", "Ember Falls", [0, 22, 45, 19, 12, 2], (4, 7)),
-    plan("Id", "Dragon Spine", [0, 20, 45, 21, 12, 2], (4, 7)),
-    plan("Bonus", "Gold Rush", [15, 50, 35], (2, 5)),
+    plan("Id", "Meadow", [100], (5, 9), theme="meadow"),
+    plan("Id", "Riverside", [80, 20], (5, 9), theme="meadow"),
+    plan("Id", "Old Mill", [70, 29, 1], (4, 8), theme="meadow"),
+    plan("Id", "Stony Pass", [64, 34, 2], (4, 8), theme="hills"),
+    plan("Id", "Frost Ridge", [58, 40, 2], (4, 8), theme="snow"),
+    plan("Bonus", "Golden Nest", [75, 25], (3, 5), theme="gold"),
+    plan("Id", "Pine Hollow", [48, 42, 7, 3], (4, 7), theme="forest"),
+    plan("Id", "Mossy Ford", [42, 44, 9, 5], (4, 7), theme="marsh"),
+    plan("Id", "Windy Hill", [35, 46, 12, 7], (4, 7), theme="hills"),
+    plan("Id", "Amber Fields", [31, 48, 14, 7], (4, 7), theme="desert"),
+    plan("Id", "Misty Marsh", [26, 48, 18, 8], (4, 7), theme="marsh"),
+    plan("Bonus", "Egg Hunt", [80, 20], (3, 5), theme="gold"),
+    plan("Id", "Red Canyon", [30, 50, 15, 5], (4, 7), theme="canyon"),
+    plan("Id", "Thorn Wood", [20, 48, 21, 9, 2], (4, 7), theme="forest"),
+    plan("Id", "Salt Flats", [13, 45, 28, 10, 4], (4, 7), theme="desert"),
+    plan("Id", "Crow's Peak", [12, 44, 32, 9, 3], (4, 7), theme="snow"),
+    plan("Id", "Iron Gate", [10, 42, 33, 11, 4], (3, 7), theme="ash"),
+    plan("Bonus", "Lucky Clutch", [30, 50, 20], (2, 5), theme="gold"),
+    plan("Id", "Ash Valley", [7, 42, 35, 11, 5], (3, 7), theme="ash"),
+    plan("Id", "Storm Coast", [4, 40, 38, 13, 5], (3, 7), theme="hills"),
+    plan("Id", "Black Rock", [2, 33, 41, 15, 9], (4, 7), theme="ash"),
+    plan("Id", "Ember Falls", [0, 22, 45, 19, 12, 2], (4, 7), theme="canyon"),
+    plan("Id", "Dragon Spine", [0, 20, 45, 21, 12, 2], (4, 7), theme="canyon"),
+    plan("Bonus", "Gold Rush", [15, 50, 35], (2, 5), theme="gold"),
 ]
 
 

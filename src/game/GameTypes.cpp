@@ -5,6 +5,11 @@
 #include "game/board/DragAndDrop.h"
 #include "game/board/PriceLabel.h"
 #include "game/board/SetLevelMoney.h"
+#include "game/looks/CreatureLook.h"
+#include "game/looks/EggLook.h"
+#include "game/looks/FlagLook.h"
+#include "game/looks/MoneyCountUp.h"
+#include "game/looks/PopupLook.h"
 #include "game/match/EnemySpawner.h"
 #include "game/match/FightList.h"
 #include "game/match/GameManager.h"
@@ -64,6 +69,12 @@ void RegisterGameTypes() {
   r.AddComponent<EnemySpawner>("EnemySpawner");
   r.AddComponent<StartSpawn>("StartSpawn");
   r.AddComponent<TutorialFinger>("TutorialFinger");
+
+  r.AddComponent<CreatureLook>("CreatureLook");
+  r.AddComponent<EggLook>("EggLook");
+  r.AddComponent<FlagLook>("FlagLook");
+  r.AddComponent<MoneyCountUp>("MoneyCountUp");
+  r.AddComponent<PopupLook>("PopupLook");
 
   r.AddComponent<BuyState>("BuyState");
   r.AddMethod<BuyState>("buyButton", &BuyState::buyButton);

@@ -46,6 +46,10 @@ class MeshBatch {
   // BeginBlended(), a closed shape keeps only the triangles that face the eye, and a copy of a
   // shape already added adds nothing.
   void Add(Shape shape, const Mat4& model, const engine::Color& color);
+  // The outline shell of a closed opaque shape: the faces turned away from the eye only, in the
+  // flat colour. Given a little larger than the shape it rims, it shows only around the shape's
+  // silhouette, where nothing nearer covers it.
+  void AddShell(Shape shape, const Mat4& model, const engine::Color& color);
 
   const std::vector<LitVertex>& vertices() const { return vertices_; }
   const std::vector<std::uint16_t>& indices() const { return indices_; }
@@ -67,6 +71,8 @@ class MeshBatch {
   // Whether the same shape, placement and colour was added since Clear(); records it when not.
   // The same placement in another colour is drawn again, since the later colour is what shows.
   bool IsCopy(Shape shape, const Mat4& model, const engine::Color& color);
+  enum class Faces { Facing, TurnedAway };
+  void AddFaces(Shape shape, const Mat4& model, const engine::Color& color, Faces faces, bool lit);
 
   const MeshLibrary& library_;
   std::vector<LitVertex> vertices_;
@@ -74,6 +80,9 @@ class MeshBatch {
   std::vector<MeshRun> runs_;
   std::size_t shapes_ = 0, copies_ = 0;
   std::vector<Placed> placed_;  // a power of two long, never more than half full
+  // Where each vertex of the shape being added went in the run, or kUnplaced.
+  static constexpr std::uint32_t kUnplaced = 0xFFFFFFFFu;
+  std::vector<std::uint32_t> remap_;
   std::size_t placedCount_ = 0;
   std::uint32_t frame_ = 0;
   engine::Vec3 eye_{};

@@ -10,11 +10,15 @@ Shape ShapeByName(std::string_view name) {
   if (name == "cylinder") return Shape::Cylinder;
   if (name == "capsule") return Shape::Capsule;
   if (name == "quad") return Shape::Quad;
+  if (name == "disc") return Shape::Disc;
+  if (name == "gem") return Shape::Gem;
+  if (name == "cone") return Shape::Cone;
+  if (name == "pyramid") return Shape::Pyramid;
   return Shape::Box;
 }
 
 bool IsClosed(Shape shape) {
-  return shape == Shape::Box || shape == Shape::Sphere || shape == Shape::Cylinder || shape == Shape::Capsule;
+  return shape != Shape::Quad && shape != Shape::Disc && shape != Shape::Count;
 }
 
 MeshLibrary::MeshLibrary() {
@@ -24,6 +28,9 @@ MeshLibrary::MeshLibrary() {
   AddCapsule();
   AddQuad();
   AddDisc();
+  AddGem();
+  AddCone(Shape::Cone, 8);
+  AddCone(Shape::Pyramid, 4);
 }
 
 void MeshLibrary::Begin(Shape) {
@@ -167,6 +174,54 @@ void MeshLibrary::AddDisc() {
   for (int s = 0; s < kSegments; ++s)
     Triangle(centre, static_cast<std::uint16_t>(centre + 1 + s), static_cast<std::uint16_t>(centre + 2 + s));
   End(Shape::Disc);
+}
+
+void MeshLibrary::AddFacetedLathe(const float (*profile)[2], int rings, int segments) {
+  const auto at = [&](int r, int s) {
+    const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(s) / static_cast<float>(segments);
+    return MeshVertex{profile[r][0] * std::cos(a), profile[r][1], profile[r][0] * std::sin(a), 0, 0, 0};
+  };
+  for (int r = 0; r + 1 < rings; ++r)
+    for (int s = 0; s < segments; ++s) {
+      // The band's quad in the lathe's winding (outward, counter-clockwise), a pole's as a triangle.
+      const MeshVertex corners[4] = {at(r, s), at(r + 1, s), at(r + 1, s + 1), at(r, s + 1)};
+      // The face's normal from whichever diagonal's triangle has area.
+      float nx = 0, ny = 0, nz = 0;
+      for (int k = 0; k < 2 && nx * nx + ny * ny + nz * nz < 1e-12f; ++k) {
+        const MeshVertex &p = corners[0], &q = corners[k + 1], &w = corners[k + 2];
+        const float ux = q.px - p.px, uy = q.py - p.py, uz = q.pz - p.pz;
+        const float vx = w.px - p.px, vy = w.py - p.py, vz = w.pz - p.pz;
+        nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+      }
+      const float length = std::sqrt(nx * nx + ny * ny + nz * nz);
+      if (length < 1e-6f) continue;
+      nx /= length, ny /= length, nz /= length;
+      std::uint16_t v[4];
+      for (int k = 0; k < 4; ++k) v[k] = Vertex(corners[k].px, corners[k].py, corners[k].pz, nx, ny, nz);
+      Triangle(v[0], v[1], v[2]);
+      Triangle(v[0], v[2], v[3]);
+    }
+}
+
+void MeshLibrary::AddGem() {
+  Begin(Shape::Gem);
+  // A ball of eight sides and five bands: round enough for a body, plainly cut.
+  constexpr int kRings = 6;
+  float profile[kRings][2];
+  for (int r = 0; r < kRings; ++r) {
+    const float t = std::numbers::pi_v<float> * static_cast<float>(r) / (kRings - 1);
+    profile[r][0] = 0.5f * std::sin(t), profile[r][1] = -0.5f * std::cos(t);
+  }
+  AddFacetedLathe(profile, kRings, 8);
+  End(Shape::Gem);
+}
+
+void MeshLibrary::AddCone(Shape s, int segments) {
+  Begin(s);
+  // Its point up; the base's corners touch the unit box's sides.
+  const float profile[3][2] = {{0, -0.5f}, {0.5f, -0.5f}, {0, 0.5f}};
+  AddFacetedLathe(profile, 3, segments);
+  End(s);
 }
 
 }  // namespace render

@@ -10,7 +10,9 @@
 
 namespace render {
 
-enum class Shape : std::uint8_t { Box, Sphere, Cylinder, Capsule, Quad, Disc, Count };
+// Gem, cone and pyramid are faceted: each face has its own flat normal, the low-poly look of the
+// creatures and the scenery, at a tenth of a smooth sphere's triangles.
+enum class Shape : std::uint8_t { Box, Sphere, Cylinder, Capsule, Quad, Disc, Gem, Cone, Pyramid, Count };
 
 // A shape by its content name; an unknown name draws as a box.
 Shape ShapeByName(std::string_view name);
@@ -53,6 +55,10 @@ class MeshLibrary {
   void AddCapsule();
   void AddQuad();
   void AddDisc();
+  // A faceted surface of revolution about y from a profile of (radius, height), bottom to top.
+  void AddFacetedLathe(const float (*profile)[2], int rings, int segments);
+  void AddGem();
+  void AddCone(Shape s, int segments);
 
   std::vector<MeshVertex> vertices_;
   std::vector<std::uint16_t> indices_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "platform/Animator.h"
 
@@ -20,6 +21,16 @@ float EaseOutCubic(float t) {
   const float u = 1 - t;
   return 1 - u * u * u;
 }
+
+// Overshoots a little past one and settles: a pop.
+float EaseOutBack(float t) {
+  const float c = 1.7f, u = t - 1;
+  return 1 + (c + 1) * u * u * u + c * u * u;
+}
+
+float Progress(double now, double since, double seconds) {
+  return std::clamp(static_cast<float>((now - since) / seconds), 0.0f, 1.0f);
+}
 }  // namespace
 
 void Motion::BeginFrame(double gameTime, double unscaledTime) {
@@ -29,44 +40,75 @@ void Motion::BeginFrame(double gameTime, double unscaledTime) {
 }
 
 void Motion::EndFrame() {
-  // Swap-remove keeps the storage, so a steady frame allocates nothing.
-  for (std::size_t i = 0; i < states_.size();) {
-    if (states_[i].seenFrame != frame_) {
-      states_[i] = states_.back();
-      states_.pop_back();
-    } else {
-      ++i;
-    }
-  }
+  // Kept in order of identity for the lookups; the storage stays, so a steady frame allocates
+  // nothing.
+  const std::uint64_t frame = frame_;
+  states_.erase(std::remove_if(states_.begin(), states_.end(),
+                               [frame](const State& s) { return s.seenFrame != frame; }),
+                states_.end());
 }
 
-Motion::State& Motion::StateOf(const engine::Animator& animator) {
-  for (State& s : states_)
-    if (s.id == animator.id() && s.generation == animator.generation()) return s;
+Motion::State& Motion::StateOf(const engine::Animator& animator, float height) {
+  const auto key = [](std::uint32_t id, std::uint32_t generation) {
+    return (static_cast<std::uint64_t>(id) << 32) | generation;
+  };
+  const std::uint64_t wanted = key(animator.id(), animator.generation());
+  // A crowd has hundreds of animators, eggs and sparks among them: found by halving, not one by one.
+  auto at = std::lower_bound(states_.begin(), states_.end(), wanted,
+                             [&](const State& s, std::uint64_t k) { return key(s.id, s.generation) < k; });
+  if (at != states_.end() && key(at->id, at->generation) == wanted) return *at;
   State s;
   s.id = animator.id();
   s.generation = animator.generation();
   // What already happened before the animator was first drawn is not replayed.
   s.attackCount = animator.TriggerCount("attack");
-  states_.push_back(s);
-  return states_.back();
+  // What was there when drawing began shows as it is: only what comes later pops up.
+  s.seenTime = frame_ == 1 ? -1e9 : time_;
+  s.height = height;
+  return *states_.insert(at, s);
 }
 
-Pose Motion::PoseOf(const engine::Animator& animator) {
-  State& s = StateOf(animator);
+Pose Motion::PoseOf(const engine::Animator& animator, float height) {
+  State& s = StateOf(animator, height);
   s.seenFrame = frame_;
   Pose pose;
   const float phase = PhaseOf(animator.id());
   const float t = static_cast<float>(time_);
+  const std::string& look = animator.controller;
+
+  if (look == "burst") {
+    // A ring that flies apart and fades once, when its piece first shows.
+    const float k = Progress(time_, s.seenTime, kBurstSeconds);
+    pose.scale = 0.4f + 1.8f * EaseOutCubic(k);
+    pose.alpha = 1 - k;
+    pose.offset.y = 0.3f * k;
+    return pose;
+  }
+  if (look == "creature" || look == "egg") {
+    const float k = Progress(time_, s.seenTime, kPopSeconds);
+    if (k < 1) pose.scale = 0.3f + 0.7f * EaseOutBack(k);
+  }
+  if (look == "egg") {
+    if (s.height - height > kLandingDrop) s.landTime = time_;
+    s.height = height;
+    if (s.landTime >= 0 && time_ - s.landTime < kSquashSeconds) {
+      // Flattens as it lands and springs back, wobbling once past round.
+      const float k = static_cast<float>((time_ - s.landTime) / kSquashSeconds);
+      const float squash = 0.28f * std::sin(kPi * 1.5f * k) * (1 - k);
+      pose.stretch = {1 + squash * 0.7f, 1 - squash, 1 + squash * 0.7f};
+      pose.offset.y -= 0.1f * std::max(squash, 0.0f);
+    }
+    return pose;
+  }
 
   const bool dead = animator.GetBool("die") || animator.TriggerCount("die") > 0;
   if (dead) {
     if (s.dieTime < 0) s.dieTime = time_;
-    const float k =
-        EaseOutCubic(std::clamp(static_cast<float>((time_ - s.dieTime) / kFallSeconds), 0.0f, 1.0f));
-    // Falls over backwards and settles onto the ground.
+    const float k = EaseOutCubic(Progress(time_, s.dieTime, kFallSeconds));
+    // Falls over backwards, settles onto the ground, and fades away where it lies.
     pose.rotation = engine::Quat::AngleAxis(-85 * k, {1, 0, 0});
     pose.offset = {0, -0.22f * k, 0};
+    pose.alpha = 1 - Progress(time_, s.dieTime + kFadeAfter, kFadeSeconds);
     return pose;
   }
 
@@ -76,14 +118,20 @@ Pose Motion::PoseOf(const engine::Animator& animator) {
     s.attackTime = time_;
   }
   if (animator.GetBool("move")) {
+    // A waddle: up on each step, leaning onto the foot that is down, a little stretched in the air.
     const float cycle = 2 * kPi * (2.2f * t + phase);
-    pose.offset.y = 0.1f * std::fabs(std::sin(cycle));
-    pose.rotation = engine::Quat::AngleAxis(6 * std::sin(cycle), {0, 0, 1});
+    const float lift = std::fabs(std::sin(cycle));
+    pose.offset.y = 0.1f * lift;
+    pose.rotation = engine::Quat::AngleAxis(8 * std::sin(cycle), {0, 0, 1});
+    pose.stretch = {1 - 0.04f * lift, 1 + 0.08f * lift - 0.04f, 1 - 0.04f * lift};
   }
   if (s.attackTime >= 0 && time_ - s.attackTime < kPunchSeconds) {
-    const float k = std::sin(kPi * static_cast<float>((time_ - s.attackTime) / kPunchSeconds));
+    const float u = static_cast<float>((time_ - s.attackTime) / kPunchSeconds);
+    const float k = std::sin(kPi * u);
     pose.offset.z += 0.3f * k;
     pose.rotation = pose.rotation * engine::Quat::AngleAxis(14 * k, {1, 0, 0});
+    // The blow lands at the height of the lunge: both fighters flash as they meet.
+    pose.flash = std::max(0.0f, 1 - std::fabs(u - 0.45f) / 0.3f) * 0.75f;
   }
   if (animator.GetBool("gameOver")) {
     const float cycle = 2 * kPi * (1.6f * t + phase);

@@ -9,6 +9,7 @@
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/MeshRenderer.h"
+#include "platform/Outline.h"
 #include "platform/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -115,6 +116,10 @@ constexpr const char* kUiAttributes[] = {"aPosition", "aUv", "aColor", "aShape",
 
 // A road slot's border: the second material rims the top of the first, this wide.
 constexpr float kBorderFraction = 0.1f;
+// An outline's width of one is this much of a unit of the model it rims.
+constexpr float kOutlineUnit = 0.02f;
+// Parts smaller than this, in the world, get no outline of their own.
+constexpr float kOutlinedPart = 0.2f;
 
 float Length(const engine::Vec3& v) {
   return v.Magnitude();
@@ -138,6 +143,10 @@ void Stream(GLenum target, GLuint buffer, const void* data, std::size_t bytes, s
 }
 
 }  // namespace
+
+engine::Color Renderer::Tint::Apply(const engine::Color& c) const {
+  return {c.r + (1 - c.r) * flash, c.g + (1 - c.g) * flash, c.b + (1 - c.b) * flash, c.a * alpha};
+}
 
 UiRect Renderer::UiPlace::Apply(const UiRect& r) const {
   return {r.x0 * scale + dx, r.y0 * scale + dy, r.x1 * scale + dx, r.y1 * scale + dy};
@@ -286,7 +295,7 @@ void Renderer::Draw(const engine::World& world, int width, int height, const Fra
   batch_.Clear(cameraPosition_);
   deferring_ = true;
   world.ForEachObject([&](const engine::GameObject& o) {
-    if (!o.transform.parent()) VisitScene(o, Mat4::Identity());
+    if (!o.transform.parent()) VisitScene(o, Mat4::Identity(), Tint{});
   });
 
   if (camera) {
@@ -301,7 +310,7 @@ void Renderer::Draw(const engine::World& world, int width, int height, const Fra
         glDepthMask(GL_FALSE);
       }
       deferring_ = false;
-      for (const Deferred& d : transparent_) DrawMesh(*d.mesh, d.model);
+      for (const Deferred& d : transparent_) DrawMesh(*d.mesh, d.model, d.tint);
     }
     FlushMeshes();
     for (const WorldUi& item : worldUi_) AddWorldUi(item);
@@ -330,12 +339,13 @@ void Renderer::Draw(const engine::World& world, int width, int height, const Fra
   glDepthMask(GL_TRUE);
 }
 
-void Renderer::VisitScene(const engine::GameObject& o, const Mat4& parent) {
+void Renderer::VisitScene(const engine::GameObject& o, const Mat4& parent, const Tint& parentTint) {
   if (!o.activeInHierarchy()) return;
   const engine::Transform& t = o.transform;
   Mat4 model = parent * Mat4::TRS(t.localPosition, t.localRotation, t.localScale);
   const engine::MeshRenderer* mesh = nullptr;
   const engine::Animator* animator = nullptr;
+  const engine::Outline* outline = nullptr;
   bool flat = false;
   for (const auto& c : o.components()) {
     if (!c->alive() || !c->enabled()) continue;
@@ -350,36 +360,57 @@ void Renderer::VisitScene(const engine::GameObject& o, const Mat4& parent) {
       mesh = static_cast<const engine::MeshRenderer*>(c.get());
     else if (type == typeid(engine::Animator))
       animator = static_cast<const engine::Animator*>(c.get());
+    else if (type == typeid(engine::Outline))
+      outline = static_cast<const engine::Outline*>(c.get());
     else if (type == typeid(engine::Image) || type == typeid(engine::Text))
       flat = true;
   }
+  Tint tint = parentTint;
+  if (outline && outline->OutlineColor.a > 0) {
+    tint.outline = outline->OutlineColor;
+    // The width is content's, in tenths of a unit of the outlined model: its own scale counts.
+    tint.outlineWidth = outline->OutlineWidth * kOutlineUnit * Length(model.TransformVector({1, 0, 0}));
+  }
   if (animator) {
-    const Pose pose = motion_.PoseOf(*animator);
-    if (!pose.still())
-      model = model * Mat4::TRS(pose.offset, pose.rotation, {pose.scale, pose.scale, pose.scale});
+    const Pose pose = motion_.PoseOf(*animator, model.origin().y);
+    if (!pose.placed()) model = model * Mat4::TRS(pose.offset, pose.rotation, pose.stretch * pose.scale);
+    tint.alpha *= pose.alpha;
+    tint.flash = std::max(tint.flash, pose.flash);
+    // Faded out (a burst that is over, a unit gone): nothing under it can show.
+    if (tint.alpha <= 0) return;
   }
   if (hasCamera_) {
-    if (mesh) DrawMesh(*mesh, model);
+    if (mesh) DrawMesh(*mesh, model, tint);
     if (flat) worldUi_.push_back({&o, model});
   }
-  for (const engine::Transform* child : t.children()) VisitScene(child->gameObject(), model);
+  for (const engine::Transform* child : t.children()) VisitScene(child->gameObject(), model, tint);
 }
 
-void Renderer::DrawMesh(const engine::MeshRenderer& mesh, const Mat4& model) {
+void Renderer::DrawMesh(const engine::MeshRenderer& mesh, const Mat4& model, const Tint& tint) {
   static const engine::Material kPlain;
-  const engine::Material& body = mesh.materials.empty() ? kPlain : mesh.materials[0];
-  const engine::Material* border = mesh.materials.size() >= 2 ? &mesh.materials[1] : nullptr;
-  const bool seeThrough = body.color.a < 0.999f || (border && border->color.a < 0.999f);
+  const engine::Color body = tint.Apply((mesh.materials.empty() ? kPlain : mesh.materials[0]).color);
+  const bool bordered = mesh.materials.size() >= 2;
+  const engine::Color border = bordered ? tint.Apply(mesh.materials[1].color) : engine::Color{};
+  const bool seeThrough = body.a < 0.999f || (bordered && border.a < 0.999f);
   if (deferring_ && seeThrough) {
-    if (body.color.a <= 0 && (!border || border->color.a <= 0)) return;
+    if (body.a <= 0 && (!bordered || border.a <= 0)) return;
     transparent_.push_back(
-        {&mesh, model, engine::Vec3::Dot(model.origin() - cameraPosition_, cameraForward_)});
+        {&mesh, model, engine::Vec3::Dot(model.origin() - cameraPosition_, cameraForward_), tint});
     return;
   }
   const Shape shape = ShapeByName(mesh.shape);
   const engine::Vec3 s = mesh.size;
-  DrawShape(shape, model * Mat4::Scale(s), body.color);
-  if (border && (shape == Shape::Box || shape == Shape::Quad)) {
+  // Small parts (eyes, pupils) lie on bigger ones whose outline already rims the whole; a shell
+  // of their own would ring them inside the model.
+  const float unitScale = Length(model.TransformVector({1, 0, 0}));
+  const bool small = std::max({s.x, s.y, s.z}) * unitScale < kOutlinedPart;
+  if (tint.outline.a > 0 && !seeThrough && !small && IsClosed(shape)) {
+    // The shell is the shape grown by the width on every side, in the shape's own units.
+    const float grow = 2 * tint.outlineWidth / std::max(1e-6f, unitScale);
+    DrawShape(shape, model * Mat4::Scale({s.x + grow, s.y + grow, s.z + grow}), tint.outline, true);
+  }
+  DrawShape(shape, model * Mat4::Scale(s), body);
+  if (bordered && (shape == Shape::Box || shape == Shape::Quad)) {
     // Four thin strips along the top's edges; a quad's "top" is its face.
     const float rim = kBorderFraction * std::min(s.x, shape == Shape::Box ? s.z : s.y);
     const float lift = 0.004f;
@@ -392,7 +423,7 @@ void Renderer::DrawMesh(const engine::MeshRenderer& mesh, const Mat4& model) {
           {{-s.x * 0.5f + rim * 0.5f, y, 0}, {rim, lift, s.z}},
       };
       for (const auto& strip : strips)
-        DrawShape(Shape::Box, model * Mat4::TRS(strip[0], {}, strip[1]), border->color);
+        DrawShape(Shape::Box, model * Mat4::TRS(strip[0], {}, strip[1]), border);
     } else {
       const float z = -lift;
       const engine::Vec3 strips[4][2] = {
@@ -402,17 +433,27 @@ void Renderer::DrawMesh(const engine::MeshRenderer& mesh, const Mat4& model) {
           {{-s.x * 0.5f + rim * 0.5f, 0, z}, {rim, s.y, 1}},
       };
       for (const auto& strip : strips)
-        DrawShape(Shape::Quad, model * Mat4::TRS(strip[0], {}, strip[1]), border->color);
+        DrawShape(Shape::Quad, model * Mat4::TRS(strip[0], {}, strip[1]), border);
     }
   }
 }
 
-void Renderer::DrawShape(Shape shape, const Mat4& model, const engine::Color& color) {
+void Renderer::DrawShape(Shape shape, const Mat4& model, const engine::Color& color, bool shell) {
   if (color.a <= 0) return;
   ++stats_.meshes;
   if (batching_) {
-    batch_.Add(shape, model, color);
+    if (shell)
+      batch_.AddShell(shape, model, color);
+    else
+      batch_.Add(shape, model, color);
     return;
+  }
+  if (shell) {
+    // The library winds outward faces counter-clockwise seen from outside, which the projection
+    // turns clockwise on the screen: GL's front faces are the ones turned away.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glUniform2f(uLight_, 1, 0);
   }
   const Mat4 mvp = viewProjection_ * model;
   float normal[9];
@@ -426,6 +467,10 @@ void Renderer::DrawShape(Shape shape, const Mat4& model, const engine::Color& co
       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(r.firstIndex) * sizeof(std::uint16_t)));
   stats_.triangles += r.indexCount / 3;
   ++stats_.drawCalls;
+  if (shell) {
+    glDisable(GL_CULL_FACE);
+    glUniform2f(uLight_, Lighting::kAmbient, Lighting::kDiffuse);
+  }
 }
 
 void Renderer::FlushMeshes() {

@@ -68,10 +68,19 @@ class Renderer {
   static std::string DefaultFontPath();
 
  private:
+  // What an object's motion and outline do to the colours of its models and its children's.
+  struct Tint {
+    float alpha = 1;
+    float flash = 0;
+    engine::Color outline{0, 0, 0, 0};
+    float outlineWidth = 0;  // in the world
+    engine::Color Apply(const engine::Color& c) const;
+  };
   struct Deferred {
     const engine::MeshRenderer* mesh;
     Mat4 model;
     float depth;
+    Tint tint;
   };
   struct WorldUi {
     const engine::GameObject* object;
@@ -82,9 +91,10 @@ class Renderer {
     UiRect Apply(const UiRect& r) const;
   };
 
-  void VisitScene(const engine::GameObject& o, const Mat4& parent);
-  void DrawMesh(const engine::MeshRenderer& mesh, const Mat4& model);
-  void DrawShape(Shape shape, const Mat4& model, const engine::Color& color);
+  void VisitScene(const engine::GameObject& o, const Mat4& parent, const Tint& tint);
+  void DrawMesh(const engine::MeshRenderer& mesh, const Mat4& model, const Tint& tint);
+  // `shell`: the outline's shell, the faces turned away and unlit (see MeshBatch::AddShell).
+  void DrawShape(Shape shape, const Mat4& model, const engine::Color& color, bool shell = false);
   void AddWorldUi(const WorldUi& item);
   void VisitCanvas(const engine::GameObject& o, const UiRect& parentRect, const UiPlace& place);
   void FlushMeshes();

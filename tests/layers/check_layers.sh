@@ -5,7 +5,7 @@
 
 # The rooms of src/game, bottom up: a file may include its own room and the rooms before it here.
 # The files directly in src/game sit above every room. A new room goes into this list.
-GAME_ROOMS=(screen records match tutorial board)
+GAME_ROOMS=(screen records match tutorial board looks)
 
 # What each layer may include of src/: the front ends (app) may include everything.
 declare -A MAY_INCLUDE=(

@@ -29,9 +29,10 @@ using render::MeshBatch;
 using render::MeshLibrary;
 using render::Shape;
 
-constexpr Shape kShapes[] = {Shape::Box,     Shape::Sphere, Shape::Cylinder,
-                             Shape::Capsule, Shape::Quad,   Shape::Disc};
-constexpr const char* kShapeNames[] = {"Box", "Sphere", "Cylinder", "Capsule", "Quad", "Disc"};
+constexpr Shape kShapes[] = {Shape::Box,  Shape::Sphere, Shape::Cylinder, Shape::Capsule, Shape::Quad,
+                             Shape::Disc, Shape::Gem,    Shape::Cone,     Shape::Pyramid};
+constexpr const char* kShapeNames[] = {"Box",  "Sphere", "Cylinder", "Capsule", "Quad",
+                                       "Disc", "Gem",    "Cone",     "Pyramid"};
 
 Vec3 Cross(const Vec3& a, const Vec3& b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -135,6 +136,9 @@ TEST_P(FacingTest, AnOpaqueClosedShapeKeepsExactlyTheFacesTheEyeSees) {
   EXPECT_EQ(kept, seen);
   EXPECT_GT(kept.size(), 0u);
   EXPECT_LT(kept.size(), total) << "a viewer outside never sees every face";
+  // Nor is a vertex placed and lit that only the faces left out use.
+  std::set<std::uint16_t> named(batch.indices().begin(), batch.indices().end());
+  EXPECT_EQ(named.size(), batch.vertices().size());
 }
 
 Mat4 Placed(const Vec3& at, float degrees, const Vec3& axis, const Vec3& scale) {
@@ -162,8 +166,61 @@ INSTANTIATE_TEST_SUITE_P(
         ViewCase{"CapsuleFromTheSide",
                  Shape::Capsule,
                  {6, 0.5f, 0},
-                 Placed({0, 0.4f, 0}, 10, {0, 0, 1}, {0.5f, 0.8f, 0.5f})}),
+                 Placed({0, 0.4f, 0}, 10, {0, 0, 1}, {0.5f, 0.8f, 0.5f})},
+        ViewCase{"GemAsTheCameraSeesACreature",
+                 Shape::Gem,
+                 {0, 8, -6},
+                 Placed({0.5f, 0.4f, 3}, 180, {0, 1, 0}, {0.7f, 0.6f, 0.8f})},
+        ViewCase{
+            "ConeTippedOver", Shape::Cone, {3, 4, -5}, Placed({0, 1, 0}, 100, {1, 0, 0}, {0.2f, 0.5f, 0.2f})},
+        ViewCase{
+            "PyramidFromBelow", Shape::Pyramid, {1, -4, 1}, Placed({0, 0, 0}, 20, {0, 1, 0}, {1, 1, 1})}),
     support::CaseName());
+
+// An outline's shell is the other half of a closed shape: the faces the eye does not see, in the
+// flat colour, so that grown a little it shows only round the shape's silhouette.
+TEST_P(FacingTest, AShellKeepsExactlyTheFacesTurnedAwayInItsFlatColour) {
+  const ViewCase& c = GetParam();
+  const MeshLibrary& lib = Library();
+  const engine::Color red{0.9f, 0.1f, 0.1f, 1};
+  MeshBatch front(lib), shell(lib);
+  front.Clear(c.eye);
+  front.Add(c.shape, c.model, red);
+  shell.Clear(c.eye);
+  shell.AddShell(c.shape, c.model, red);
+
+  std::multiset<std::set<Corner>> all;
+  const render::MeshRange& r = lib.range(c.shape);
+  for (std::uint32_t i = r.firstIndex; i < r.firstIndex + r.indexCount; i += 3) {
+    std::set<Corner> t;
+    for (int k = 0; k < 3; ++k) {
+      const Vec3 p = c.model.TransformPoint(Position(lib.vertices()[lib.indices()[i + k]]));
+      t.insert(Key(p.x, p.y, p.z));
+    }
+    all.insert(t);
+  }
+  auto together = KeptTriangles(front);
+  const auto away = KeptTriangles(shell);
+  together.insert(away.begin(), away.end());
+  EXPECT_EQ(together, all) << "the shell and the front together are the whole shape, once";
+  EXPECT_GT(away.size(), 0u);
+  for (const LitVertex& v : shell.vertices()) {
+    EXPECT_EQ(v.r, 230);
+    EXPECT_EQ(v.g, 26);
+    EXPECT_EQ(v.b, 26);
+  }
+}
+
+TEST(MeshBatchTest, NoShellForAFlatOrASeeThroughShape) {
+  MeshBatch batch(Library());
+  batch.Clear({0, 5, -5});
+  batch.AddShell(Shape::Quad, Mat4::Identity(), {1, 0, 0, 1});
+  batch.AddShell(Shape::Disc, Mat4::Identity(), {1, 0, 0, 1});
+  EXPECT_TRUE(batch.indices().empty());
+  batch.BeginBlended();
+  batch.AddShell(Shape::Gem, Mat4::Identity(), {1, 0, 0, 1});
+  EXPECT_TRUE(batch.indices().empty());
+}
 
 TEST(MeshBatchTest, FlatAndSeeThroughShapesKeepEveryTriangleInTheirOwnOrder) {
   const MeshLibrary& lib = Library();
@@ -289,16 +346,25 @@ TEST(MeshBatchTest, ACrowdIsCutIntoDrawsThatSixteenBitIndicesReach) {
   // More shapes than one draw can hold, and more than the table of placements starts with, each
   // in a place of its own; then see-through ones, which start a draw of their own.
   const int opaque = 2500, seeThrough = 300;
-  std::size_t vertices = 0;
+  std::size_t vertices = 0, opaqueVertices = 0;
   for (int i = 0; i < opaque + seeThrough; ++i) {
-    if (i == opaque) batch.BeginBlended();
+    if (i == opaque) {
+      batch.BeginBlended();
+      opaqueVertices = batch.vertices().size();
+    }
     const Mat4 model = Mat4::Translate({static_cast<float>(i % 50), 0, static_cast<float>(i / 50)});
     batch.Add(i % 2 ? Shape::Sphere : Shape::Capsule, model, {0.5f, 0.5f, 0.5f, i < opaque ? 1 : 0.5f});
     vertices += lib.range(i % 2 ? Shape::Sphere : Shape::Capsule).vertexCount;
   }
   EXPECT_EQ(batch.copiesLeftOut(), 0u);
   EXPECT_EQ(batch.shapeCount(), static_cast<std::size_t>(opaque + seeThrough));
-  ASSERT_EQ(batch.vertices().size(), vertices);
+  // An opaque shape's faces turned away bring none of their own vertices; a see-through one keeps all.
+  ASSERT_LT(opaqueVertices, vertices);
+  ASSERT_GT(opaqueVertices, 65536u) << "more than one draw's worth";
+  std::size_t seeThroughVertices = 0;
+  for (int i = opaque; i < opaque + seeThrough; ++i)
+    seeThroughVertices += lib.range(i % 2 ? Shape::Sphere : Shape::Capsule).vertexCount;
+  ASSERT_EQ(batch.vertices().size(), opaqueVertices + seeThroughVertices);
   ASSERT_GT(batch.runs().size(), 2u);
   std::uint32_t nextVertex = 0, nextIndex = 0;
   bool blended = false;

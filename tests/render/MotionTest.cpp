@@ -19,9 +19,22 @@ class MotionTest : public support::WorldFixture {
  protected:
   Motion motion;
   engine::Animator* Unit() { return world->CreateObject("Unit")->AddComponent<engine::Animator>(); }
-  Pose At(double time, const engine::Animator& a) {
+  Pose At(double time, const engine::Animator& a, float height = 0) {
     motion.BeginFrame(time, time);
-    const Pose p = motion.PoseOf(a);
+    const Pose p = motion.PoseOf(a, height);
+    motion.EndFrame();
+    return p;
+  }
+  engine::Animator* Look(const char* controller) {
+    engine::Animator* a = Unit();
+    a->controller = controller;
+    return a;
+  }
+  // A frame that draws `a` with `b` (if given), so that both stay known.
+  Pose With(double time, const engine::Animator& a, const engine::Animator* b, float height = 0) {
+    motion.BeginFrame(time, time);
+    if (b) motion.PoseOf(*b);
+    const Pose p = motion.PoseOf(a, height);
     motion.EndFrame();
     return p;
   }
@@ -110,6 +123,87 @@ TEST_F(MotionTest, AnimatorsNotDrawnInAFrameAreForgottenAndStartAfresh) {
   motion.BeginFrame(1.1, 1.1);
   motion.EndFrame();  // a frame without it
   EXPECT_TRUE(At(1.1, *a).still()) << "its punch was forgotten with it";
+}
+
+TEST_F(MotionTest, EachStrikeFlashesAtTheHeightOfItsLungeAndOnlyThen) {
+  engine::Animator* a = Unit();
+  At(1.0, *a);
+  a->SetTrigger("attack");
+  float brightest = 0, brightestAt = 0;
+  for (int i = 0; i <= 30; ++i) {
+    const double t = 1.0 + Motion::kPunchSeconds * i / 30;
+    const float flash = At(t, *a).flash;
+    EXPECT_GE(flash, 0.0f);
+    EXPECT_LE(flash, 1.0f);
+    if (flash > brightest) brightest = flash, brightestAt = static_cast<float>(t - 1.0);
+  }
+  EXPECT_GT(brightest, 0.5f);
+  EXPECT_NEAR(brightestAt, Motion::kPunchSeconds * 0.45, Motion::kPunchSeconds * 0.1);
+  EXPECT_EQ(At(1.0 + Motion::kPunchSeconds + 0.05, *a).flash, 0.0f);
+}
+
+TEST_F(MotionTest, AFallenUnitLiesStillAWhileThenFadesAwayWithinItsTime) {
+  engine::Animator* a = Unit();
+  At(2.0, *a);
+  a->SetBool("die", true);
+  EXPECT_EQ(At(2.0, *a).alpha, 1.0f);
+  EXPECT_EQ(At(2.0 + Motion::kFadeAfter - 0.01, *a).alpha, 1.0f) << "it has only just fallen";
+  const float half = At(2.0 + Motion::kFadeAfter + Motion::kFadeSeconds / 2, *a).alpha;
+  EXPECT_GT(half, 0.2f);
+  EXPECT_LT(half, 0.8f);
+  EXPECT_EQ(At(2.0 + Motion::kFadeAfter + Motion::kFadeSeconds + 0.01, *a).alpha, 0.0f);
+  // Well within the fight's 1.5 s between the fall and the unit's end.
+  EXPECT_LT(Motion::kFadeAfter + Motion::kFadeSeconds, 1.5);
+}
+
+TEST_F(MotionTest, ACreatureOrEggThatShowsUpPopsInOnceWhatWasThereFromTheStartDoesNot) {
+  for (const char* look : {"creature", "egg"}) {
+    engine::Animator* there = Look(look);
+    EXPECT_EQ(With(1.0, *there, nullptr).scale, 1.0f) << look << " drawn from the first frame";
+    engine::Animator* later = Look(look);
+    const float first = With(1.1, *later, there).scale;
+    EXPECT_LT(first, 0.5f) << look;
+    float biggest = 0;
+    for (int i = 1; i <= 20; ++i)
+      biggest = std::max(biggest, With(1.1 + Motion::kPopSeconds * i / 20, *later, there).scale);
+    EXPECT_GT(biggest, 1.02f) << look << ": it overshoots a little";
+    EXPECT_EQ(With(1.1 + Motion::kPopSeconds + 0.01, *later, there).scale, 1.0f) << look;
+    EXPECT_EQ(With(3.0, *later, there).scale, 1.0f) << look;
+    motion = Motion();
+  }
+}
+
+TEST_F(MotionTest, AnEggSquashesWhenItLandsAfterADropButNotWhenLiftedOrNudged) {
+  engine::Animator* egg = Look("egg");
+  At(1.0, *egg, 0.8f);
+  EXPECT_TRUE(At(1.1, *egg, 1.3f).still()) << "lifted";
+  EXPECT_TRUE(At(1.2, *egg, 1.3f - Motion::kLandingDrop * 0.5f).still()) << "nudged down a little";
+  At(1.3, *egg, 0.8f);  // dropped
+  float flattest = 1;
+  for (int i = 1; i < 10; ++i) {
+    const Pose p = At(1.3 + Motion::kSquashSeconds * i / 10, *egg, 0.8f);
+    flattest = std::min(flattest, p.stretch.y);
+    if (p.stretch.y < 1) {
+      EXPECT_GT(p.stretch.x, 1.0f) << "it spreads as it flattens";
+    }
+  }
+  EXPECT_LT(flattest, 0.9f);
+  EXPECT_TRUE(At(1.3 + Motion::kSquashSeconds + 0.01, *egg, 0.8f).still());
+}
+
+TEST_F(MotionTest, ABurstFliesApartAndFadesOnce) {
+  engine::Animator* first = Look("burst");
+  EXPECT_EQ(With(1.0, *first, nullptr).alpha, 0.0f) << "a burst there from the first frame is over";
+  engine::Animator* burst = Look("burst");
+  float lastScale = 0, lastAlpha = 2;
+  for (int i = 0; i <= 10; ++i) {
+    const Pose p = With(2.0 + Motion::kBurstSeconds * i / 10, *burst, first);
+    EXPECT_GT(p.scale, lastScale);
+    EXPECT_LT(p.alpha, lastAlpha);
+    lastScale = p.scale, lastAlpha = p.alpha;
+  }
+  EXPECT_EQ(lastAlpha, 0.0f);
+  EXPECT_EQ(With(5.0, *burst, first).alpha, 0.0f);
 }
 
 }  // namespace

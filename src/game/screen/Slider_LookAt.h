@@ -1,8 +1,10 @@
 #pragma once
-// Keeps a health bar hovering above the unit it was placed under, at a fixed tilt. Before its first
+// Keeps a health bar hovering just above the unit it was placed under, at a fixed tilt (content
+// gives both, so a bar sits over its own creature, whatever that creature's size). Before its first
 // frame it leaves its parent for the scene root; then it follows only the unit's position.
 
 #include "platform/Component.h"
+#include "platform/Fields.h"
 #include "platform/GameObject.h"
 #include "platform/Handle.h"
 
@@ -10,6 +12,13 @@ class Slider_LookAt : public engine::Component {
  public:
   void Start() override;
   void Update() override;
+
+  float height = 3.5f;  // above the unit's origin, in the world
+  float tilt = 25;      // degrees about x, towards the camera
+  void Fields(engine::FieldVisitor& f) override {
+    f("height", height);
+    f("tilt", tilt);
+  }
 
  private:
   engine::Handle<engine::GameObject> targetTrans;

@@ -58,10 +58,12 @@ frames 20
   return s.str();
 }
 
+// The creatures on the roads: eggs, sparks and flags have animators too, but are no units.
 int Units(const engine::World& world) {
   int units = 0;
   world.ForEachObject([&](const engine::GameObject& o) {
-    if (o.activeInHierarchy() && o.GetComponent<engine::Animator>()) ++units;
+    if (!o.activeInHierarchy()) return;
+    if (const auto* a = o.GetComponent<engine::Animator>(); a && a->controller == "creature") ++units;
   });
   return units;
 }
@@ -119,7 +121,7 @@ TEST_F(BattleDrawingTest, FromTheFirstFightToACrowdOfThreeHundredAFrameTakesAFew
   ASSERT_EQ(runner_.RunScript(FightScript(), diagnostics_), 0) << diagnostics_.str() << trace_.str();
   engine::World& world = *runner_.world();
   const int first = Units(world);
-  ASSERT_GE(first, 10) << "the fight has begun";
+  ASSERT_GE(first, 4) << "the fight has begun: our three and the enemies they meet";
   Check("the first fight, " + std::to_string(first) + " units");
 
   EnemySpawner* spawner = EnemySpawner::Instance();

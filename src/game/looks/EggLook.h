@@ -1,0 +1,24 @@
+#pragma once
+// Shows which merge group a piece's egg is in: its band takes the group's colour. Pieces merge only
+// within a group, so a player sees at a glance which eggs can go together; the level shows in the
+// egg's own colour and its pips.
+
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Fields.h"
+#include "platform/Handle.h"
+#include "platform/Math.h"
+#include "platform/MeshRenderer.h"
+
+class EggLook : public engine::Component {
+ public:
+  engine::Handle<engine::MeshRenderer> band;
+  std::vector<engine::Color> groupColours;
+
+  void LateUpdate() override;
+  void Fields(engine::FieldVisitor& f) override {
+    f("band", band);
+    f("groupColours", groupColours);
+  }
+};

@@ -1,0 +1,18 @@
+#pragma once
+// A flag's moment at the match's end: once its animator's "gameOver" is on (the flags of the side
+// that has lost the road), it shows its effect: a burst of gold where the player has taken the
+// enemy's flag, a puff of smoke where the enemy has taken the player's. The animator waves the
+// flag; this only shows the effect, once.
+
+#include "platform/Component.h"
+#include "platform/Fields.h"
+#include "platform/GameObject.h"
+#include "platform/Handle.h"
+
+class FlagLook : public engine::Component {
+ public:
+  engine::Handle<engine::GameObject> effect;
+
+  void LateUpdate() override;
+  void Fields(engine::FieldVisitor& f) override { f("effect", effect); }
+};

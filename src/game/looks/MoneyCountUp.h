@@ -1,0 +1,34 @@
+#pragma once
+// The money display as the player watches it: a label over the HUD's money label that shows the
+// same text, its amount counting up to a rise rather than jumping, and a little larger while it
+// counts. A fall (a purchase) shows at once. The HUD's own label keeps the true amount, for the
+// game and its readers; this one only draws it, in that label's style, and hides that label.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Fields.h"
+#include "platform/Handle.h"
+#include "platform/ui/Text.h"
+
+class MoneyCountUp : public engine::Component {
+ public:
+  engine::Handle<engine::Text> source;
+  float seconds = 0.5f;  // about how long a rise takes to count up
+
+  void LateUpdate() override;
+  void Fields(engine::FieldVisitor& f) override {
+    f("source", source);
+    f("seconds", seconds);
+  }
+
+  std::int64_t shown() const { return shown_; }
+
+ private:
+  bool started_ = false;
+  std::int64_t shown_ = 0;
+  float alpha_ = 1;           // the source's own alpha, before it was hidden
+  std::string source_;        // the source's text when this one was last written
+  std::int64_t written_ = 0;  // the amount last written
+};
