@@ -188,12 +188,30 @@ std::string GameBattleScript() {
   return s.str();
 }
 
+// The runner's trace: kept while the battle is set up, for its errors, and dropped once it is
+// measured, as a trace file would take it without the process allocating.
+class SetUpTrace final : public std::streambuf {
+ public:
+  std::string text;
+  bool keep = true;
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (keep && c != traits_type::eof()) text.push_back(static_cast<char>(c));
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    if (keep) text.append(s, static_cast<std::size_t>(n));
+    return n;
+  }
+};
+
 class GameBattle {
  public:
   // `roads` of the level's three get `enemies` between them.
   GameBattle(int enemies, int roads) : runner_(Options(), trace_) {
     if (runner_.RunScript(GameBattleScript(), diagnostics_) != 0)
-      throw std::runtime_error(diagnostics_.str() + trace_.str());
+      throw std::runtime_error(diagnostics_.str() + traceText_.text);
     world_ = runner_.world();
     EnemySpawner* spawner = EnemySpawner::Instance();
     if (!world_ || !spawner) throw std::runtime_error("the level has no enemy spawner");
@@ -216,6 +234,10 @@ class GameBattle {
       if (o.activeInHierarchy() && o.layer == engine::Layers::Player && o.GetComponent<engine::Collider>())
         ++players_;
     });
+    if (traceText_.text.find("\"kind\":\"error\"") != std::string::npos)
+      throw std::runtime_error("the battle reported errors while it was set up:\n" + traceText_.text);
+    traceText_.keep = false;
+    traceText_.text = {};
   }
 
   engine::World& world() { return *world_; }
@@ -229,7 +251,9 @@ class GameBattle {
     o.memory = true;
     return o;
   }
-  std::ostringstream trace_, diagnostics_;
+  SetUpTrace traceText_;
+  std::ostream trace_{&traceText_};
+  std::ostringstream diagnostics_;
   headless::Runner runner_;
   engine::World* world_ = nullptr;
   int enemies_ = 0, players_ = 0;

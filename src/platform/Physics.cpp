@@ -52,9 +52,10 @@ bool SameBits(const T& a, const T& b) {
 }
 template <class T>
 void HashBits(std::uint64_t& h, const T& value) {
-  unsigned char bytes[sizeof(T)];
-  std::memcpy(bytes, &value, sizeof(T));
-  for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;  // FNV-1a
+  static_assert(sizeof(T) % 4 == 0);
+  std::uint32_t words[sizeof(T) / 4];
+  std::memcpy(words, &value, sizeof(T));
+  for (std::uint32_t w : words) h = (h ^ w) * 1099511628211ull;  // FNV-1a, a word at a time
 }
 }  // namespace
 
@@ -122,18 +123,36 @@ float Axis(const Vec3& v, int i) {
 
 }  // namespace
 
+namespace {
+bool Inside(const BoxFrame& f, const Vec3& local) {
+  return std::fabs(local.x) <= f.half.x && std::fabs(local.y) <= f.half.y && std::fabs(local.z) <= f.half.z;
+}
+// The ray's start `o` and direction `d` in the box's own frame, where the box is axis-aligned; a
+// rotation keeps distances along the ray.
+bool IntersectLocal(const BoxFrame& f, const Vec3& o, const Vec3& d, float maxDistance, float& distance);
+}  // namespace
+
 bool BoxCollider::ContainsPoint(const Vec3& world) const {
   const BoxFrame f = FrameOf(*this);
-  const Vec3 p = f.rotation.Inverse() * (world - f.center);
-  return std::fabs(p.x) <= f.half.x && std::fabs(p.y) <= f.half.y && std::fabs(p.z) <= f.half.z;
+  return Inside(f, f.rotation.Inverse() * (world - f.center));
 }
 
 bool BoxCollider::IntersectRay(const Ray& ray, float maxDistance, float& distance) const {
   const BoxFrame f = FrameOf(*this);
-  // In the box's own frame the box is axis-aligned; a rotation keeps distances along the ray.
+  const Quat inverse = f.rotation.Inverse();
+  return IntersectLocal(f, inverse * (ray.origin - f.center), inverse * ray.direction, maxDistance, distance);
+}
+
+bool BoxCollider::IntersectRayFromOutside(const Ray& ray, float maxDistance, float& distance) const {
+  const BoxFrame f = FrameOf(*this);
   const Quat inverse = f.rotation.Inverse();
   const Vec3 o = inverse * (ray.origin - f.center);
-  const Vec3 d = inverse * ray.direction;
+  if (Inside(f, o)) return false;
+  return IntersectLocal(f, o, inverse * ray.direction, maxDistance, distance);
+}
+
+namespace {
+bool IntersectLocal(const BoxFrame& f, const Vec3& o, const Vec3& d, float maxDistance, float& distance) {
   float enter = 0, leave = maxDistance;
   for (int i = 0; i < 3; ++i) {
     const float oi = Axis(o, i), di = Axis(d, i), hi = Axis(f.half, i);
@@ -150,6 +169,7 @@ bool BoxCollider::IntersectRay(const Ray& ray, float maxDistance, float& distanc
   distance = enter;
   return true;
 }
+}  // namespace
 
 Bounds BoxCollider::worldBounds() const {
   const BoxFrame f = FrameOf(*this);
@@ -188,9 +208,9 @@ bool SphereCollider::ContainsPoint(const Vec3& world) const {
   return Vec3::Dot(m, m) <= r * r;
 }
 
-bool SphereCollider::IntersectRay(const Ray& ray, float maxDistance, float& distance) const {
-  const float r = WorldRadius(*this);
-  const Vec3 m = ray.origin - worldCenter();
+namespace {
+// `m` is the ray's start less the centre.
+bool IntersectFrom(const Vec3& m, float r, const Ray& ray, float maxDistance, float& distance) {
   const float b = Vec3::Dot(m, ray.direction);
   const float c = Vec3::Dot(m, m) - r * r;
   if (c > 0 && b > 0) return false;  // outside and moving away
@@ -200,6 +220,18 @@ bool SphereCollider::IntersectRay(const Ray& ray, float maxDistance, float& dist
   if (t > maxDistance) return false;
   distance = t;
   return true;
+}
+}  // namespace
+
+bool SphereCollider::IntersectRay(const Ray& ray, float maxDistance, float& distance) const {
+  return IntersectFrom(ray.origin - worldCenter(), WorldRadius(*this), ray, maxDistance, distance);
+}
+
+bool SphereCollider::IntersectRayFromOutside(const Ray& ray, float maxDistance, float& distance) const {
+  const float r = WorldRadius(*this);
+  const Vec3 m = ray.origin - worldCenter();
+  if (Vec3::Dot(m, m) <= r * r) return false;
+  return IntersectFrom(m, r, ray, maxDistance, distance);
 }
 
 Bounds SphereCollider::worldBounds() const {
@@ -218,8 +250,7 @@ bool Hits(const Collider& c, const Ray& ray, std::uint32_t mask, float within, f
   const int layer = c.gameObject().layer;
   if (layer < 0 || layer > 31 || !((mask >> layer) & 1u)) return false;
   // The sensor starts inside its own collider, so casts skip the collider that holds their start.
-  if (c.ContainsPoint(ray.origin)) return false;
-  return c.IntersectRay(ray, within, distance);
+  return c.IntersectRayFromOutside(ray, within, distance);
 }
 
 bool IsFinite(const Vec3& v) {

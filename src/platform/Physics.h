@@ -63,6 +63,11 @@ class Collider : public Component {
   // Distance along the ray to the first point of the collider, if within maxDistance.
   virtual bool IntersectRay(const Ray& ray, float maxDistance, float& distance) const = 0;
   virtual bool ContainsPoint(const Vec3& world) const = 0;
+  // What a cast asks: IntersectRay for a ray that starts outside the collider, false for one that
+  // starts inside. The same answer as the two calls, with the collider's placement read once.
+  virtual bool IntersectRayFromOutside(const Ray& ray, float maxDistance, float& distance) const {
+    return !ContainsPoint(ray.origin) && IntersectRay(ray, maxDistance, distance);
+  }
   // The smallest axis-aligned world box holding every point ContainsPoint accepts, as the object
   // stands now; infinite when the collider's transform is degenerate.
   virtual Bounds worldBounds() const = 0;
@@ -90,6 +95,7 @@ class BoxCollider final : public Collider {
   Vec3 size{1, 1, 1};
   bool IntersectRay(const Ray& ray, float maxDistance, float& distance) const override;
   bool ContainsPoint(const Vec3& world) const override;
+  bool IntersectRayFromOutside(const Ray& ray, float maxDistance, float& distance) const override;
   Bounds worldBounds() const override;
   void Fields(FieldVisitor& f) override {
     Collider::Fields(f);
@@ -106,6 +112,7 @@ class SphereCollider final : public Collider {
   float radius = 0.5f;
   bool IntersectRay(const Ray& ray, float maxDistance, float& distance) const override;
   bool ContainsPoint(const Vec3& world) const override;
+  bool IntersectRayFromOutside(const Ray& ray, float maxDistance, float& distance) const override;
   Bounds worldBounds() const override;
   void Fields(FieldVisitor& f) override {
     Collider::Fields(f);

@@ -29,6 +29,9 @@ void Transform::LocalChanged() {
 }
 
 const Transform::WorldCache& Transform::Cached() const {
+  // Nothing anywhere has changed since this chain was last looked at.
+  if (stamp_ != 0 && checkedAt_ == g_lastLocalSerial) return cache_;
+  checkedAt_ = g_lastLocalSerial;
   std::uint64_t parentStamp = 0;
   if (parent_) {
     parent_->Cached();

@@ -111,6 +111,7 @@ class Transform {
   mutable WorldCache cache_;
   mutable std::uint64_t stamp_ = 0;  // 0: never worked out
   std::uint64_t localSerial_ = 0;
+  mutable std::uint64_t checkedAt_ = 0;  // the last change anywhere when the chain was looked at
   // The grid that tests this transform's collider as one of a stack of twins, told of a write
   // (once until it has looked).
   CollisionGrid* twinWatcher_ = nullptr;
