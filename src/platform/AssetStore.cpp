@@ -124,6 +124,15 @@ struct AssetStore::Impl {
 
   Impl(World& w, const std::string& r) : world(w), root(r) {}
 
+  // Whether the content name is a file under the root (loaded or not), without reading it.
+  bool Exists(std::string_view rawName) {
+    const std::string name = CheckName(rawName, false);
+    if (cache.find(name) != cache.end()) return true;
+    if (root.empty()) return false;
+    std::error_code ec;
+    return fs::is_regular_file(root / (name + ".json"), ec);
+  }
+
   // The parsed file for a checked content name, or nothing when there is no such file.
   std::optional<json> Read(const std::string& name) {
     const std::string file = name + ".json";
@@ -220,10 +229,13 @@ struct AssetStore::Impl {
     try {
       struct NoObjects final : RefResolver {
         ContentLookup content;
+        Impl* store = nullptr;
         Object* FindObject(std::string_view) override { return nullptr; }
         Object* FindContent(std::string_view n) override { return content(n); }
+        bool HasContent(std::string_view n) override { return store->Exists(n); }
       } refs;
       refs.content = Lookup();
+      refs.store = this;
       JsonFieldReader reader(file, refs);
       reader.Read(*doc, "", type, {"type"}, [asset](FieldVisitor& v) { asset->Fields(v); });
       asset->OnLoaded();
