@@ -28,6 +28,15 @@ std::string Printable(std::string_view name) {
   return out;
 }
 
+// The rest of the stream, a block at a time rather than a character at a time (a scene is 90 KB).
+std::string ReadAll(std::istream& in) {
+  std::string text;
+  char block[16384];
+  while (in.read(block, sizeof block) || in.gcount() > 0)
+    text.append(block, static_cast<std::size_t>(in.gcount()));
+  return text;
+}
+
 // A content name as a path under the root, or a ContentError: nothing the content or a script
 // names may reach outside the root. A folder may end with "/" and may be empty (the root itself).
 std::string CheckName(std::string_view name, bool folder) {
@@ -151,7 +160,7 @@ struct AssetStore::Impl {
     parsedFiles.insert(file);
     ++reads[name];
     std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = ReadAll(in);
     if (in.bad()) throw ContentError(file, "", "the file cannot be read");
     json doc;
     try {
@@ -381,7 +390,7 @@ void ContentPreflight::Override(std::string_view file, std::string_view pointer,
     if (root_.empty() || !fs::is_regular_file(path, ec))
       throw ContentError(fileName, pointerText, "no such content file");
     std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = ReadAll(in);
     if (in.bad()) throw ContentError(fileName, "", "the file cannot be read");
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) throw ContentError(fileName, "", "malformed JSON");
