@@ -1,18 +1,24 @@
 // The cost of one battle frame as the number of units on the roads grows, and its heap allocations
-// in steady play (goal: none). Each unit is what a hatched piece is on a road: a sphere collider of
-// radius 0.45 on the Player or Enemy layer, the game's road sensor casting 1.5 units ahead, and the
-// game's path follower. Roads have the level's shape and length; their number grows with the units,
-// ten units to a road, so that the crowding of a road, and so the work of one cast, stays that of a
-// busy match while the scene grows: the cost of a unit should then stay flat.
+// in steady play (goal: none). Two battles: a bare one of sensors and path followers (below, kept
+// for its earlier figures) and the game's own (further down). In the bare one each unit is what a hatched
+// piece is on a road: a sphere collider of radius 0.45 on the Player or Enemy layer, the game's road sensor
+// casting 1.5 units ahead, and the game's path follower. Roads have the level's shape and length; their
+// number grows with the units, ten units to a road, so that the crowding of a road, and so the work of one
+// cast, stays that of a busy match while the scene grows: the cost of a unit should then stay flat.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "AllocCounter.h"
+#include "app/headless/Runner.h"
 #include "framework/core/PrefsBrain.h"
 #include "game/match/EnemySpawner.h"
 #include "game/match/FightList.h"
@@ -158,5 +164,143 @@ void BM_BattleFrame(benchmark::State& state) {
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BattleFrame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// ---- the game's own battle -----------------------------------------------------------------------
+//
+// The battle above is bare: no fights start (its units are no pieces and its roads no level's), and
+// its units are root objects. The one below is the game's: the first level of the default content
+// booted in the runner, every creature so tough that nobody falls, five merged pieces of ours sent
+// down each road, then the level's own spawner called until the roads hold the asked number of
+// enemies. Fights stall, so the enemies queue back to their spawning spot and then stand on it, one
+// on another, as they do in a match whose front does not move. Natural spawns are then switched off,
+// so that the measured frames are steady play: no purchase, spawn or pop-up.
+
+std::string GameBattleScript() {
+  std::ostringstream s;
+  for (int level = 0; level < 9; ++level)
+    s << "content \"Tables/ZorbitData.json\" /datas/" << level << "/health 100000000\n";
+  s << "pref tutorialBuyIndex 1\npref tutorialBuyIndexDouble 1\npref tutorialMergeIndex 1\n"
+       "pref tutorialRoadIndex 1\npref money 1000000\n"
+       "boot SampleScene\nframes 1\nclick \"Start Button\"\nseconds 5\n";
+  for (int wave = 0; wave < 5; ++wave)
+    for (int road = 0; road < 3; ++road)
+      s << "tap area 0\ntap area 1\ndrag area 0 area 1\ndrag area 1 road " << road << "\nseconds 0.3\n";
+  return s.str();
+}
+
+// The runner's trace: kept while the battle is set up, for its errors, and dropped once it is
+// measured, as a trace file would take it without the process allocating.
+class SetUpTrace final : public std::streambuf {
+ public:
+  std::string text;
+  bool keep = true;
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (keep && c != traits_type::eof()) text.push_back(static_cast<char>(c));
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    if (keep) text.append(s, static_cast<std::size_t>(n));
+    return n;
+  }
+};
+
+class GameBattle {
+ public:
+  // `roads` of the level's three get `enemies` between them.
+  GameBattle(int enemies, int roads) : runner_(Options(), trace_) {
+    if (runner_.RunScript(GameBattleScript(), diagnostics_) != 0)
+      throw std::runtime_error(diagnostics_.str() + traceText_.text);
+    world_ = runner_.world();
+    EnemySpawner* spawner = EnemySpawner::Instance();
+    if (!world_ || !spawner) throw std::runtime_error("the level has no enemy spawner");
+    // In rounds of a few at a time, each round hatching and walking a little before the next.
+    constexpr int kRounds = 30;
+    const int perRound = (enemies + kRounds - 1) / kRounds;
+    for (int placed = 0; placed < enemies;) {
+      spawner->isGameOver = true;
+      for (int k = 0; k < perRound && placed < enemies; ++k, ++placed) spawner->enemySpawn(placed % roads);
+      spawner->isGameOver = false;
+      for (int f = 0; f < 10; ++f) world_->Step(kFrame);
+    }
+    spawner->isGameOver = false;
+    for (int f = 0; f < 240; ++f) world_->Step(kFrame);
+    GameManager* match = GameManager::Instance();
+    if (!match || match->isFinish) throw std::runtime_error("the battle ended before it was measured");
+    world_->ForEachObject([&](const engine::GameObject& o) {
+      if (o.activeInHierarchy() && o.layer == engine::Layers::Enemy && o.GetComponent<engine::Collider>())
+        ++enemies_;
+      if (o.activeInHierarchy() && o.layer == engine::Layers::Player && o.GetComponent<engine::Collider>())
+        ++players_;
+    });
+    if (traceText_.text.find("\"kind\":\"error\"") != std::string::npos)
+      throw std::runtime_error("the battle reported errors while it was set up:\n" + traceText_.text);
+    traceText_.keep = false;
+    traceText_.text = {};
+  }
+
+  engine::World& world() { return *world_; }
+  int units() const { return enemies_ + players_; }
+  int enemies() const { return enemies_; }
+
+ private:
+  static headless::RunOptions Options() {
+    headless::RunOptions o;
+    o.assetsDir = MM_ASSETS_DIR;
+    o.memory = true;
+    return o;
+  }
+  SetUpTrace traceText_;
+  std::ostream trace_{&traceText_};
+  std::ostringstream diagnostics_;
+  headless::Runner runner_;
+  engine::World* world_ = nullptr;
+  int enemies_ = 0, players_ = 0;
+};
+
+void MeasureGameBattle(benchmark::State& state, int roads) {
+  std::unique_ptr<GameBattle> battle;
+  try {
+    battle = std::make_unique<GameBattle>(static_cast<int>(state.range(0)), roads);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  engine::World& world = battle->world();
+  const engine::CollisionGrid& grid = world.collisionGrid();
+  const std::uint64_t castsBefore = grid.castCount(), testedBefore = grid.testedCount();
+  const std::uint64_t before = bench::AllocationCount();
+  for (auto _ : state) world.Step(kFrame);
+  const std::uint64_t allocations = bench::AllocationCount() - before;
+  const auto casts = static_cast<double>(grid.castCount() - castsBefore);
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["units"] = battle->units();
+  state.counters["casts/frame"] = casts / frames;
+  state.counters["tested/cast"] =
+      casts > 0 ? static_cast<double>(grid.testedCount() - testedBefore) / casts : 0;
+  state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
+  if (GameManager* match = GameManager::Instance(); !match || match->isFinish)
+    state.SkipWithError("the battle ended while it was measured");
+}
+
+// Enemies shared by the level's three roads.
+void BM_GameBattleFrame(benchmark::State& state) {
+  MeasureGameBattle(state, 3);
+}
+BENCHMARK(BM_GameBattleFrame)
+    ->Arg(0)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->ArgName("enemies")
+    ->Unit(benchmark::kMicrosecond);
+
+// Every enemy on one road: the crowd stands on the spawning spot.
+void BM_GameStackFrame(benchmark::State& state) {
+  MeasureGameBattle(state, 1);
+}
+BENCHMARK(BM_GameStackFrame)->Arg(100)->Arg(300)->ArgName("enemies")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -33,8 +33,9 @@ class Faller : public engine::Component {
     transform().localPosition += velocity_ * static_cast<float>(engine::Time::deltaTime());
   }
   void LateUpdate() override {
-    if (transform().localPosition.y < -10) {
-      transform().localPosition.y = 10;
+    if (transform().localPosition->y < -10) {
+      const engine::Vec3 p = transform().localPosition;
+      transform().localPosition = {p.x, 10, p.z};
       velocity_ = {};
     }
   }
@@ -47,7 +48,8 @@ class Faller : public engine::Component {
 engine::Routine Pulse(engine::Transform& t) {
   for (;;) {
     co_await engine::Wait{0.1};
-    t.localScale.x = t.localScale.x > 1 ? 1.0f : 1.05f;
+    const engine::Vec3 s = t.localScale;
+    t.localScale = {s.x > 1 ? 1.0f : 1.05f, s.y, s.z};
   }
 }
 

@@ -28,6 +28,15 @@ std::string Printable(std::string_view name) {
   return out;
 }
 
+// The rest of the stream, a block at a time rather than a character at a time (a scene is 90 KB).
+std::string ReadAll(std::istream& in) {
+  std::string text;
+  char block[16384];
+  while (in.read(block, sizeof block) || in.gcount() > 0)
+    text.append(block, static_cast<std::size_t>(in.gcount()));
+  return text;
+}
+
 // A content name as a path under the root, or a ContentError: nothing the content or a script
 // names may reach outside the root. A folder may end with "/" and may be empty (the root itself).
 std::string CheckName(std::string_view name, bool folder) {
@@ -124,6 +133,15 @@ struct AssetStore::Impl {
 
   Impl(World& w, const std::string& r) : world(w), root(r) {}
 
+  // Whether the content name is a file under the root (loaded or not), without reading it.
+  bool Exists(std::string_view rawName) {
+    const std::string name = CheckName(rawName, false);
+    if (cache.find(name) != cache.end()) return true;
+    if (root.empty()) return false;
+    std::error_code ec;
+    return fs::is_regular_file(root / (name + ".json"), ec);
+  }
+
   // The parsed file for a checked content name, or nothing when there is no such file.
   std::optional<json> Read(const std::string& name) {
     const std::string file = name + ".json";
@@ -142,7 +160,7 @@ struct AssetStore::Impl {
     parsedFiles.insert(file);
     ++reads[name];
     std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = ReadAll(in);
     if (in.bad()) throw ContentError(file, "", "the file cannot be read");
     json doc;
     try {
@@ -220,10 +238,13 @@ struct AssetStore::Impl {
     try {
       struct NoObjects final : RefResolver {
         ContentLookup content;
+        Impl* store = nullptr;
         Object* FindObject(std::string_view) override { return nullptr; }
         Object* FindContent(std::string_view n) override { return content(n); }
+        bool HasContent(std::string_view n) override { return store->Exists(n); }
       } refs;
       refs.content = Lookup();
+      refs.store = this;
       JsonFieldReader reader(file, refs);
       reader.Read(*doc, "", type, {"type"}, [asset](FieldVisitor& v) { asset->Fields(v); });
       asset->OnLoaded();
@@ -369,7 +390,7 @@ void ContentPreflight::Override(std::string_view file, std::string_view pointer,
     if (root_.empty() || !fs::is_regular_file(path, ec))
       throw ContentError(fileName, pointerText, "no such content file");
     std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = ReadAll(in);
     if (in.bad()) throw ContentError(fileName, "", "the file cannot be read");
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) throw ContentError(fileName, "", "malformed JSON");

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/Asset.h"
+#include "platform/AssetRef.h"
 #include "platform/ClickEvent.h"
 #include "platform/GameObject.h"
 #include "platform/Handle.h"
@@ -55,6 +56,12 @@ class FieldVisitor {
   virtual void Colour(const char* name, Color& v) = 0;
   virtual void Enum(const char* name, std::int32_t& v, std::span<const EnumMember> members) = 0;
   virtual void Ref(const char* name, HandleBase& h, const RefKind& kind) = 0;
+  // A data asset by name, read when first asked for (see AssetRef.h); only the content reader
+  // has anything to do with it.
+  virtual void AssetName(const char* name, AssetRefBase& ref) {
+    (void)name;
+    (void)ref;
+  }
   // An event's wired calls (the listeners code adds are no field).
   virtual void EventField(const char* name, Event& e) = 0;
   // A nested record; false when the visitor has nothing for it.
@@ -80,6 +87,11 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
+
+template <class T>
+struct IsAssetRef : std::false_type {};
+template <class T>
+struct IsAssetRef<AssetRef<T>> : std::true_type {};
 
 template <class T>
 struct IsHandle : std::false_type {};
@@ -139,6 +151,8 @@ void Visit(FieldVisitor& v, const char* name, T& value) {
     using Target = typename T::Target;
     static const RefKind kind{TypeName<Target>(), &Fit<Target>};
     v.Ref(name, value, kind);
+  } else if constexpr (IsAssetRef<T>::value) {
+    v.AssetName(name, value);
   } else if constexpr (IsVector<T>::value) {
     std::size_t count = value.size();
     if (!v.BeginList(name, count)) return;

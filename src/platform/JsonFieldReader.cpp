@@ -266,6 +266,27 @@ void JsonFieldReader::Ref(const char* name, HandleBase& h, const RefKind& kind) 
   h = HandleBase(target);
 }
 
+void JsonFieldReader::AssetName(const char* name, AssetRefBase& ref) {
+  std::string at;
+  const json* j = Take(name, at);
+  if (!j) return;
+  if (j->is_null()) {
+    ref.SetName({});
+    return;
+  }
+  if (!(j->is_object() && j->size() == 1 && j->contains("asset") && (*j)["asset"].is_string()))
+    Fail(at, "expected null or {\"asset\": name}, got " + DescribeJson(*j));
+  const std::string& content = (*j)["asset"].get_ref<const std::string&>();
+  bool exists = false;
+  try {
+    exists = refs_.HasContent(content);
+  } catch (const ContentError& e) {
+    Fail(at, "while looking for \"" + content + "\": " + e.what());
+  }
+  if (!exists) Fail(at, "reference {\"asset\": \"" + content + "\"} names no content file");
+  ref.SetName(content);
+}
+
 void JsonFieldReader::EventField(const char* name, Event& e) {
   std::string at;
   const json* j = Take(name, at);

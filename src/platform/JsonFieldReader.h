@@ -26,6 +26,8 @@ class RefResolver {
   // A data asset, or a template's root object, by content name; none when there is no such file.
   // A file that exists but is bad throws its own ContentError.
   virtual Object* FindContent(std::string_view name) = 0;
+  // Whether a content file of that name exists, without reading it (a bad name throws).
+  virtual bool HasContent(std::string_view name) { return FindContent(name) != nullptr; }
 };
 
 class JsonFieldReader final : public FieldVisitor {
@@ -50,6 +52,8 @@ class JsonFieldReader final : public FieldVisitor {
   void Colour(const char* name, Color& v) override;
   void Enum(const char* name, std::int32_t& v, std::span<const EnumMember> members) override;
   void Ref(const char* name, HandleBase& h, const RefKind& kind) override;
+  // null or {"asset": name} of a file that exists; the file itself is read when the asset is.
+  void AssetName(const char* name, AssetRefBase& ref) override;
   // [{"target": object path, "component": registered class, "method": registered operation,
   //   "argument": integer, exactly when the operation takes one}, ...]
   void EventField(const char* name, Event& e) override;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <typeinfo>
 
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -43,6 +45,53 @@ Vec3 Collider::worldCenter() const {
   return transform().TransformPoint(center);
 }
 
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+template <class T>
+void HashBits(std::uint64_t& h, const T& value) {
+  static_assert(sizeof(T) % 4 == 0);
+  std::uint32_t words[sizeof(T) / 4];
+  std::memcpy(words, &value, sizeof(T));
+  for (std::uint32_t w : words) h = (h ^ w) * 1099511628211ull;  // FNV-1a, a word at a time
+}
+}  // namespace
+
+bool Collider::TwinOf(const Collider& other) const {
+  const Transform& a = transform();
+  const Transform& b = other.transform();
+  // Equal inputs to the same arithmetic: the world placements agree bit for bit, however the
+  // parent stands.
+  return gameObject().layer == other.gameObject().layer && a.parent() == b.parent() &&
+         SameBits(a.localPosition.get(), b.localPosition.get()) &&
+         SameBits(a.localRotation.get(), b.localRotation.get()) &&
+         SameBits(a.localScale.get(), b.localScale.get()) && SameBits(center, other.center) &&
+         typeid(*this) == typeid(other) && SameShape(other);
+}
+
+std::uint64_t Collider::TwinHash() const {
+  const Transform& t = transform();
+  std::uint64_t h = 14695981039346656037ull;
+  HashBits(h, gameObject().layer);
+  HashBits(h, t.parent());
+  HashBits(h, t.localPosition.get());
+  HashBits(h, t.localRotation.get());
+  HashBits(h, t.localScale.get());
+  HashBits(h, center);
+  return h;
+}
+
+// Called once the classes are known to be the same.
+bool BoxCollider::SameShape(const Collider& other) const {
+  return SameBits(size, static_cast<const BoxCollider&>(other).size);
+}
+
+bool SphereCollider::SameShape(const Collider& other) const {
+  return SameBits(radius, static_cast<const SphereCollider&>(other).radius);
+}
+
 void Collider::OnEnable() {
   World::Current().AddCollider(*this);
 }
@@ -74,18 +123,36 @@ float Axis(const Vec3& v, int i) {
 
 }  // namespace
 
+namespace {
+bool Inside(const BoxFrame& f, const Vec3& local) {
+  return std::fabs(local.x) <= f.half.x && std::fabs(local.y) <= f.half.y && std::fabs(local.z) <= f.half.z;
+}
+// The ray's start `o` and direction `d` in the box's own frame, where the box is axis-aligned; a
+// rotation keeps distances along the ray.
+bool IntersectLocal(const BoxFrame& f, const Vec3& o, const Vec3& d, float maxDistance, float& distance);
+}  // namespace
+
 bool BoxCollider::ContainsPoint(const Vec3& world) const {
   const BoxFrame f = FrameOf(*this);
-  const Vec3 p = f.rotation.Inverse() * (world - f.center);
-  return std::fabs(p.x) <= f.half.x && std::fabs(p.y) <= f.half.y && std::fabs(p.z) <= f.half.z;
+  return Inside(f, f.rotation.Inverse() * (world - f.center));
 }
 
 bool BoxCollider::IntersectRay(const Ray& ray, float maxDistance, float& distance) const {
   const BoxFrame f = FrameOf(*this);
-  // In the box's own frame the box is axis-aligned; a rotation keeps distances along the ray.
+  const Quat inverse = f.rotation.Inverse();
+  return IntersectLocal(f, inverse * (ray.origin - f.center), inverse * ray.direction, maxDistance, distance);
+}
+
+bool BoxCollider::IntersectRayFromOutside(const Ray& ray, float maxDistance, float& distance) const {
+  const BoxFrame f = FrameOf(*this);
   const Quat inverse = f.rotation.Inverse();
   const Vec3 o = inverse * (ray.origin - f.center);
-  const Vec3 d = inverse * ray.direction;
+  if (Inside(f, o)) return false;
+  return IntersectLocal(f, o, inverse * ray.direction, maxDistance, distance);
+}
+
+namespace {
+bool IntersectLocal(const BoxFrame& f, const Vec3& o, const Vec3& d, float maxDistance, float& distance) {
   float enter = 0, leave = maxDistance;
   for (int i = 0; i < 3; ++i) {
     const float oi = Axis(o, i), di = Axis(d, i), hi = Axis(f.half, i);
@@ -102,6 +169,7 @@ bool BoxCollider::IntersectRay(const Ray& ray, float maxDistance, float& distanc
   distance = enter;
   return true;
 }
+}  // namespace
 
 Bounds BoxCollider::worldBounds() const {
   const BoxFrame f = FrameOf(*this);
@@ -140,9 +208,9 @@ bool SphereCollider::ContainsPoint(const Vec3& world) const {
   return Vec3::Dot(m, m) <= r * r;
 }
 
-bool SphereCollider::IntersectRay(const Ray& ray, float maxDistance, float& distance) const {
-  const float r = WorldRadius(*this);
-  const Vec3 m = ray.origin - worldCenter();
+namespace {
+// `m` is the ray's start less the centre.
+bool IntersectFrom(const Vec3& m, float r, const Ray& ray, float maxDistance, float& distance) {
   const float b = Vec3::Dot(m, ray.direction);
   const float c = Vec3::Dot(m, m) - r * r;
   if (c > 0 && b > 0) return false;  // outside and moving away
@@ -152,6 +220,18 @@ bool SphereCollider::IntersectRay(const Ray& ray, float maxDistance, float& dist
   if (t > maxDistance) return false;
   distance = t;
   return true;
+}
+}  // namespace
+
+bool SphereCollider::IntersectRay(const Ray& ray, float maxDistance, float& distance) const {
+  return IntersectFrom(ray.origin - worldCenter(), WorldRadius(*this), ray, maxDistance, distance);
+}
+
+bool SphereCollider::IntersectRayFromOutside(const Ray& ray, float maxDistance, float& distance) const {
+  const float r = WorldRadius(*this);
+  const Vec3 m = ray.origin - worldCenter();
+  if (Vec3::Dot(m, m) <= r * r) return false;
+  return IntersectFrom(m, r, ray, maxDistance, distance);
 }
 
 Bounds SphereCollider::worldBounds() const {
@@ -170,8 +250,7 @@ bool Hits(const Collider& c, const Ray& ray, std::uint32_t mask, float within, f
   const int layer = c.gameObject().layer;
   if (layer < 0 || layer > 31 || !((mask >> layer) & 1u)) return false;
   // The sensor starts inside its own collider, so casts skip the collider that holds their start.
-  if (c.ContainsPoint(ray.origin)) return false;
-  return c.IntersectRay(ray, within, distance);
+  return c.IntersectRayFromOutside(ray, within, distance);
 }
 
 bool IsFinite(const Vec3& v) {
@@ -242,13 +321,17 @@ void CollisionGrid::Build(World& world) {
   const auto isWide = [](const Bounds& b) {
     return !IsFinite(b) || b.max.x - b.min.x > kWideSpan || b.max.z - b.min.z > kWideSpan;
   };
+  FindTwins();
   constexpr float inf = std::numeric_limits<float>::infinity();
   float minX = inf, minZ = inf, maxX = -inf, maxZ = -inf;
+  bool anyInCells = false;
   for (std::size_t i = 0; i < n; ++i) {
+    ranges_[i] = {0, 0, -1, -1};  // in no cell
+    // A later twin is met through the first of its stack.
+    if (firstTwin_[i] != i) continue;
     const Bounds b = colliders_[i]->worldBounds();
     const Vec3 grow{kMargin, kMargin, kMargin};
     bounds_[i] = {b.min - grow, b.max + grow};
-    ranges_[i] = {0, 0, -1, -1};  // in no cell
     if (isWide(bounds_[i])) {
       wide_.push_back(static_cast<std::uint32_t>(i));
       continue;
@@ -257,9 +340,10 @@ void CollisionGrid::Build(World& world) {
     minZ = std::min(minZ, bounds_[i].min.z);
     maxX = std::max(maxX, bounds_[i].max.x);
     maxZ = std::max(maxZ, bounds_[i].max.z);
+    anyInCells = true;
   }
   columns_ = rows_ = 0;
-  if (wide_.size() == n) {
+  if (!anyInCells) {
     cellStart_.assign(1, 0);
     cellItems_.clear();
     return;
@@ -287,7 +371,7 @@ void CollisionGrid::Build(World& world) {
   cellStart_.assign(cells + 1, 0);
   for (std::size_t i = 0; i < n; ++i) {
     const Bounds& b = bounds_[i];
-    if (isWide(b)) continue;
+    if (firstTwin_[i] != i || isWide(b)) continue;
     const CellRange r{CellOf(b.min.x - minX_, cell_, columns_), CellOf(b.min.z - minZ_, cell_, rows_),
                       CellOf(b.max.x - minX_, cell_, columns_), CellOf(b.max.z - minZ_, cell_, rows_)};
     ranges_[i] = r;
@@ -305,6 +389,152 @@ void CollisionGrid::Build(World& world) {
       for (std::int32_t x = r.x0; x <= r.x1; ++x)
         cellItems_[--cellStart_[static_cast<std::size_t>(z * columns_ + x)]] = static_cast<std::uint32_t>(i);
   }
+}
+
+CollisionGrid::~CollisionGrid() {
+  StopWatching();
+}
+
+void CollisionGrid::StopWatching() {
+  for (Transform* t : watched_)
+    if (t->twinWatcher_ == this) {
+      t->twinWatcher_ = nullptr;
+      t->twinTouched_ = false;
+    }
+  watched_.clear();
+  touched_.clear();
+}
+
+void CollisionGrid::Forget(Collider& c) {
+  Transform& t = c.transform();
+  if (t.twinWatcher_ != this) return;
+  t.twinWatcher_ = nullptr;
+  t.twinTouched_ = false;
+  watched_.erase(std::remove(watched_.begin(), watched_.end(), &t), watched_.end());
+}
+
+void CollisionGrid::FindTwins() {
+  const std::size_t n = colliders_.size();
+  for (auto* v : {&firstTwin_, &groupOf_}) Room(*v, n);
+  firstTwin_.resize(n);
+  groupOf_.assign(n, kNone);
+  std::size_t size = 16;
+  while (size < 2 * n) size *= 2;
+  Room(twinTable_, size);
+  twinTable_.assign(size, kNone);
+  std::uint32_t groups = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Collider& c = *colliders_[i];
+    std::size_t slot = static_cast<std::size_t>(c.TwinHash()) & (size - 1);
+    for (;; slot = (slot + 1) & (size - 1)) {
+      const std::uint32_t first = twinTable_[slot];
+      if (first == kNone) {
+        twinTable_[slot] = firstTwin_[i] = static_cast<std::uint32_t>(i);
+        break;
+      }
+      if (c.TwinOf(*colliders_[first])) {
+        firstTwin_[i] = first;
+        if (groupOf_[first] == kNone) groupOf_[first] = groups++;
+        groupOf_[i] = groupOf_[first];
+        break;
+      }
+    }
+  }
+  // Each stack's later twins in registration order.
+  Room(groupStart_, groups + 1);
+  groupStart_.assign(groups + 1, 0);
+  for (std::size_t i = 0; i < n; ++i)
+    if (groupOf_[i] != kNone && firstTwin_[i] != i) ++groupStart_[groupOf_[i] + 1];
+  for (std::uint32_t g = 0; g < groups; ++g) groupStart_[g + 1] += groupStart_[g];
+  Room(groupItems_, groupStart_[groups]);
+  groupItems_.resize(groupStart_[groups]);
+  Room(groupLoose_, groups);
+  groupLoose_.assign(groups, 0);
+  Room(groupPose_, groups);
+  groupPose_.resize(groups);
+  for (std::size_t i = 0; i < n; ++i)
+    if (groupOf_[i] != kNone && firstTwin_[i] == i) {
+      const Transform& t = colliders_[i]->transform();
+      groupPose_[groupOf_[i]] = {t.parent(), t.localPosition, t.localRotation, t.localScale};
+    }
+  Room(loose_, n);
+  loose_.assign(n, 0);
+  // Filled from each stack's start on; the table is done with and holds the places taken.
+  std::vector<std::uint32_t>& ends = twinTable_;
+  ends.assign(groupStart_.begin(), groupStart_.end() - 1);
+  for (std::size_t i = 0; i < n; ++i)
+    if (groupOf_[i] != kNone && firstTwin_[i] != i)
+      groupItems_[ends[groupOf_[i]]++] = static_cast<std::uint32_t>(i);
+
+  // Every transform of a stack tells the grid when it is written. A transform with colliders in
+  // two stacks can tell of one only: both of its colliders are tested on their own.
+  StopWatching();
+  Room(watched_, n);
+  Room(touched_, n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (groupOf_[i] == kNone) continue;
+    Transform& t = colliders_[i]->transform();
+    if (t.twinWatcher_ == this) {
+      SetLoose(static_cast<std::uint32_t>(i), true);
+      SetLoose(t.twinIndex_, true);
+      t.twinIndex_ = kNone;  // a write then tells of nothing
+      continue;
+    }
+    t.twinWatcher_ = this;
+    t.twinIndex_ = static_cast<std::uint32_t>(i);
+    watched_.push_back(&t);
+  }
+}
+
+void CollisionGrid::SetLoose(std::uint32_t index, bool loose) {
+  if (index == kNone || static_cast<bool>(loose_[index]) == loose) return;
+  loose_[index] = loose ? 1 : 0;
+  std::uint32_t& count = groupLoose_[groupOf_[index]];
+  count = loose ? count + 1 : count - 1;
+}
+
+bool CollisionGrid::StandsAsBuilt(std::uint32_t index) const {
+  const Transform& t = colliders_[index]->transform();
+  const Pose& p = groupPose_[groupOf_[index]];
+  return t.parent() == p.parent && SameBits(t.localPosition.get(), p.position) &&
+         SameBits(t.localRotation.get(), p.rotation) && SameBits(t.localScale.get(), p.scale);
+}
+
+void CollisionGrid::SettleTouched() {
+  for (std::uint32_t index : touched_) {
+    if (index == kNone) continue;
+    colliders_[index]->transform().twinTouched_ = false;
+    SetLoose(index, !StandsAsBuilt(index));
+  }
+  touched_.clear();
+}
+
+void CollisionGrid::Visit(std::uint32_t index, const Ray& ray, std::uint32_t layerMask, Nearest& nearest) {
+  const std::uint32_t g = groupOf_[index];
+  if (g == kNone) {
+    Consider(index, ray, layerMask, nearest);
+    return;
+  }
+  const std::uint32_t begin = groupStart_[g], end = groupStart_[g + 1];
+  if (groupLoose_[g] == 0) {
+    Consider(index, ray, layerMask, nearest);
+    twins_ += end - begin;
+    return;
+  }
+  // The steady twins stand alike: the first of them is tested for all; loose ones on their own.
+  bool steadyTested = false;
+  const auto visit = [&](std::uint32_t i) {
+    if (loose_[i]) {
+      Consider(i, ray, layerMask, nearest);
+    } else if (!steadyTested) {
+      steadyTested = true;
+      Consider(i, ray, layerMask, nearest);
+    } else {
+      ++twins_;
+    }
+  };
+  visit(index);
+  for (std::uint32_t k = begin; k < end; ++k) visit(groupItems_[k]);
 }
 
 void CollisionGrid::Consider(std::uint32_t index, const Ray& ray, std::uint32_t layerMask, Nearest& nearest) {
@@ -341,7 +571,7 @@ void CollisionGrid::WalkCells(const Ray& ray, float maxDistance, std::uint32_t l
       const std::uint32_t i = cellItems_[k];
       if (stamps_[i] == stamp_) continue;  // met in an earlier cell of this cast
       stamps_[i] = stamp_;
-      Consider(i, ray, layerMask, nearest);
+      Visit(i, ray, layerMask, nearest);
     }
     if (nextX <= nextZ) {
       if (nextX > t1) return;
@@ -369,7 +599,11 @@ bool CollisionGrid::Raycast(World& world, const Ray& ray, float maxDistance, std
       std::fill(stamps_.begin(), stamps_.end(), 0);
       stamp_ = 1;
     }
-    for (std::uint32_t i : wide_) Consider(i, ray, layerMask, nearest);
+    SettleTouched();
+    for (std::uint32_t i : wide_) {
+      stamps_[i] = stamp_;
+      Visit(i, ray, layerMask, nearest);
+    }
     WalkCells(ray, maxDistance, layerMask, nearest);
   } else {
     // In registration order: the first of equally near hits stays.

@@ -63,13 +63,29 @@ class Collider : public Component {
   // Distance along the ray to the first point of the collider, if within maxDistance.
   virtual bool IntersectRay(const Ray& ray, float maxDistance, float& distance) const = 0;
   virtual bool ContainsPoint(const Vec3& world) const = 0;
+  // What a cast asks: IntersectRay for a ray that starts outside the collider, false for one that
+  // starts inside. The same answer as the two calls, with the collider's placement read once.
+  virtual bool IntersectRayFromOutside(const Ray& ray, float maxDistance, float& distance) const {
+    return !ContainsPoint(ray.origin) && IntersectRay(ray, maxDistance, distance);
+  }
   // The smallest axis-aligned world box holding every point ContainsPoint accepts, as the object
   // stands now; infinite when the collider's transform is degenerate.
   virtual Bounds worldBounds() const = 0;
 
+  // Whether every cast meets this collider exactly as it meets `other`: the same class and fields,
+  // on an object of the same layer under the same parent with the same local values, bit for bit.
+  // Units standing one on another are such twins; the casts test one of them for all.
+  bool TwinOf(const Collider& other) const;
+  // A hash of what TwinOf compares, but for the collider's own fields.
+  std::uint64_t TwinHash() const;
+
   void Fields(FieldVisitor& f) override { f("center", center); }
   void OnEnable() override;
   void OnDisable() override;
+
+ protected:
+  // The same fields as `other`, which is of the same class.
+  virtual bool SameShape(const Collider& other) const = 0;
 };
 
 // A box of `size` around `center`, turned with the object's world rotation; its size is scaled by
@@ -79,11 +95,15 @@ class BoxCollider final : public Collider {
   Vec3 size{1, 1, 1};
   bool IntersectRay(const Ray& ray, float maxDistance, float& distance) const override;
   bool ContainsPoint(const Vec3& world) const override;
+  bool IntersectRayFromOutside(const Ray& ray, float maxDistance, float& distance) const override;
   Bounds worldBounds() const override;
   void Fields(FieldVisitor& f) override {
     Collider::Fields(f);
     f("size", size);
   }
+
+ protected:
+  bool SameShape(const Collider& other) const override;
 };
 
 // A sphere of `radius`, scaled by the largest axis of the object's scale.
@@ -92,11 +112,15 @@ class SphereCollider final : public Collider {
   float radius = 0.5f;
   bool IntersectRay(const Ray& ray, float maxDistance, float& distance) const override;
   bool ContainsPoint(const Vec3& world) const override;
+  bool IntersectRayFromOutside(const Ray& ray, float maxDistance, float& distance) const override;
   Bounds worldBounds() const override;
   void Fields(FieldVisitor& f) override {
     Collider::Fields(f);
     f("radius", radius);
   }
+
+ protected:
+  bool SameShape(const Collider& other) const override;
 };
 
 // Of equally near hits a cast keeps the collider registered first (creation order), so a run never
@@ -124,6 +148,13 @@ void SyncTransforms();
 // plane. Each collider is entered in every cell its world bounds, grown by kMargin, overlap;
 // colliders too large for a few cells are kept apart and tested by every cast. Buffers are kept
 // between rebuilds, so a scene of steady size allocates nothing.
+//
+// Colliders that are twins when the grid is built (units stacked on one spot: same parent, same
+// local values, same shape, same layer) are entered once, and a cast tests one of a stack for all
+// of them: the others would give the same hit, which the first registered wins anyway. Their
+// transforms tell the grid when they are written; one that no longer stands as its stack did is
+// tested on its own from the next cast on, and joins again once it is back. A change of a
+// collider's own fields or of its object's layer is seen when the grid is next built.
 class CollisionGrid {
  public:
   static constexpr float kCellSize = 2;
@@ -131,9 +162,16 @@ class CollisionGrid {
   // 0.03 a frame.
   static constexpr float kMargin = 0.25f;
 
+  CollisionGrid() = default;
+  CollisionGrid(const CollisionGrid&) = delete;
+  CollisionGrid& operator=(const CollisionGrid&) = delete;
+  ~CollisionGrid();
+
   // The grid is rebuilt before the next bounded cast: after a collider joins or leaves, or when
   // colliders have been moved by hand.
   void Invalidate() { dirty_ = true; }
+  // A collider leaves: the grid lets go of its transform before the transform can be freed.
+  void Forget(Collider& c);
 
   // The nearest hit along `ray` (its direction of unit length) up to `maxDistance`, or none.
   bool Raycast(World& world, const Ray& ray, float maxDistance, std::uint32_t layerMask, RaycastHit& hit);
@@ -141,14 +179,30 @@ class CollisionGrid {
   // Casts so far, and the colliders they put to the test, for benchmarks and tests.
   std::uint64_t castCount() const { return casts_; }
   std::uint64_t testedCount() const { return tested_; }
+  // Colliders passed over as the twin of one tested in the same cast.
+  std::uint64_t twinCount() const { return twins_; }
 
  private:
+  friend class Transform;
   struct CellRange {
     std::int32_t x0, z0, x1, z1;
   };
   struct Nearest;
+  static constexpr std::uint32_t kNone = 0xffffffffu;
   bool Prepare(World& world);
   void Build(World& world);
+  // Sorts the colliders into stacks of twins; each stack's first is entered in the cells for all.
+  void FindTwins();
+  void StopWatching();
+  // The transform of that collider of a stack has been written; the next cast sees whether it still
+  // stands as its stack did.
+  void TwinMoved(std::uint32_t index) { touched_.push_back(index); }
+  // Whether that collider of a stack has the parent and local values its stack was built with.
+  bool StandsAsBuilt(std::uint32_t index) const;
+  void SettleTouched();
+  void SetLoose(std::uint32_t index, bool loose);
+  // Tests the collider and, for the first of a stack, its twins.
+  void Visit(std::uint32_t index, const Ray& ray, std::uint32_t layerMask, Nearest& nearest);
   void Consider(std::uint32_t index, const Ray& ray, std::uint32_t layerMask, Nearest& nearest);
   void WalkCells(const Ray& ray, float maxDistance, std::uint32_t layerMask, Nearest& nearest);
 
@@ -161,10 +215,29 @@ class CollisionGrid {
   std::vector<std::uint32_t> cellStart_;  // per cell, where its colliders begin in cellItems_
   std::vector<std::uint32_t> cellItems_;  // collider indices, cell after cell
   std::vector<std::uint32_t> stamps_;     // per collider, the last cast that tested it
+  // Stacks of twins (Collider::TwinOf as built): per collider the first of its twins (itself when
+  // none), its stack (kNone when alone) and whether it no longer stands as its stack did (loose);
+  // per stack its later twins and how many of its colliders are loose.
+  std::vector<std::uint32_t> firstTwin_;
+  std::vector<std::uint32_t> groupOf_;
+  std::vector<std::uint8_t> loose_;
+  std::vector<std::uint32_t> groupStart_;
+  std::vector<std::uint32_t> groupItems_;
+  std::vector<std::uint32_t> groupLoose_;
+  struct Pose {
+    const Transform* parent = nullptr;
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  std::vector<Pose> groupPose_;           // per stack, as built
+  std::vector<std::uint32_t> touched_;    // colliders of stacks whose transforms were written
+  std::vector<std::uint32_t> twinTable_;  // open addressing by TwinHash: the first of each kind
+  std::vector<Transform*> watched_;       // transforms that tell this grid of their changes
   std::uint32_t stamp_ = 0;
   float minX_ = 0, minZ_ = 0, cell_ = kCellSize;
   std::int32_t columns_ = 0, rows_ = 0;
-  std::uint64_t casts_ = 0, tested_ = 0;
+  std::uint64_t casts_ = 0, tested_ = 0, twins_ = 0;
 };
 
 }  // namespace engine

@@ -1,10 +1,59 @@
 #include "platform/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/GameObject.h"
+#include "platform/Physics.h"
 
 namespace engine {
+
+namespace {
+// Unique across every transform of the thread, so that a parent replaced by another one at the
+// same address is never taken for the old one.
+thread_local std::uint64_t g_lastStamp = 0;
+thread_local std::uint64_t g_lastLocalSerial = 0;
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+void Transform::LocalChanged() {
+  localSerial_ = ++g_lastLocalSerial;
+  if (twinWatcher_ && !twinTouched_) {
+    twinTouched_ = true;
+    twinWatcher_->TwinMoved(twinIndex_);
+  }
+}
+
+const Transform::WorldCache& Transform::Cached() const {
+  // Nothing anywhere has changed since this chain was last looked at.
+  if (stamp_ != 0 && checkedAt_ == g_lastLocalSerial) return cache_;
+  checkedAt_ = g_lastLocalSerial;
+  std::uint64_t parentStamp = 0;
+  if (parent_) {
+    parent_->Cached();
+    parentStamp = parent_->stamp_;
+  }
+  WorldCache& c = cache_;
+  if (stamp_ != 0 && c.localSerial == localSerial_ && c.parentStamp == parentStamp) return c;
+  c.localSerial = localSerial_;
+  c.parentStamp = parentStamp;
+  if (parent_) {
+    const WorldCache& p = parent_->cache_;
+    c.rotation = p.rotation * localRotation;
+    c.scale = Vec3::Scale(p.scale, localScale);
+    c.position = parent_->Compose(localPosition.get());
+  } else {
+    c.rotation = localRotation;
+    c.scale = localScale;
+    c.position = localPosition;
+  }
+  stamp_ = ++g_lastStamp;
+  return c;
+}
 
 int Transform::GetSiblingIndex() const {
   if (!parent_) return 0;
@@ -17,6 +66,7 @@ void Transform::DetachFromParent() {
   auto& s = parent_->children_;
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
   parent_ = nullptr;
+  LocalChanged();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -30,6 +80,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  LocalChanged();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
@@ -59,7 +110,7 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 Vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+  return parent_ ? Cached().position : localPosition;
 }
 
 void Transform::SetPosition(const Vec3& world) {
@@ -67,7 +118,7 @@ void Transform::SetPosition(const Vec3& world) {
 }
 
 Quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation : localRotation;
+  return parent_ ? Cached().rotation : localRotation;
 }
 
 void Transform::SetRotation(const Quat& world) {
@@ -75,20 +126,29 @@ void Transform::SetRotation(const Quat& world) {
 }
 
 Vec3 Transform::lossyScale() const {
-  return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale) : localScale;
+  return parent_ ? Cached().scale : localScale;
+}
+
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+  const WorldCache& c = Cached();
+  if (c.pointStamp == stamp_ && SameBits(c.pointIn, local)) return c.pointOut;
+  cache_.pointIn = local;
+  cache_.pointOut = Compose(local);
+  cache_.pointStamp = stamp_;
+  return cache_.pointOut;
 }
 
 // One level at a time: a non-uniform scale above a rotation is no single scale vector.
-Vec3 Transform::TransformPoint(const Vec3& local) const {
-  Vec3 p = localPosition + localRotation * Vec3::Scale(localScale, local);
-  return parent_ ? parent_->TransformPoint(p) : p;
+Vec3 Transform::Compose(const Vec3& local) const {
+  Vec3 p = localPosition.get() + localRotation.get() * Vec3::Scale(localScale, local);
+  return parent_ ? parent_->Compose(p) : p;
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
   Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-  Vec3 d = localRotation.Inverse() * (p - localPosition);
+  Vec3 d = localRotation->Inverse() * (p - localPosition.get());
   auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-  return {div(d.x, localScale.x), div(d.y, localScale.y), div(d.z, localScale.z)};
+  return {div(d.x, localScale->x), div(d.y, localScale->y), div(d.z, localScale->z)};
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +12,31 @@
 namespace engine {
 
 class GameObject;
+class Transform;
+class CollisionGrid;
+
+// A local value of a transform: read as the value itself, written only as a whole, so that the
+// transform learns of every change (its cached world values and the collision grid depend on it).
+// `t.localPosition->x` reads one axis; `t.localPosition = {x, y, z}` writes.
+template <class T>
+class LocalValue {
+ public:
+  LocalValue(Transform& owner, const T& value) : value_(value), owner_(&owner) {}
+  LocalValue(const LocalValue&) = delete;
+
+  operator const T&() const { return value_; }
+  const T& get() const { return value_; }
+  const T* operator->() const { return &value_; }
+
+  LocalValue& operator=(const T& value);
+  LocalValue& operator=(const LocalValue& other) { return *this = other.value_; }
+  LocalValue& operator+=(const T& v) { return *this = value_ + v; }
+  LocalValue& operator-=(const T& v) { return *this = value_ - v; }
+
+ private:
+  T value_;
+  Transform* owner_;
+};
 
 class Transform {
  public:
@@ -17,9 +44,9 @@ class Transform {
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
-  Vec3 localPosition{};
-  Quat localRotation{};
-  Vec3 localScale{1, 1, 1};
+  LocalValue<Vec3> localPosition{*this, {}};
+  LocalValue<Quat> localRotation{*this, {}};
+  LocalValue<Vec3> localScale{*this, {1, 1, 1}};
 
   GameObject& gameObject() const { return *owner_; }
   Transform* parent() const { return parent_; }
@@ -39,7 +66,7 @@ class Transform {
   void SetRotation(const Quat& world);
   Vec3 lossyScale() const;
   Vec3 eulerAngles() const { return rotation().EulerAngles(); }
-  Vec3 localEulerAngles() const { return localRotation.EulerAngles(); }
+  Vec3 localEulerAngles() const { return localRotation->EulerAngles(); }
 
   Vec3 TransformPoint(const Vec3& local) const;
   Vec3 InverseTransformPoint(const Vec3& world) const;
@@ -47,14 +74,59 @@ class Transform {
   Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
   Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
 
+  // Changes whenever a local value or the parent does (a number never handed out twice).
+  std::uint64_t localSerial() const { return localSerial_; }
+
  private:
+  template <class T>
+  friend class LocalValue;
   friend class GameObject;
   friend class World;
   friend class ComponentLifecycle;
+  friend class CollisionGrid;
+  // A local value or the parent has changed.
+  void LocalChanged();
+  // The world values as last worked out, with the local serial and the parent's stamp they came
+  // from. A query compares those, up the chain, and works the world values out again only when one
+  // differs, by the very same arithmetic, so a cached value has the bits of a computed one.
+  struct WorldCache {
+    std::uint64_t localSerial = 0;
+    std::uint64_t parentStamp = 0;
+    Vec3 position{};
+    Quat rotation{};
+    Vec3 scale{};
+    // The last point given to TransformPoint, and where it went (a collider asks for its centre).
+    Vec3 pointIn{};
+    Vec3 pointOut{};
+    std::uint64_t pointStamp = 0;
+  };
+  // Brings cache_ up to date; its stamp_ changes whenever it is worked out again.
+  const WorldCache& Cached() const;
+  // TransformPoint the long way, one level at a time.
+  Vec3 Compose(const Vec3& local) const;
   void DetachFromParent();
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  mutable WorldCache cache_;
+  mutable std::uint64_t stamp_ = 0;  // 0: never worked out
+  std::uint64_t localSerial_ = 0;
+  mutable std::uint64_t checkedAt_ = 0;  // the last change anywhere when the chain was looked at
+  // The grid that tests this transform's collider as one of a stack of twins, told of a write
+  // (once until it has looked).
+  CollisionGrid* twinWatcher_ = nullptr;
+  std::uint32_t twinIndex_ = 0;
+  bool twinTouched_ = false;
 };
+
+template <class T>
+LocalValue<T>& LocalValue<T>::operator=(const T& value) {
+  // A write of the same value is no change: a unit standing still keeps its stack of twins.
+  if (std::memcmp(&value, &value_, sizeof(T)) != 0) {
+    value_ = value;
+    owner_->LocalChanged();
+  }
+  return *this;
+}
 
 }  // namespace engine

@@ -110,6 +110,7 @@ void World::AttachComponent(GameObject& owner, std::unique_ptr<Component> compon
   c.gameObject_ = &owner;
   registry_.Register(c);
   owner.components_.push_back(std::move(component));
+  ++owner.componentsAdded_;
   lifecycle_.Attached(c);
 }
 
@@ -198,6 +199,7 @@ void World::AddCollider(Collider& c) {
 void World::RemoveCollider(Collider& c) {
   colliders_.Remove(c);
   // Before the collider can be freed: the grid must not keep it.
+  collisionGrid_->Forget(c);
   collisionGrid_->Invalidate();
 }
 

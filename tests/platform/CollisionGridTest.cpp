@@ -397,7 +397,7 @@ TEST_F(CollisionGridTest, AColliderMovedInAnEarlierPhaseIsFoundWhereItStandsNow)
   // LateUpdate is a phase of its own: the unit leaves there and comes back in the next one.
   hook->onLateUpdate = [&] {
     unit->transform.localPosition =
-        unit->transform.localPosition.x == 0 ? Vec3{30, 0, -30} : Vec3{0, 0, 1.5f};
+        unit->transform.localPosition->x == 0 ? Vec3{30, 0, -30} : Vec3{0, 0, 1.5f};
   };
   Steps(4, kFrame);
   EXPECT_EQ(seen, (std::vector<bool>{false, true, false, true}));
@@ -414,8 +414,8 @@ TEST_F(CollisionGridTest, AColliderNudgedEarlierInTheSamePhaseIsStillFound) {
   hook->onUpdate = [&] {
     RaycastHit hit;
     Physics::Linecast({-10, 0, -5}, {-10, 0, 5}, hit);  // builds the grid for this phase
-    unit->transform.localPosition.x += 0.2f;
-    const float x = unit->transform.localPosition.x + 0.42f;
+    unit->transform.localPosition += Vec3{0.2f, 0, 0};
+    const float x = unit->transform.localPosition->x + 0.42f;
     if (Physics::Linecast({x, 0, -5}, {x, 0, 5}, hit) && &hit.gameObject() == unit) ++found;
   };
   hook->onLateUpdate = [&] { unit->transform.localPosition = {0.05f * static_cast<float>(++frame), 0, 0}; };
@@ -437,7 +437,9 @@ TEST_F(CollisionGridTest, ANearerHitInALaterCellBeatsAFarOneFoundFirst) {
     if (Physics::Linecast({0, 0, 0.5f}, {0, 0, 8}, hit) && hit.gameObject().name == "ball") ++ballWins;
   };
   // From z 2.2 to 3.9: the ball's near side from 2.0 to 3.7, always before the wall.
-  hook->onLateUpdate = [&] { ball->transform.localPosition.z = 2.2f + 0.03f * static_cast<float>(frame++); };
+  hook->onLateUpdate = [&] {
+    ball->transform.localPosition = {0, 0, 2.2f + 0.03f * static_cast<float>(frame++)};
+  };
   Steps(58, kFrame);
   EXPECT_EQ(ballWins, 57) << "every frame but the first, when the ball stood at the start";
 }
@@ -535,9 +537,9 @@ TEST_F(CollisionGridTest, EveryPointAColliderHoldsLiesInItsBounds) {
     GameObject* o = RandomCollider(r, parents);
     if (i % 10 == 0) {
       // A rotation that is not of unit length: the bounds must follow what the tests make of it.
-      Quat& q = o->transform.localRotation;
+      const Quat q = o->transform.localRotation;
       const float k = i % 20 == 0 ? 1.5f : 0.7f;
-      q = {q.x * k, q.y * k, q.z * k, q.w * k};
+      o->transform.localRotation = {q.x * k, q.y * k, q.z * k, q.w * k};
     }
     Collider* c = o->GetComponent<Collider>();
     const engine::Bounds b = c->worldBounds();
@@ -555,4 +557,113 @@ TEST_F(CollisionGridTest, EveryPointAColliderHoldsLiesInItsBounds) {
   }
   EXPECT_EQ(outside, 0);
   EXPECT_GT(inside, 1000);
+}
+
+// Units stacked on one spot are tested once a cast; whatever moves among them during a phase, the
+// answer is still the one a test of every collider gives.
+class CollisionGridStackTest : public CollisionGridTest {
+ protected:
+  // `count` twins on a spot: the same shape, layer, parent and local values.
+  std::vector<GameObject*> Stack(int count, Vec3 at, GameObject* parent, int layer) {
+    std::vector<GameObject*> stack;
+    for (int i = 0; i < count; ++i) {
+      GameObject* o = world->CreateObject("twin");
+      if (parent) o->transform.SetParent(&parent->transform, false);
+      o->transform.localPosition = at;
+      o->transform.localRotation = Quat::Euler(0, 30, 0);
+      o->layer = layer;
+      o->AddComponent<SphereCollider>()->radius = 0.45f;
+      stack.push_back(o);
+    }
+    return stack;
+  }
+};
+
+TEST_F(CollisionGridStackTest, OfAStackTheFirstRegisteredIsHitAndTheOthersAreNotTested) {
+  const std::vector<GameObject*> stack = Stack(200, {0, 0, 3}, nullptr, Layers::Enemy);
+  std::vector<GameObject*> seen;
+  std::uint64_t tested = 0, twins = 0;
+  AddHook("sensor")->onUpdate = [&] {
+    const CollisionGrid& grid = world->collisionGrid();
+    const std::uint64_t testedBefore = grid.testedCount(), twinsBefore = grid.twinCount();
+    RaycastHit hit;
+    // From outside the stack into it, and from inside it (every twin holds the start: none is seen).
+    seen.push_back(Physics::Linecast({0, 0, 0}, {0, 0, 5}, hit) ? &hit.gameObject() : nullptr);
+    seen.push_back(Physics::Linecast({0, 0, 3}, {0, 0, 4.5f}, hit) ? &hit.gameObject() : nullptr);
+    tested = grid.testedCount() - testedBefore;
+    twins = grid.twinCount() - twinsBefore;
+  };
+  Steps(1, kFrame);
+  EXPECT_EQ(seen, (std::vector<GameObject*>{stack.front(), nullptr}));
+  EXPECT_LE(tested, 2u) << "one test a cast for the whole stack";
+  EXPECT_EQ(twins, 2u * 199u);
+}
+
+TEST_F(CollisionGridStackTest, CastsAmongStacksWhoseTwinsMoveInTheSamePhaseAnswerAsATestOfEveryCollider) {
+  engine::RandomStream r(7);
+  GameObject* road = world->CreateObject("road");
+  road->transform.localPosition = {1, 0, -2};
+  road->transform.localRotation = Quat::Euler(0, 90, 0);
+  std::vector<std::vector<GameObject*>> stacks;
+  for (int s = 0; s < 6; ++s)
+    stacks.push_back(Stack(20 + s * 5, {static_cast<float>(s) * 1.5f - 4, 0, 0.3f * static_cast<float>(s)},
+                           s % 2 ? road : nullptr, s % 3 ? Layers::Enemy : Layers::Player));
+  for (int i = 0; i < 30; ++i) RandomCollider(r, {road});
+  const auto anyTwin = [&]() -> GameObject* {
+    auto& stack = stacks[r.NextU32() % stacks.size()];
+    return stack[r.NextU32() % stack.size()];
+  };
+  // Casts from the spots of the stacks and from anywhere, between moves of every kind.
+  const auto castFromStacks = [&](const char* where) {
+    for (int i = 0; i < 8; ++i) CastAndCompare(r, where);
+    for (auto& stack : stacks) {
+      const Vec3 from = stack.front()->transform.position();
+      RaycastHit hit;
+      const Vec3 to = from + Vec3{0, 0, 2};
+      const bool got = Physics::Linecast(from, to, hit, Layers::DefaultRaycastLayers);
+      const Vec3 d = to - from;
+      const Answer want = Reference(*world, {from, (d / d.Magnitude()).Normalized()}, d.Magnitude(),
+                                    Layers::DefaultRaycastLayers);
+      ASSERT_EQ(got ? hit.collider : nullptr, want.collider) << where;
+      if (got) {
+        ASSERT_EQ(hit.distance, want.distance) << where;
+      }
+    }
+  };
+  std::uint64_t twinsBefore = 0;
+  AddHook("mover")->onUpdate = [&] {
+    twinsBefore = world->collisionGrid().twinCount();
+    castFromStacks("Update, all stacks as built");
+    GameObject* first = stacks[r.NextU32() % stacks.size()].front();
+    const Vec3 stood = first->transform.localPosition;
+    first->transform.localPosition = stood + Vec3{0.1f, 0, 0.05f};
+    castFromStacks("the first of a stack stepped aside");
+    GameObject* other = anyTwin();
+    other->transform.localRotation = Quat::Euler(0, 200, 0);
+    other->transform.localPosition = other->transform.localPosition.get() + Vec3{0, 0, -0.2f};
+    castFromStacks("another twin turned and stepped back");
+    first->transform.localPosition = stood;
+    castFromStacks("the first back on its spot");
+    // A write that changes the bits and one that changes them back: still a twin.
+    GameObject* flipper = anyTwin();
+    const Quat turned = flipper->transform.localRotation;
+    flipper->transform.localRotation = Quat::Euler(0, 10, 0);
+    flipper->transform.localRotation = turned;
+    castFromStacks("a twin turned and back");
+    road->transform.localPosition = road->transform.localPosition.get() + Vec3{0.05f, 0, 0};
+    castFromStacks("the road under three stacks moved");
+    anyTwin()->transform.localScale = {2, 2, 2};
+    castFromStacks("a twin grew");
+  };
+  AddHook("settler")->onLateUpdate = [&] {
+    for (auto& stack : stacks)
+      for (GameObject* o : stack) {
+        o->transform.localRotation = Quat::Euler(0, 30, 0);
+        o->transform.localScale = {1, 1, 1};
+        o->transform.localPosition = stack.front()->transform.localPosition;
+      }
+  };
+  Steps(20, kFrame);
+  EXPECT_EQ(mismatches, 0) << Report();
+  EXPECT_GT(world->collisionGrid().twinCount(), twinsBefore) << "the stacks were tested as stacks";
 }

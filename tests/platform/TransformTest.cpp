@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -232,6 +235,107 @@ TEST_F(TransformTest, SetParentRefusesCycles) {
   c->transform.SetParent(&a->transform);
   EXPECT_EQ(a->transform.children(), (std::vector<Transform*>{&b->transform, &c->transform}));
   EXPECT_TRUE(Near(c->transform.position(), {1, 1, 1}));
+}
+
+// ---- cached world values -----------------------------------------------------------------------
+
+namespace {
+
+// The world values worked out the long way, from the local values up the chain.
+Vec3 ChainPoint(const Transform& t, const Vec3& local) {
+  const Vec3 p = t.localPosition.get() + t.localRotation.get() * Vec3::Scale(t.localScale, local);
+  return t.parent() ? ChainPoint(*t.parent(), p) : p;
+}
+Quat ChainRotation(const Transform& t) {
+  return t.parent() ? ChainRotation(*t.parent()) * t.localRotation.get() : t.localRotation.get();
+}
+Vec3 ChainScale(const Transform& t) {
+  return t.parent() ? Vec3::Scale(ChainScale(*t.parent()), t.localScale) : t.localScale.get();
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+// The world values are kept between queries; whatever was written since, in the object or above
+// it, they must have the very bits of the long computation.
+TEST_F(TransformTest, CachedWorldValuesHaveTheBitsOfTheChainAfterEveryKindOfChange) {
+  GameObject* root = Place(*world, "root", {{1.5f, -2, 0.25f}, {10, 20, 30}, {1.1f, 0.9f, 1.3f}});
+  GameObject* road = Place(*world, "road", {{0.3f, 0, 7}, {0, 90, 0}, {2, 2, 2}}, root);
+  GameObject* unit = Place(*world, "unit", {{0.1f, 0.35f, -3}, {90, -90, 0}}, road);
+  GameObject* body = Place(*world, "body", {{0, 0.2f, 0}, {0, 180, 0}, {0.5f, 0.5f, 0.5f}}, unit);
+  GameObject* other = Place(*world, "other", {{-4, 0, 2}, {0, 45, 0}});
+  const Vec3 centre{0.05f, 0.1f, -0.02f};
+  struct Change {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"nothing", [] {}},
+      {"the unit steps",
+       [&] {
+         unit->transform.localPosition += Vec3{0.025f, 0, 0};
+       }},
+      {"the root turns", [&] { root->transform.localRotation = Quat::Euler(11, 21, 31); }},
+      {"the road grows",
+       [&] {
+         road->transform.localScale = {2, 2.5f, 2};
+       }},
+      {"the unit set in the world",
+       [&] {
+         unit->transform.SetPosition({3, 0.4f, 1});
+       }},
+      {"the body turned in the world", [&] { body->transform.SetRotation(Quat::Euler(5, 270, 0)); }},
+      {"the unit moved to another parent", [&] { unit->transform.SetParent(&other->transform, true); }},
+      {"the unit back under the road, its local values kept",
+       [&] { unit->transform.SetParent(&road->transform, false); }},
+      {"a zero of the other sign",
+       [&] {
+         body->transform.localPosition = {-0.0f, 0.2f, 0};
+       }},
+      {"a turn and back in one go",
+       [&] {
+         const Quat was = road->transform.localRotation;
+         road->transform.localRotation = Quat::Euler(0, 1, 0);
+         road->transform.localRotation = was;
+       }},
+      {"the unit out of every parent", [&] { unit->transform.SetParent(nullptr, true); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    // Asked once before the change too, so that every value is in the cache when it happens.
+    for (GameObject* o : {root, road, unit, body, other}) (void)o->transform.position();
+    change.make();
+    for (GameObject* o : {root, road, unit, body, other}) {
+      const Transform& t = o->transform;
+      SCOPED_TRACE(o->name);
+      const Vec3 position = t.parent() ? ChainPoint(*t.parent(), t.localPosition) : t.localPosition.get();
+      EXPECT_TRUE(SameBits(t.position(), position));
+      EXPECT_TRUE(SameBits(t.rotation(), ChainRotation(t)));
+      EXPECT_TRUE(SameBits(t.lossyScale(), ChainScale(t)));
+      EXPECT_TRUE(SameBits(t.TransformPoint(centre), ChainPoint(t, centre)));
+      EXPECT_TRUE(SameBits(t.TransformPoint(Vec3{1, 2, 3}), ChainPoint(t, {1, 2, 3})));
+      EXPECT_TRUE(SameBits(t.TransformPoint(centre), ChainPoint(t, centre))) << "the point asked before";
+    }
+  }
+}
+
+TEST_F(TransformTest, AWriteOfTheSameBitsIsNoChangeAndAnyOtherIs) {
+  GameObject* o = Place(*world, "o", {{1, 0, 2}, {0, 30, 0}});
+  const std::uint64_t before = o->transform.localSerial();
+  o->transform.localPosition = Vec3{1, 0, 2};
+  o->transform.localRotation = Quat::Euler(0, 30, 0);
+  o->transform.localScale = Vec3{1, 1, 1};
+  EXPECT_EQ(o->transform.localSerial(), before);
+  o->transform.localPosition = Vec3{1, -0.0f, 2};
+  EXPECT_NE(o->transform.localSerial(), before) << "a zero of the other sign is another value";
+  const std::uint64_t signed0 = o->transform.localSerial();
+  GameObject* parent = Place(*world, "parent", {{0, 0, 0}, {0, 0, 0}});
+  o->transform.SetParent(&parent->transform, false);
+  EXPECT_NE(o->transform.localSerial(), signed0) << "a new parent is a change";
 }
 
 // ---- rotations ---------------------------------------------------------------------------------

@@ -239,8 +239,8 @@ TEST_F(TweenTest, AMoveFollowsItsEase) {
       world->Step(0.1);
       const float t = frame * 0.1f;
       const float k = frame == 10 ? 1 : c.curve(t);
-      EXPECT_NEAR(o->transform.localPosition.x, 2 + 10 * k, 1e-4f) << "at " << t;
-      EXPECT_NEAR(o->transform.localPosition.y, 4 * k, 1e-4f) << "at " << t;
+      EXPECT_NEAR(o->transform.localPosition->x, 2 + 10 * k, 1e-4f) << "at " << t;
+      EXPECT_NEAR(o->transform.localPosition->y, 4 * k, 1e-4f) << "at " << t;
     }
     EXPECT_EQ(o->transform.localPosition, (Vec3{12, 4, -1})) << "exactly at the end";
     world->DestroyImmediate(o);
@@ -249,7 +249,7 @@ TEST_F(TweenTest, AMoveFollowsItsEase) {
   GameObject* o = Object();
   Tweens::MoveTo(o->transform, {8, 0, 0}, 1);
   Steps(5, 0.1);
-  EXPECT_NEAR(o->transform.localPosition.x, 6, 1e-4f);
+  EXPECT_NEAR(o->transform.localPosition->x, 6, 1e-4f);
 }
 
 TEST_F(TweenTest, MoveToIsInTheWorldAndMoveLocalToUnderTheParent) {
@@ -276,11 +276,11 @@ TEST_F(TweenTest, ADelayWaitsAndTheMoveStartsFromWhereTheTargetIsThen) {
   EXPECT_EQ(o->transform.localPosition, (Vec3{}));
   o->transform.localPosition = {4, 0, 0};  // moved by something else while the tween waits
   world->Step(0.1);
-  EXPECT_NEAR(o->transform.localPosition.x, 4, 1e-4f) << "begun, at progress 0";
+  EXPECT_NEAR(o->transform.localPosition->x, 4, 1e-4f) << "begun, at progress 0";
   Steps(5, 0.1);
-  EXPECT_NEAR(o->transform.localPosition.x, 7, 1e-4f);
+  EXPECT_NEAR(o->transform.localPosition->x, 7, 1e-4f);
   Steps(4, 0.1);
-  EXPECT_NEAR(o->transform.localPosition.x, 9.4f, 1e-4f);
+  EXPECT_NEAR(o->transform.localPosition->x, 9.4f, 1e-4f);
   Steps(1, 0.1);
   ASSERT_FALSE(Tweens::IsRunning(id));
   EXPECT_EQ(o->transform.localPosition, (Vec3{10, 0, 0}));
@@ -295,7 +295,7 @@ TEST_F(TweenTest, ATweenMadeDuringAFrameStartsFromThereAndMovesFromTheNextFrame)
     p.onUpdate = [&](enginetest::Probe& self) {
       if (world->frameCount() == 3) Tweens::MoveLocalTo(self.transform(), {10, 0, 0}, 1, Ease::Linear);
     };
-    p.onLateUpdate = [&](enginetest::Probe& self) { lateX.push_back(self.transform().localPosition.x); };
+    p.onLateUpdate = [&](enginetest::Probe& self) { lateX.push_back(self.transform().localPosition->x); };
   });
   Steps(8, 0.1);
   ASSERT_EQ(lateX.size(), 8u);
@@ -341,11 +341,11 @@ TEST_F(TweenTest, ACompletionCallbackMayStartManyMoreTweens) {
   Steps(6);
   EXPECT_EQ(Tweens::activeCount(), 1001u);
   EXPECT_EQ(others.back()->transform.localPosition, (Vec3{})) << "the new ones begin in the next frame";
-  EXPECT_NEAR(later->transform.localPosition.z, 0.2f, 1e-4f);
+  EXPECT_NEAR(later->transform.localPosition->z, 0.2f, 1e-4f);
   Steps(6);
   EXPECT_EQ(chained, 1000);
   EXPECT_EQ(others.back()->transform.localPosition, (Vec3{0, 1, 0}));
-  EXPECT_NEAR(later->transform.localPosition.z, 0.4f, 1e-4f);
+  EXPECT_NEAR(later->transform.localPosition->z, 0.4f, 1e-4f);
 }
 
 TEST_F(TweenTest, AYoyoLoopGoesBackAndForthForEver) {
@@ -357,7 +357,7 @@ TEST_F(TweenTest, AYoyoLoopGoesBackAndForthForEver) {
   const float expected[] = {5, 10, 5, 0, 5, 10, 5, 0};  // every half second
   for (float want : expected) {
     Steps(5, 0.1);
-    EXPECT_NEAR(o->transform.localPosition.x, want, 1e-3f) << "at " << world->time();
+    EXPECT_NEAR(o->transform.localPosition->x, want, 1e-3f) << "at " << world->time();
   }
   Steps(600);
   EXPECT_TRUE(Tweens::IsRunning(id));
@@ -366,7 +366,7 @@ TEST_F(TweenTest, AYoyoLoopGoesBackAndForthForEver) {
   GameObject* eased = Object("eased");
   Tweens::SetLoopYoyo(Tweens::MoveLocalTo(eased->transform, {8, 0, 0}, 1, Ease::OutQuad));
   Steps(15, 0.1);
-  EXPECT_NEAR(eased->transform.localPosition.x, 6, 1e-3f);
+  EXPECT_NEAR(eased->transform.localPosition->x, 6, 1e-3f);
 }
 
 // ---- fade --------------------------------------------------------------------------------------

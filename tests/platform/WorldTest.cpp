@@ -850,3 +850,73 @@ TEST(WorldFindObject, FindsByPathFromARootSkippingTemplatesAndTheDead) {
   w.DestroyImmediate(first);
   EXPECT_EQ(w.FindObject("UI"), second);
 }
+
+// ---- component lookups -------------------------------------------------------------------------
+
+namespace {
+
+class Shape : public engine::Component {};
+class Round : public Shape {};
+class Square final : public Shape {};
+class Label : public engine::Component {};
+class Sound : public engine::Component {};
+class Light : public engine::Component {};
+
+// The first live component of class T, looked up the long way.
+template <class T>
+T* FirstOf(const GameObject& o) {
+  for (const auto& c : o.components())
+    if (c->alive())
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+}  // namespace
+
+using ComponentLookupTest = EngineTest;
+
+// GetComponent keeps its last answers; after every change to the object's components each class
+// must still get what a walk over the list finds.
+TEST_F(ComponentLookupTest, KeptAnswersFollowEveryChangeOfTheComponents) {
+  GameObject* o = world->CreateObject("unit");
+  Round* round = nullptr;
+  Shape* shape = nullptr;
+  Square* square = nullptr;
+  Label* label = nullptr;
+  struct Change {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"none yet", [] {}},
+      {"a round shape", [&] { round = o->AddComponent<Round>(); }},
+      {"a plain shape after it", [&] { shape = o->AddComponent<Shape>(); }},
+      {"a label and a square", [&] { label = o->AddComponent<Label>(), square = o->AddComponent<Square>(); }},
+      {"the round shape destroyed at once", [&] { world->DestroyImmediate(round); }},
+      {"the label destroyed at the frame's end, still there", [&] { world->Destroy(label); }},
+      {"the frame ended", [&] { Steps(1); }},
+      {"the plain shape destroyed at once", [&] { world->DestroyImmediate(shape); }},
+      {"another label", [&] { label = o->AddComponent<Label>(); }},
+      {"the square gone and a round one in its place",
+       [&] {
+         world->DestroyImmediate(square);
+         Steps(1);
+         round = o->AddComponent<Round>();
+       }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    change.make();
+    // Twice each, and more classes than answers are kept, so that both kept and new answers count.
+    for (int pass = 0; pass < 2; ++pass) {
+      EXPECT_EQ(o->GetComponent<Shape>(), FirstOf<Shape>(*o));
+      EXPECT_EQ(o->GetComponent<Round>(), FirstOf<Round>(*o));
+      EXPECT_EQ(o->GetComponent<Square>(), FirstOf<Square>(*o));
+      EXPECT_EQ(o->GetComponent<Label>(), FirstOf<Label>(*o));
+      EXPECT_EQ(o->GetComponent<Sound>(), FirstOf<Sound>(*o));
+      EXPECT_EQ(o->GetComponent<Light>(), FirstOf<Light>(*o));
+      EXPECT_EQ(o->GetComponent<engine::Component>(), FirstOf<engine::Component>(*o));
+    }
+  }
+  EXPECT_NE(o->GetComponent<Round>(), nullptr) << "the last change left a round shape";
+}

@@ -19,9 +19,8 @@ double FramePacer::WaitForNextFrame(int framesPerSecond) {
     due_ += period;
     // More than a frame behind: drop the debt and keep the beat from here.
     if (t - due_ > period) due_ = t;
-    while (t < due_) {
-      const double left = due_ - t;
-      if (left > kSpinSeconds) sleep_(left - kSpinSeconds);
+    while (due_ - t > kEarlySeconds) {
+      sleep_(due_ - t);
       t = now_();
     }
   } else {

@@ -18,8 +18,10 @@ class FramePacer {
 
   // The longest frame duration handed to the game: a stall must not make units jump across roads.
   static constexpr double kMaxFrameSeconds = 0.1;
-  // The last stretch is spun, not slept: sleeps can overshoot by a millisecond or more.
-  static constexpr double kSpinSeconds = 0.002;
+  // A frame this close to being due starts at once rather than after one more short sleep. The
+  // wait is slept, never spun: a sleep that overshoots makes one frame start a little late, and the
+  // next is still due on the beat.
+  static constexpr double kEarlySeconds = 0.0002;
 
  private:
   std::function<double()> now_;

@@ -3,6 +3,7 @@
 // "analytics", "snapshot", "error"). It is also the world's log and event sink.
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -16,7 +17,8 @@ namespace headless {
 
 class Trace final : public engine::LogSink, public engine::EventSink {
  public:
-  explicit Trace(std::ostream& out) : out_(out) {}
+  explicit Trace(std::ostream& out);
+  ~Trace() override;
 
   void Write(engine::LogLevel level, std::string_view message) override;
   void SdkInitialized(std::string_view sdk) override;
@@ -35,6 +37,10 @@ class Trace final : public engine::LogSink, public engine::EventSink {
   const nlohmann::ordered_json& progressions() const { return progressions_; }
 
  private:
+  // The log line and its buffers, kept from one line to the next: the game logs in steady play
+  // (every blow of a fight), and such a line then allocates nothing.
+  struct LogLine;
+  std::unique_ptr<LogLine> logLine_;
   nlohmann::ordered_json progressions_ = nlohmann::ordered_json::array();
   std::ostream& out_;
   std::size_t errors_ = 0;

@@ -151,7 +151,7 @@ void BuyState::Offer(std::int32_t index) {
   auto* holder = area->GetComponent<BuyAreaHolder>();
   if (engine::GameObject* frame = Tutorial().templateForBorder.Get()) {
     engine::GameObject* copy = engine::Instantiate(*frame, &area->transform);
-    copy->transform.localPosition += copy->transform.localRotation * engine::Vec3{0, 0, 0.265f};
+    copy->transform.localPosition += copy->transform.localRotation.get() * engine::Vec3{0, 0, 0.265f};
     if (holder) holder->borderHolder = copy;
   }
   if (!holder) return;

@@ -100,8 +100,8 @@ void CreatureLook::LateUpdate() {
   }
 
   // What the game set since the last frame stays; only this look's own part is replaced.
-  transform().localPosition = transform().localPosition - applied_ + offset;
-  transform().localRotation = turn * (appliedTurn_.Inverse() * transform().localRotation);
+  transform().localPosition = transform().localPosition.get() - applied_ + offset;
+  transform().localRotation = turn * (appliedTurn_.Inverse() * transform().localRotation.get());
   // The health bar keeps above the model, wherever the step took it, once it shows.
   if (engine::Slider* bar = self ? self->zorbitData.slider.Get() : nullptr)
     if (engine::Transform* holder = bar->transform().parent())

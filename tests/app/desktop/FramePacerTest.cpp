@@ -57,14 +57,40 @@ TEST(FramePacerTest, AfterAStallTheGameSeesAtMostATenthOfASecondAndTheBeatStarts
   EXPECT_NEAR(clock.now - resumed, 1.0 / 60, 1e-5) << "no burst of frames to make up the stall";
 }
 
-TEST(FramePacerTest, SleepsStopShortOfTheDueTimeAndTheRestIsSpun) {
-  FakeClock clock;
-  auto pacer = PacerOn(clock);
-  pacer.WaitForNextFrame(60);
-  clock.work = 0.0001;
-  pacer.WaitForNextFrame(60);
-  ASSERT_FALSE(clock.sleeps.empty());
-  EXPECT_LE(clock.sleeps.front(), 1.0 / 60 - desktop::FramePacer::kSpinSeconds + 1e-5);
+// However the sleeps turn out, the wait is slept: a few clock reads a frame, never a spin, and the
+// frames stay on the beat, a late wake-up delaying only its own frame.
+TEST(FramePacerTest, TheWaitIsSleptNotSpunAndKeepsTheBeatWhateverTheSleeps) {
+  struct Case {
+    const char* name;
+    double early;  // the share of the asked sleep that is cut short
+    double late;   // seconds a sleep overshoots
+  };
+  const Case cases[] = {
+      {"exact sleeps", 0, 0},
+      {"sleeps that wake at half time", 0.5, 0},
+      {"sleeps that overshoot by 1.5 ms", 0, 0.0015},
+      {"sleeps that wake early or late by turns", 0.3, 0.0008},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    double now = 10;
+    int reads = 0, sleeps = 0;
+    desktop::FramePacer pacer([&] { return ++reads, now += 1e-7; },
+                              [&](double s) {
+                                ++sleeps;
+                                now += sleeps % 2 ? s * (1 - c.early) : s + c.late;
+                              });
+    pacer.WaitForNextFrame(60);
+    const double start = now;
+    reads = 0;
+    for (int i = 1; i <= 120; ++i) {
+      now += 0.004;  // a frame's work
+      pacer.WaitForNextFrame(60);
+    }
+    EXPECT_LE(reads, 120 * 6) << "a few reads a frame: the pacer sleeps instead of spinning";
+    EXPECT_GE(now - start, 2.0 - desktop::FramePacer::kEarlySeconds);
+    EXPECT_LE(now - start, 2.0 + c.late + 1e-5) << "120 frames take two seconds, give or take one wake-up";
+  }
 }
 
 TEST(FramePacerTest, NoRateMeansNoWaiting) {

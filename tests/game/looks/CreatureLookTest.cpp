@@ -112,15 +112,15 @@ TEST_F(Looks, AtTheEndTheWinnersHopAndTheLosersHangTheirHeads) {
   Zorbits& ours = Hatched(false, 2);
   Zorbits& theirs = Hatched(true, 12);
   Frames(1);
-  const float restY = Body(ours).transform.localPosition.y;
+  const float restY = Body(ours).transform.localPosition->y;
   Match().isFinish = true;
   MatchEnd::StopAll(Match(), /*payWinners=*/false);
   MatchEnd::RaiseFlags(/*enemyFlags=*/true);  // the player has won
   float highest = restY, enemyLowest = 1e9f;
   for (int f = 0; f < FramesIn(1); ++f) {
     Frames(1);
-    highest = std::max(highest, Body(ours).transform.localPosition.y);
-    enemyLowest = std::min(enemyLowest, Body(theirs).transform.localPosition.y);
+    highest = std::max(highest, Body(ours).transform.localPosition->y);
+    enemyLowest = std::min(enemyLowest, Body(theirs).transform.localPosition->y);
   }
   // The taken flags show their burst; the player's own flags show nothing.
   for (const Roads& road : Fights().roadsList) {

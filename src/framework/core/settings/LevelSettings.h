@@ -4,15 +4,17 @@
 
 #include "framework/core/level/LevelData.h"
 #include "platform/Asset.h"
+#include "platform/AssetRef.h"
 #include "platform/Fields.h"
 #include "platform/Handle.h"
 
 namespace Vandrel::Core {
 
-// Loaded as "Level Settings": every level in play order.
+// Loaded as "Level Settings": every level in play order. A level's file is read when the level is
+// first loaded, so that the start-up does not grow with the campaign.
 class LevelSettings final : public engine::Asset {
  public:
-  std::vector<engine::Handle<Level::LevelData>> Levels;
+  std::vector<engine::AssetRef<Level::LevelData>> Levels;
 
   void Fields(engine::FieldVisitor& f) override { f("Levels", Levels); }
 };

@@ -8,6 +8,7 @@
 #include "framework/FrameworkTypes.h"
 #include "framework/core/settings/GlobalSettingsHolder.h"
 #include "platform/AssetStore.h"
+#include "platform/ContentError.h"
 #include "support/TempDir.h"
 
 namespace fwtest {
@@ -78,6 +79,61 @@ TEST_F(SettingsContent, TheSettingsFilesMaySetEveryField) {
   EXPECT_TRUE(levels->Levels[0]->useNavmesh);
   EXPECT_EQ(levels->Levels[1]->levelNameType, Vandrel::Core::Enum::Enum_LevelType::Id);
   EXPECT_FALSE(levels->Levels[1]->useNavmesh);
+}
+
+// A campaign of many levels costs a name each when the settings load: each level's file is read
+// when the level is, and its faults are told then, with the file and the field.
+TEST_F(SettingsContent, ALevelFileIsReadWhenTheLevelIsAndItsFaultsAreToldThen) {
+  Write("Levels/One", R"({"type": "LevelData", "levelName": "Meadow"})");
+  Write("Levels/Broken", R"({"type": "LevelData", "levelName": 7})");
+  Write("Levels/Torn", R"({"type": "LevelData", "levelName": )");
+  Write("Levels/Other", R"({"type": "UISettings"})");
+  Write("Level Settings", R"({"type": "LevelSettings", "Levels": [{"asset": "Levels/One"},
+        {"asset": "Levels/Broken"}, {"asset": "Levels/Torn"}, {"asset": "Levels/Other"}, null]})");
+  auto* levels = GlobalSettingsHolder::LevelSettings();
+  ASSERT_NE(levels, nullptr);
+  ASSERT_EQ(levels->Levels.size(), 5u);
+  for (const char* name : {"Levels/One", "Levels/Broken", "Levels/Torn", "Levels/Other"})
+    EXPECT_EQ(Reads(name), 0u) << name << " is read only when asked for";
+
+  ASSERT_NE(levels->Levels[0].Get(), nullptr);
+  EXPECT_EQ(levels->Levels[0]->levelName, "Meadow");
+  EXPECT_EQ(levels->Levels[0].Get(), levels->Levels[0].Get());
+  EXPECT_EQ(Reads("Levels/One"), 1u);
+  EXPECT_EQ(Reads("Levels/Broken"), 0u);
+  EXPECT_EQ(levels->Levels[4].Get(), nullptr) << "a null entry names no level";
+
+  struct Fault {
+    std::size_t index;
+    const char* file;
+    const char* pointer;
+  };
+  for (const Fault& f : {Fault{1, "Levels/Broken.json", "/levelName"}, Fault{2, "Levels/Torn.json", ""},
+                         Fault{3, "Levels/Other.json", "/type"}}) {
+    SCOPED_TRACE(f.file);
+    try {
+      levels->Levels[f.index].Get();
+      ADD_FAILURE() << "no error";
+    } catch (const engine::ContentError& e) {
+      EXPECT_EQ(e.file(), f.file);
+      EXPECT_EQ(e.pointer(), f.pointer);
+    }
+  }
+}
+
+TEST_F(SettingsContent, ALevelListNamingAMissingFileIsRefusedWhenTheSettingsLoad) {
+  Write("Levels/One", R"({"type": "LevelData"})");
+  Write("Level Settings",
+        R"({"type": "LevelSettings", "Levels": [{"asset": "Levels/One"}, {"asset": "Levels/Gone"}]})");
+  try {
+    GlobalSettingsHolder::LevelSettings();
+    ADD_FAILURE() << "no error";
+  } catch (const engine::ContentError& e) {
+    EXPECT_EQ(e.file(), "Level Settings.json");
+    EXPECT_EQ(e.pointer(), "/Levels/1");
+    EXPECT_NE(std::string(e.what()).find("Levels/Gone"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Reads("Levels/One"), 0u);
 }
 
 TEST_F(SettingsContent, AMissingLevelSettingsIsNoneOnEveryAccessAndIsLookedForAgain) {

@@ -1,0 +1,127 @@
+// The start-up of the game as the campaign grows, and the loading screen's frames. The start-up: the runner
+// boots the default content with its level list made N levels long (each level a file of its own with a world
+// template of its own, copies of the real ones), straight into the game scene, and runs its first frame. A
+// level's file is read when the level is loaded, so the start-up should not grow with N.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "AllocCounter.h"
+#include "app/headless/Runner.h"
+#include "platform/World.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRealLevels = 24;
+
+// A content root under the system's temporary folder: the default content, its levels repeated
+// up to `levels`.
+fs::path ContentWithLevels(int levels) {
+  const fs::path root = fs::temp_directory_path() / ("mergemarch-boot-bench-" + std::to_string(levels));
+  std::error_code ec;
+  fs::remove_all(root, ec);
+  fs::copy(MM_ASSETS_DIR, root, fs::copy_options::recursive);
+  std::ostringstream list;
+  list << "{\n  \"type\": \"LevelSettings\",\n  \"Levels\": [";
+  for (int i = 1; i <= levels; ++i) {
+    const int real = (i - 1) % kRealLevels + 1;
+    if (i > kRealLevels) {
+      fs::copy_file(root / "Prefabs/Levels" / ("Level " + std::to_string(real) + ".json"),
+                    root / "Prefabs/Levels" / ("Level " + std::to_string(i) + ".json"));
+      std::ifstream in(root / "Levels" / ("Level " + std::to_string(real) + ".json"));
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const std::string from = "\"Prefabs/Levels/Level " + std::to_string(real) + "\"";
+      text.replace(text.find(from), from.size(), "\"Prefabs/Levels/Level " + std::to_string(i) + "\"");
+      std::ofstream(root / "Levels" / ("Level " + std::to_string(i) + ".json")) << text;
+    }
+    list << (i > 1 ? ",\n" : "\n") << "    {\"asset\": \"Levels/Level " << i << "\"}";
+  }
+  list << "\n  ]\n}\n";
+  std::ofstream(root / "Level Settings.json") << list.str();
+  return root;
+}
+
+void BM_Boot(benchmark::State& state) {
+  const int levels = static_cast<int>(state.range(0));
+  const fs::path root = ContentWithLevels(levels);
+  headless::RunOptions options;
+  options.assetsDir = root.string();
+  options.memory = true;
+  for (auto _ : state) {
+    std::ostringstream trace, diagnostics;
+    headless::Runner runner(options, trace);
+    if (runner.RunScript("boot SampleScene\nframes 1\n", diagnostics) != 0 ||
+        trace.str().find("\"kind\":\"error\"") != std::string::npos) {
+      state.SkipWithError((diagnostics.str() + trace.str()).c_str());
+      break;
+    }
+  }
+  state.counters["levels"] = levels;
+  std::error_code ec;
+  fs::remove_all(root, ec);
+}
+BENCHMARK(BM_Boot)->Arg(24)->Arg(70)->Arg(700)->ArgName("levels")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The loading screen: the runner boots into it and frames run until the game scene has taken
+// over. The frame that switches does the most work of all; its allocations and time are reported
+// beside those of the loading bar's other frames.
+void BM_LoadingScreen(benchmark::State& state) {
+  headless::RunOptions options;
+  options.assetsDir = MM_ASSETS_DIR;
+  options.memory = true;
+  double switchMs = 0, otherMs = 0;
+  std::uint64_t switchAllocs = 0, otherAllocs = 0, otherFrames = 0;
+  for (auto _ : state) {
+    std::ostringstream trace, diagnostics;
+    headless::Runner runner(options, trace);
+    if (runner.RunScript("boot\n", diagnostics) != 0 || !runner.world()) {
+      state.SkipWithError((diagnostics.str() + trace.str()).c_str());
+      break;
+    }
+    engine::World& world = *runner.world();
+    for (int frame = 0; frame < 600 && world.activeScene() != "SampleScene"; ++frame) {
+      const std::uint64_t allocs = bench::AllocationCount();
+      const auto start = std::chrono::steady_clock::now();
+      world.Step(1.0 / 60);
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      const std::uint64_t made = bench::AllocationCount() - allocs;
+      if (world.activeScene() == "SampleScene") {
+        switchMs += ms;
+        switchAllocs += made;
+      } else {
+        otherMs += ms;
+        otherAllocs += made;
+        ++otherFrames;
+      }
+    }
+    if (world.activeScene() != "SampleScene") {
+      state.SkipWithError("the game scene never took over");
+      break;
+    }
+  }
+  const auto runs = static_cast<double>(state.iterations());
+  state.counters["switchFrameMs"] = switchMs / runs;
+  state.counters["switchFrameAllocs"] = static_cast<double>(switchAllocs) / runs;
+  const double frames = otherFrames > 0 ? static_cast<double>(otherFrames) : 1;
+  state.counters["loadingFrameMs"] = otherMs / frames;
+  state.counters["loadingFrameAllocs"] = static_cast<double>(otherAllocs) / frames;
+  state.counters["loadingFrames"] = static_cast<double>(otherFrames) / runs;
+}
+BENCHMARK(BM_LoadingScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
