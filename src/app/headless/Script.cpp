@@ -4,6 +4,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -68,10 +69,22 @@ std::optional<double> ParseNumber(const std::string& s) {
   const char* first = s.data();
   const char* last = s.data() + s.size();
   if (first != last && *first == '-') ++first;  // from_chars takes a minus but not a plus
-  auto [end, ec] = std::from_chars(s.data(), last, v);
-  if (first == last || !(std::isdigit(static_cast<unsigned char>(*first)) || *first == '.') ||
-      ec != std::errc() || end != last || !std::isfinite(v))
+  if (first == last || !(std::isdigit(static_cast<unsigned char>(*first)) || *first == '.'))
     return std::nullopt;
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+  auto [end, ec] = std::from_chars(s.data(), last, v);
+  if (ec != std::errc() || end != last || !std::isfinite(v)) return std::nullopt;
+#else
+  // The web's C++ library has no from_chars for doubles; strtod reads the same decimals to the
+  // same value, once what it alone would take (hex, "inf") is ruled out.
+  for (const char* c = first; c != last; ++c)
+    if (!std::isdigit(static_cast<unsigned char>(*c)) && *c != '.' && *c != 'e' && *c != 'E' && *c != '-' &&
+        *c != '+')
+      return std::nullopt;
+  char* end = nullptr;
+  v = std::strtod(s.c_str(), &end);
+  if (end != last || !std::isfinite(v)) return std::nullopt;
+#endif
   return v;
 }
 

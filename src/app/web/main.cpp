@@ -1,14 +1,20 @@
 // The game in a browser page: WebGL 1 through the GLES2 renderer, the mouse or the first finger
 // as the one pointer (routed as in the desktop window), settings in localStorage, and the pause
 // state when the tab is hidden.
+//
+// With `?record` in the address the page plays as the runner does, so that its play can be
+// replayed natively: frames of exactly 1/60 s, settings in memory, the runner's trace kept in the
+// page, and what each frame told the world written down as a runner script.
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "app/desktop/PointerRouter.h"
@@ -20,6 +26,8 @@
 #include "framework/core/states/StateBrain.h"
 #include "framework/core/ui/UITemplate.h"
 #include "game/board/BuyState.h"
+#include "game/match/FightList.h"
+#include "game/records/Roads.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -30,6 +38,42 @@
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+
+// The page's play written as a runner script: a click of a canvas button as `click NAME` before
+// the frame it fell in, each frame that told the world something new as `press` or `release` at
+// that point (either runs one frame, as the page's did), and unchanged frames counted together.
+struct Recording {
+  std::ostringstream trace;
+  std::string script = "boot\n";
+  engine::Vec2 at{};
+  bool down = false;
+  long long idle = 0;
+  bool hold = false;    // the test looks at a picture: no frame runs
+  bool redraw = false;  // draw the held world once more, after its frame ended
+
+  void FlushIdle() {
+    if (idle > 0) script += "frames " + std::to_string(idle) + "\n";
+    idle = 0;
+  }
+  void Click(const std::string& name) {
+    FlushIdle();
+    script += "click \"" + name + "\"\n";
+  }
+  void Frame(engine::Vec2 to, bool isDown) {
+    if (to.x == at.x && to.y == at.y && isDown == down) {
+      ++idle;
+      return;
+    }
+    FlushIdle();
+    // Nine significant digits give back the same float when the runner reads them.
+    char line[96];
+    std::snprintf(line, sizeof line, "%s %.9g %.9g\n", isDown ? "press" : "release",
+                  static_cast<double>(to.x), static_cast<double>(to.y));
+    script += line;
+    at = to;
+    down = isDown;
+  }
+};
 
 struct Page {
   std::unique_ptr<headless::Runner> runner;
@@ -44,6 +88,7 @@ struct Page {
   bool hidden = false;
   bool firstFrameDrawn = false;
   engine::StderrLogSink log;
+  std::unique_ptr<Recording> recording;
 };
 
 Page* page = nullptr;
@@ -57,6 +102,9 @@ EM_JS(void, mm_first_frame_drawn, (), {
 });
 EM_JS(void, mm_page_ready, (), {
   if (typeof Module.onGameReady === "function") Module.onGameReady();
+});
+EM_JS(int, mm_page_records, (), {
+  return new URLSearchParams(location.search).has("record") ? 1 : 0;
 });
 // clang-format on
 
@@ -79,11 +127,19 @@ engine::Vec2 ToScreen(double x, double y) {
   return {static_cast<float>(x * sx), static_cast<float>(page->fit.height - y * sy)};
 }
 
+// A press, with the canvas button it clicks written down when the page records.
+void Press(engine::Vec2 at) {
+  if (page->recording)
+    if (const engine::Button* button = desktop::PointerRouter::ButtonAt(*page->world, at))
+      page->recording->Click(button->gameObject().name);
+  page->pointer.Press(*page->world, at);
+}
+
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
   if (!page->world) return EM_TRUE;
   const engine::Vec2 at = ToScreen(e->targetX, e->targetY);
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 0)
-    page->pointer.Press(*page->world, at);
+    Press(at);
   else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE)
     page->pointer.Move(at);
   else if (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button == 0)
@@ -100,7 +156,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
     const engine::Vec2 at = ToScreen(t.targetX, t.targetY);
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART && page->touchId < 0) {
       page->touchId = t.identifier;
-      page->pointer.Press(*page->world, at);
+      Press(at);
     } else if (t.identifier == page->touchId) {
       if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
         page->pointer.Move(at);
@@ -144,7 +200,18 @@ EM_BOOL Frame(double timeMs, void*) {
   double dt = page->lastTime < 0 ? 1.0 / 60.0 : (timeMs - page->lastTime) / 1000.0;
   page->lastTime = timeMs;
   if (dt <= 0 || dt > 0.1) dt = 1.0 / 60.0;
+  if (Recording* r = page->recording.get()) {
+    if (r->hold) {
+      if (r->redraw) page->renderer.Draw(*page->world, page->drawableWidth, page->drawableHeight);
+      r->redraw = false;
+      return EM_TRUE;
+    }
+    dt = 1.0 / 60.0;
+  }
   page->pointer.Report(*page->world);
+  if (page->recording)
+    page->recording->Frame(page->pointer.position(),
+                           page->pointer.held() && !page->pointer.capturedByCanvas());
   page->world->RunFrame(dt);
   page->renderer.Draw(*page->world, page->drawableWidth, page->drawableHeight, {page->pointer.heldButton()});
   page->world->EndFrame();
@@ -166,6 +233,33 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mm_snapshot() {
   context.progressions = &page->runner->trace().progressions();
   text = headless::TakeSnapshot(context).dump();
   return text.c_str();
+}
+
+// For the page's tests, when it records: a snapshot line in the trace (and `dump` in the script),
+// the script so far, and the trace so far.
+extern "C" EMSCRIPTEN_KEEPALIVE void mm_record_dump() {
+  if (!page || !page->recording || !page->runner) return;
+  page->recording->FlushIdle();
+  page->recording->script += "dump\n";
+  std::ostringstream diagnostics;
+  page->runner->RunScript("dump\n", diagnostics);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE const char* mm_record_script() {
+  if (!page || !page->recording) return "";
+  page->recording->FlushIdle();
+  return page->recording->script.c_str();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE const char* mm_record_trace() {
+  static std::string text;
+  text = page && page->recording ? page->recording->trace.str() : "";
+  return text.c_str();
+}
+// For the page's tests, when it records: 1 stops the frames (the world is drawn once more, as the
+// native screenshot draws it after the script's last frame); 0 lets them run again.
+extern "C" EMSCRIPTEN_KEEPALIVE void mm_record_hold(int hold) {
+  if (!page || !page->recording) return;
+  page->recording->hold = hold != 0;
+  page->recording->redraw = hold != 0;
 }
 
 // For the page's tests: the world's screen and the canvas's CSS size, to turn one into the other.
@@ -208,6 +302,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mm_area_center(int index) {
   return text.c_str();
 }
 
+// For the page's tests: the screen point of road `index`'s slot, where the runner's "drag ... road"
+// drops a piece.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* mm_road_center(int index) {
+  static std::string text;
+  text = "null";
+  FightList* fights = page && page->world ? FightList::Instance() : nullptr;
+  engine::Camera* camera = fights ? engine::Camera::main() : nullptr;
+  Roads* road = camera && index >= 0 ? fights->Road(index) : nullptr;
+  if (engine::GameObject* slot = road ? road->road.Get() : nullptr) {
+    const engine::Vec3 p = camera->WorldToScreenPoint(slot->transform.position());
+    text = nlohmann::json{p.x, p.y}.dump();
+  }
+  return text.c_str();
+}
+
 int main() {
   page = new Page();  // lives as long as the page
   EmscriptenWebGLContextAttributes attributes;
@@ -230,7 +339,12 @@ int main() {
     options.assetsDir = "/assets";
     options.screenWidth = page->fit.width;
     options.screenHeight = page->fit.height;
-    options.log = &page->log;
+    if (mm_page_records()) {
+      page->recording = std::make_unique<Recording>();
+      options.memory = true;  // the trace's log lines stay in the trace, as natively
+    } else {
+      options.log = &page->log;
+    }
     options.openStore =
         [](std::function<void(std::string_view)> warn) -> std::unique_ptr<engine::PrefsStore> {
       auto storage = web::OpenLocalStorage();
@@ -240,7 +354,8 @@ int main() {
       }
       return std::make_unique<web::BrowserPrefs>(std::move(storage), warn);
     };
-    page->runner = std::make_unique<headless::Runner>(options, std::cerr);
+    page->runner =
+        std::make_unique<headless::Runner>(options, page->recording ? page->recording->trace : std::cerr);
     const int status = page->runner->RunScript("boot\n", std::cerr);
     page->world = page->runner->world();
     if (status != headless::kOk || !page->world) {
