@@ -230,6 +230,27 @@ await check("a tap on PLAY starts the level; money and lessons survive a reload"
   assert.ok(items.includes("mergemarch.pref.money"), items.join(", "));
 });
 
+await check("the page is installable and a second visit starts with the network gone", async (page) => {
+  await page.goto(url);
+  await ready(page);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+  const cdp = await page.context().newCDPSession(page);
+  const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+  // A test's browser context is a private window, where nothing installs; nothing else may be wrong.
+  const errors = installabilityErrors.map((e) => e.errorId).filter((id) => id !== "in-incognito");
+  assert.deepEqual(errors, [], "the browser would not install the page");
+  await page.context().setOffline(true);
+  const served = [];
+  page.on("response", (r) => served.push([new URL(r.url()).pathname.split("/").pop(), r.fromServiceWorker()]));
+  await page.reload();
+  const s = await ready(page);
+  assert.equal(s.scene, "SampleScene");
+  for (const file of ["", "game.js", "game.wasm", "game.data"]) {
+    const got = served.find(([name]) => name === file);
+    assert.ok(got && got[1], `${file || "the page"} did not come from the offline copy: ${JSON.stringify(served)}`);
+  }
+});
+
 await check("a second finger is ignored while the first is down", async (page) => {
   await page.goto(url);
   await ready(page);
