@@ -103,6 +103,10 @@ EM_JS(void, mm_first_frame_drawn, (), {
 EM_JS(void, mm_page_ready, (), {
   if (typeof Module.onGameReady === "function") Module.onGameReady();
 });
+// When each step of the start was reached (performance.now()), for scripts/web-measure.
+EM_JS(void, mm_mark, (const char* step), {
+  (window.mmMarks = window.mmMarks || {})[UTF8ToString(step)] = performance.now();
+});
 EM_JS(int, mm_page_records, (), {
   return new URLSearchParams(location.search).has("record") ? 1 : 0;
 });
@@ -114,7 +118,12 @@ void Refit() {
   const double ratio = emscripten_get_device_pixel_ratio();
   page->drawableWidth = std::max(1, static_cast<int>(std::lround(page->cssWidth * ratio)));
   page->drawableHeight = std::max(1, static_cast<int>(std::lround(page->cssHeight * ratio)));
-  emscripten_set_canvas_element_size(kCanvas, page->drawableWidth, page->drawableHeight);
+  // Setting a canvas's size reallocates its drawing buffer even when the size is the same; the
+  // page made it the right size before the context.
+  int width = 0, height = 0;
+  emscripten_get_canvas_element_size(kCanvas, &width, &height);
+  if (width != page->drawableWidth || height != page->drawableHeight)
+    emscripten_set_canvas_element_size(kCanvas, page->drawableWidth, page->drawableHeight);
   page->fit = desktop::FitScreen(page->drawableWidth, page->drawableHeight);
   const float w = static_cast<float>(page->fit.width), h = static_cast<float>(page->fit.height);
   if (page->world) page->world->SetScreen({page->fit.width, page->fit.height, {0, 0, w, h}});
@@ -318,6 +327,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mm_road_center(int index) {
 }
 
 int main() {
+  mm_mark("main");
   page = new Page();  // lives as long as the page
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
@@ -325,16 +335,22 @@ int main() {
   attributes.minorVersion = 0;
   attributes.alpha = EM_FALSE;
   attributes.antialias = EM_TRUE;
+  // The renderer uses WebGL 1 alone; asking the browser for every extension takes a while.
+  attributes.enableExtensionsByDefault = EM_FALSE;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
+  mm_mark("created");
   if (context <= 0) {
     mm_page_failed("This browser cannot show the game: WebGL is turned off or not supported here.");
     return 1;
   }
   emscripten_webgl_make_context_current(context);
+  mm_mark("current");
   Refit();
+  mm_mark("context");
 
   try {
     page->renderer.Init(render::Renderer::DefaultFontPath());
+    mm_mark("renderer");
     headless::RunOptions options;
     options.assetsDir = "/assets";
     options.screenWidth = page->fit.width;
