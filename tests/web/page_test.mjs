@@ -210,6 +210,18 @@ await check("the first lessons by touch; the native runner gives the page's trac
   }
 }, { viewport: { width: 540, height: 1170 }, deviceScaleFactor: 2 });
 
+await check("the phone's safe area reaches the game in its pixels", async (page) => {
+  const cdp = await page.context().newCDPSession(page);
+  // The insets of a phone with a notch and a home bar, in CSS pixels.
+  await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
+  await page.goto(url);
+  await ready(page);
+  const s = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._mm_screen())));
+  const sy = s.world[1] / s.css[1];
+  const expected = [0, 34 * sy, s.world[0], s.world[1] - (47 + 34) * sy];
+  s.safe.forEach((v, i) => assert.ok(Math.abs(v - expected[i]) < 0.01, `safe area ${JSON.stringify(s.safe)}, not ${JSON.stringify(expected)}`));
+});
+
 await check("a tap on PLAY starts the level; money and lessons survive a reload", async (page) => {
   await page.goto(url);
   await ready(page);

@@ -83,12 +83,16 @@ struct Page {
   desktop::ScreenFit fit;
   int drawableWidth = 1, drawableHeight = 1;
   double cssWidth = 1, cssHeight = 1;
+  engine::ScreenRect safe{};
   int touchId = -1;  // the finger that is the pointer; -1: none
   double lastTime = -1;
   bool hidden = false;
   bool firstFrameDrawn = false;
   engine::StderrLogSink log;
   std::unique_ptr<Recording> recording;
+  // What the game's frames cost the page (update and draw, milliseconds), for scripts/web-measure.
+  double frameMs = 0;
+  long long frameCount = 0;
 };
 
 Page* page = nullptr;
@@ -103,6 +107,14 @@ EM_JS(void, mm_first_frame_drawn, (), {
 EM_JS(void, mm_page_ready, (), {
   if (typeof Module.onGameReady === "function") Module.onGameReady();
 });
+// The phone's safe area as the page's CSS sees it (env(safe-area-inset-*) on a hidden element):
+// top, right, bottom, left in CSS pixels.
+EM_JS(void, mm_safe_insets, (double* out), {
+  const probe = document.getElementById("safe");
+  const style = probe ? getComputedStyle(probe) : null;
+  const sides = ["paddingTop", "paddingRight", "paddingBottom", "paddingLeft"];
+  for (let i = 0; i < 4; i++) HEAPF64[(out >> 3) + i] = style ? parseFloat(style[sides[i]]) || 0 : 0;
+});
 // When each step of the start was reached (performance.now()), for scripts/web-measure.
 EM_JS(void, mm_mark, (const char* step), {
   (window.mmMarks = window.mmMarks || {})[UTF8ToString(step)] = performance.now();
@@ -111,6 +123,19 @@ EM_JS(int, mm_page_records, (), {
   return new URLSearchParams(location.search).has("record") ? 1 : 0;
 });
 // clang-format on
+
+// The part of the world's screen clear of notches and rounded corners, from the page's insets
+// (CSS pixels from the top left) to world pixels from the bottom left.
+engine::ScreenRect SafeArea() {
+  double insets[4] = {0, 0, 0, 0};  // top, right, bottom, left
+  mm_safe_insets(insets);
+  const double sx = page->fit.width / std::max(page->cssWidth, 1.0);
+  const double sy = page->fit.height / std::max(page->cssHeight, 1.0);
+  const double left = insets[3] * sx, right = insets[1] * sx, top = insets[0] * sy, bottom = insets[2] * sy;
+  const double w = std::max(0.0, page->fit.width - left - right),
+               h = std::max(0.0, page->fit.height - top - bottom);
+  return {static_cast<float>(left), static_cast<float>(bottom), static_cast<float>(w), static_cast<float>(h)};
+}
 
 // The canvas fills the window; its drawing buffer has the device's pixels.
 void Refit() {
@@ -125,8 +150,8 @@ void Refit() {
   if (width != page->drawableWidth || height != page->drawableHeight)
     emscripten_set_canvas_element_size(kCanvas, page->drawableWidth, page->drawableHeight);
   page->fit = desktop::FitScreen(page->drawableWidth, page->drawableHeight);
-  const float w = static_cast<float>(page->fit.width), h = static_cast<float>(page->fit.height);
-  if (page->world) page->world->SetScreen({page->fit.width, page->fit.height, {0, 0, w, h}});
+  page->safe = SafeArea();
+  if (page->world) page->world->SetScreen({page->fit.width, page->fit.height, page->safe});
 }
 
 // Page coordinates are CSS pixels from the canvas's top left; the world's from the bottom left.
@@ -217,6 +242,7 @@ EM_BOOL Frame(double timeMs, void*) {
     }
     dt = 1.0 / 60.0;
   }
+  const double started = emscripten_get_now();
   page->pointer.Report(*page->world);
   if (page->recording)
     page->recording->Frame(page->pointer.position(),
@@ -224,6 +250,8 @@ EM_BOOL Frame(double timeMs, void*) {
   page->world->RunFrame(dt);
   page->renderer.Draw(*page->world, page->drawableWidth, page->drawableHeight, {page->pointer.heldButton()});
   page->world->EndFrame();
+  page->frameMs += emscripten_get_now() - started;
+  ++page->frameCount;
   if (!page->firstFrameDrawn) {
     page->firstFrameDrawn = true;
     mm_first_frame_drawn();
@@ -271,11 +299,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE void mm_record_hold(int hold) {
   page->recording->redraw = hold != 0;
 }
 
+// For scripts/web-measure: the mean cost of the game's frames since the last call, in milliseconds
+// (update and draw as the page's code sees them; the browser's compositing comes after).
+extern "C" EMSCRIPTEN_KEEPALIVE double mm_frame_cost() {
+  if (!page || page->frameCount == 0) return 0;
+  const double mean = page->frameMs / static_cast<double>(page->frameCount);
+  page->frameMs = 0;
+  page->frameCount = 0;
+  return mean;
+}
+
 // For the page's tests: the world's screen and the canvas's CSS size, to turn one into the other.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* mm_screen() {
   static std::string text;
+  const engine::ScreenRect& s = page->safe;
   text = nlohmann::json{{"world", {page->fit.width, page->fit.height}},
-                        {"css", {page->cssWidth, page->cssHeight}}}
+                        {"css", {page->cssWidth, page->cssHeight}},
+                        {"safe", {s.x, s.y, s.width, s.height}}}
              .dump();
   return text.c_str();
 }
