@@ -23,6 +23,8 @@ for (let i = 0; i < Number(count); i++) {
     return { html: Math.round(performance.getEntriesByType("navigation")[0].responseEnd), js: at("game.js"), wasm: at("game.wasm"),
              data: at("game.data"), ...marks, booted: Math.round(window.mmReadyAt), firstFrame: Math.round(window.mmFirstFrameAt) };
   }));
+  // The service worker keeps its copy after the first frame; what that costs counts to the visit.
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => new Promise((r) => setTimeout(r, 300))));
   await context.close();
 }
 await browser.close();
