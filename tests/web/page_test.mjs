@@ -2,7 +2,7 @@
 // (taps buy, a drag merges, a drag sends a piece down a road) give the trace that the native runner
 // gives for the same input, and a picture of the board that the native screenshot matches; a bought
 // egg's money and the tutorial's lessons survive a reload; a second visit starts with the network
-// gone; a damaged stored value is set aside, a hidden tab pauses the match and a browser without
+// gone; the bar fills as the files arrive; the safe area reaches the game; a damaged stored value is set aside, a hidden tab pauses the match and a browser without
 // WebGL is told so.
 // Usage: node tests/web/page_test.mjs PAGE_URL NATIVE_BUILD_DIR
 // (NATIVE_BUILD_DIR holds mergemarch-headless and mergemarch, the desktop program whose
@@ -209,6 +209,25 @@ await check("the first lessons by touch; the native runner gives the page's trac
     throw e;
   }
 }, { viewport: { width: 540, height: 1170 }, deviceScaleFactor: 2 });
+
+await check("the bar fills as the files arrive over a slow network", async (page) => {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Network.enable");
+  // About 2 s for what a first visit downloads.
+  await cdp.send("Network.emulateNetworkConditions", { offline: false, latency: 40, downloadThroughput: 150000, uploadThroughput: 100000 });
+  await page.goto(url, { waitUntil: "commit" });
+  const widths = [];
+  for (let i = 0; i < 400; i++) {
+    const w = await page.evaluate(() => document.getElementById("cover")?.style.display === "none" ? null : parseFloat(document.getElementById("fill")?.style.width || "0")).catch(() => 0);
+    if (w === null) break;
+    widths.push(w);
+    await page.waitForTimeout(25);
+  }
+  await ready(page);
+  const between = widths.filter((w) => w > 5 && w < 95);
+  assert.ok(between.length >= 10, `the bar jumped: ${widths.map((w) => Math.round(w)).join(" ")}`);
+  assert.ok(widths.every((w, i) => i === 0 || w >= widths[i - 1]), `the bar went back: ${widths.map((w) => Math.round(w)).join(" ")}`);
+});
 
 await check("the phone's safe area reaches the game in its pixels", async (page) => {
   const cdp = await page.context().newCDPSession(page);

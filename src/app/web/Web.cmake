@@ -42,10 +42,10 @@ set_property(TARGET mergemarch-web APPEND PROPERTY LINK_DEPENDS ${MM_WEB_FONT})
 # the service worker that lets it start offline, and brotli copies of all of them. A change to
 # these alone relinks nothing.
 find_program(MM_BROTLI brotli REQUIRED)
-set(MM_PAGE_FILES ${MM_WEB_DIR}/index.html ${MM_WEB_DIR}/manifest.webmanifest ${MM_WEB_DIR}/icon.svg)
+set(MM_PAGE_FILES ${MM_WEB_DIR}/manifest.webmanifest ${MM_WEB_DIR}/icon.svg)
 add_custom_command(OUTPUT ${MM_PAGE_DIR}/sw.js
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${MM_PAGE_FILES} ${MM_PAGE_DIR}/
   COMMAND ${CMAKE_COMMAND} -DPAGE=${MM_PAGE_DIR} -DSOURCE=${MM_WEB_DIR} -DBROTLI=${MM_BROTLI}
           -P ${MM_WEB_DIR}/FinishPage.cmake
-  DEPENDS mergemarch-web ${MM_PAGE_FILES} ${MM_WEB_DIR}/sw.js.in ${MM_WEB_DIR}/FinishPage.cmake VERBATIM)
+  DEPENDS mergemarch-web ${MM_WEB_DIR}/index.html ${MM_PAGE_FILES} ${MM_WEB_DIR}/sw.js.in ${MM_WEB_DIR}/FinishPage.cmake VERBATIM)
 add_custom_target(mergemarch-page ALL DEPENDS ${MM_PAGE_DIR}/sw.js)
