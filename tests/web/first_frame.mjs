@@ -17,7 +17,14 @@ for (let i = 0; i < Number(count); i++) {
   const page = await context.newPage();
   await page.goto(url);
   await page.waitForFunction(() => window.mmFirstFrameAt !== undefined, null, { timeout: 30000 });
-  loads.push(await page.evaluate(() => ({ booted: Math.round(window.mmReadyAt), firstFrame: Math.round(window.mmFirstFrameAt) })));
+  loads.push(await page.evaluate(() => {
+    const at = (name) => { const e = performance.getEntriesByType("resource").find((r) => r.name.endsWith(name)); return e ? Math.round(e.responseEnd) : null; };
+    const marks = Object.fromEntries(Object.entries(window.mmMarks ?? {}).map(([k, v]) => [k, Math.round(v)]));
+    return { html: Math.round(performance.getEntriesByType("navigation")[0].responseEnd), js: at("game.js"), wasm: at("game.wasm"),
+             data: at("game.data"), ...marks, booted: Math.round(window.mmReadyAt), firstFrame: Math.round(window.mmFirstFrameAt) };
+  }));
+  // The service worker keeps its copy after the first frame; what that costs counts to the visit.
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => new Promise((r) => setTimeout(r, 300))));
   await context.close();
 }
 await browser.close();

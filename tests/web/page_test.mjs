@@ -1,12 +1,21 @@
-// The page in the system's headless Chromium: it loads and boots, a tap on PLAY starts the level,
-// a bought egg's money and the tutorial's lessons survive a reload, a damaged stored value is set
-// aside, a hidden tab pauses the match and a browser without WebGL is told so.
-// Usage: node tests/web/page_test.mjs PAGE_URL
+// The page in the system's headless Chromium: it loads and boots; the first lessons played by touch
+// (taps buy, a drag merges, a drag sends a piece down a road) give the trace that the native runner
+// gives for the same input, and a picture of the board that the native screenshot matches; a bought
+// egg's money and the tutorial's lessons survive a reload; a second visit starts with the network
+// gone; the bar fills as the files arrive; the safe area reaches the game; a damaged stored value is set aside, a hidden tab pauses the match and a browser without
+// WebGL is told so.
+// Usage: node tests/web/page_test.mjs PAGE_URL NATIVE_BUILD_DIR
+// (NATIVE_BUILD_DIR holds mergemarch-headless and mergemarch, the desktop program whose
+// screenshot mode draws the board natively.)
 import { chromium } from "playwright-core";
 import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import assert from "node:assert/strict";
 
 const url = process.argv[2];
+const nativeDir = process.argv[3];
 const executablePath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
 const args = ["--headless", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
   "--disable-sync", "--no-first-run", "--disable-quic"];
@@ -39,9 +48,90 @@ async function ready(page) {
   return until(page, "the main menu", (s) => s.state === "MainMenu");
 }
 
+const areaCenter = async (page, i) => toPage(page, await page.evaluate((n) => JSON.parse(Module.UTF8ToString(Module._mm_area_center(n))), i));
+const roadCenter = async (page, r) => toPage(page, await page.evaluate((n) => JSON.parse(Module.UTF8ToString(Module._mm_road_center(n))), r));
+// A finger pressed at `from`, moved over several frames to `to` and lifted there.
+async function touchDrag(page, from, to, steps = 12) {
+  const cdp = await page.context().newCDPSession(page);
+  const at = (t) => ({ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t, id: 0 });
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [at(0)] });
+  await page.waitForTimeout(50);
+  for (let i = 1; i <= steps; i++) {
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [at(i / steps)] });
+    await page.waitForTimeout(35);
+  }
+  await page.waitForTimeout(50);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await cdp.detach();
+}
+// How far two PNG pictures of one size are apart, compared in a blank page of the browser: the
+// share of pixels that differ at all and by more than 8 levels in a channel, the mean of the
+// largest channel difference, and the share of pixels out of place (the page smooths edges and the
+// native screenshot does not, so an edge's pixels differ a lot without anything being elsewhere).
+async function pictureDifference(a, b) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  try {
+    return await page.evaluate(async ([a, b]) => {
+      const load = async (data) => {
+        const image = new Image();
+        image.src = "data:image/png;base64," + data;
+        await image.decode();
+        const canvas = new OffscreenCanvas(image.width, image.height);
+        const g = canvas.getContext("2d");
+        g.drawImage(image, 0, 0);
+        return g.getImageData(0, 0, image.width, image.height);
+      };
+      const x = await load(a), y = await load(b);
+      if (x.width !== y.width || x.height !== y.height) return { sizes: [[x.width, x.height], [y.width, y.height]] };
+      const n = x.width * x.height;
+      let differ = 0, far = 0, sum = 0;
+      for (let i = 0; i < n; i++) {
+        let d = 0;
+        for (let c = 0; c < 3; c++) d = Math.max(d, Math.abs(x.data[4 * i + c] - y.data[4 * i + c]));
+        if (d > 0) differ++;
+        if (d > 8) far++;
+        sum += d;
+      }
+      // A pixel is out of place when a channel lies more than 8 levels outside what the other
+      // picture has around it (3 x 3): an edge smoothed in one and not the other stays within.
+      let outside = 0;
+      const beyond = (p, q, at, px, py) => {
+        for (let c = 0; c < 3; c++) {
+          let lo = 255, hi = 0;
+          for (let yy = Math.max(0, py - 1); yy <= Math.min(x.height - 1, py + 1); yy++)
+            for (let xx = Math.max(0, px - 1); xx <= Math.min(x.width - 1, px + 1); xx++) {
+              const v = q.data[4 * (yy * x.width + xx) + c];
+              lo = Math.min(lo, v);
+              hi = Math.max(hi, v);
+            }
+          const v = p.data[at + c];
+          if (v < lo - 8 || v > hi + 8) return true;
+        }
+        return false;
+      };
+      for (let py = 0; py < x.height; py++)
+        for (let px = 0; px < x.width; px++) {
+          const at = 4 * (py * x.width + px);
+          if (beyond(x, y, at, px, py) || beyond(y, x, at, px, py)) outside++;
+        }
+      return { differ: differ / n, far: far / n, mean: sum / n, outside: outside / n };
+    }, [a.toString("base64"), b.toString("base64")]);
+  } finally {
+    await context.close();
+  }
+}
+// The native programs of NATIVE_BUILD_DIR, on a script the page wrote.
+function runNative(program, args) {
+  return execFileSync(join(nativeDir, program), args, {
+    env: { ...process.env, ASAN_OPTIONS: "detect_leaks=0", SDL_AUDIODRIVER: "dummy" },
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+}
+
 let failures = 0;
-async function check(name, body) {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true });
+async function check(name, body, options = {}) {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, ...options });
   const page = await context.newPage();
   const problems = [];
   page.on("pageerror", (e) => problems.push(String(e)));
@@ -67,6 +157,90 @@ await check("the page boots into the main menu with a drawing buffer in device p
   assert.deepEqual(size, [780, 1688]);
 });
 
+await check("the first lessons by touch; the native runner gives the page's trace for its input and draws its board", async (page) => {
+  await page.goto(url + "?record");
+  await ready(page);
+  const play = await buttonCenter(page, "Start Button");
+  await page.touchscreen.tap(play.x, play.y);
+  await until(page, "the level to start", (s) => s.state === "Gameplay" && s.level.started === true);
+  await until(page, "the first lesson", (s) => s.tutorial.caption === "BUY EGG" && s.tutorial.fingerShown);
+  let at = await areaCenter(page, 0);
+  await page.touchscreen.tap(at.x, at.y);
+  await until(page, "the second lesson", (s) => s.areas[0].piece?.level === 1 && s.tutorial.caption === "BUY ANOTHER EGG");
+  at = await areaCenter(page, 1);
+  await page.touchscreen.tap(at.x, at.y);
+  await until(page, "the merge lesson", (s) => s.areas[1].piece?.level === 1 && s.tutorial.caption === "MERGE EGGS");
+  await touchDrag(page, await areaCenter(page, 0), await areaCenter(page, 1));
+  const merged = await until(page, "the merge", (s) => s.areas[1].piece?.level === 2 && s.areas[0].piece === null);
+  assert.equal(merged.tutorial.caption, "DRAG THE EGG");
+  await touchDrag(page, await areaCenter(page, 1), await roadCenter(page, 0));
+  const sent = await until(page, "a unit on road 0", (s) => s.units.some((u) => u.side === "player" && u.road === 0 && u.hatched));
+  assert.equal(sent.areas[1].piece, null);
+  assert.equal(sent.tutorial.captionShown, false, "the lessons are over");
+  await page.waitForTimeout(500);  // a few frames of march and enemies
+  await page.evaluate(() => { Module._mm_record_dump(); Module._mm_record_hold(1); });
+  const script = await page.evaluate(() => Module.UTF8ToString(Module._mm_record_script()));
+  const trace = await page.evaluate(() => Module.UTF8ToString(Module._mm_record_trace()));
+  assert.ok(/^press /m.test(script) && /^click "Start Button"$/m.test(script), script.slice(0, 300));
+  await page.waitForTimeout(200);  // the held world drawn once more
+  const picture = await page.locator("canvas").screenshot();
+
+  const screen = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._mm_screen())).world);
+  const dir = mkdtempSync(join(tmpdir(), "mm-page-"));
+  try {
+    writeFileSync(join(dir, "page.mm"), script);
+    const size = `${screen[0]}x${screen[1]}`;
+    runNative("mergemarch-headless", ["--memory", "--screen", size, "--script", join(dir, "page.mm"), "--trace", join(dir, "native.trace")]);
+    const native = readFileSync(join(dir, "native.trace"), "utf8");
+    if (native !== trace) {
+      writeFileSync(join(dir, "page.trace"), trace);
+      const a = native.split("\n"), b = trace.split("\n");
+      const line = a.findIndex((l, i) => l !== b[i]);
+      assert.fail(`the traces differ from line ${line + 1} (kept in ${dir}):\n native ${a[line]?.slice(0, 300)}\n page   ${b[line]?.slice(0, 300)}`);
+    }
+    runNative("mergemarch", ["--memory", "--screen", size, "--script", join(dir, "page.mm"), "--screenshot", join(dir, "native.png")]);
+    const d = await pictureDifference(picture, readFileSync(join(dir, "native.png")));
+    assert.ok(!d.sizes, `the pictures' sizes differ: ${JSON.stringify(d.sizes)}`);
+    assert.ok(d.outside < 0.001 && d.mean < 1, `the page's board is not the native one: ${JSON.stringify(d)}`);
+    console.log(`     ${script.split("\n").length - 1} script lines, ${trace.split("\n").length - 1} trace lines alike; pictures: ${(100 * d.differ).toFixed(2)} % of pixels differ, ${(100 * d.far).toFixed(2)} % by more than 8 levels, ${(100 * d.outside).toFixed(3)} % out of place`);
+    rmSync(dir, { recursive: true });
+  } catch (e) {
+    writeFileSync(join(dir, "page.png"), picture);
+    throw e;
+  }
+}, { viewport: { width: 540, height: 1170 }, deviceScaleFactor: 2 });
+
+await check("the bar fills as the files arrive over a slow network", async (page) => {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Network.enable");
+  // About 2 s for what a first visit downloads.
+  await cdp.send("Network.emulateNetworkConditions", { offline: false, latency: 40, downloadThroughput: 150000, uploadThroughput: 100000 });
+  await page.goto(url, { waitUntil: "commit" });
+  const widths = [];
+  for (let i = 0; i < 400; i++) {
+    const w = await page.evaluate(() => document.getElementById("cover")?.style.display === "none" ? null : parseFloat(document.getElementById("fill")?.style.width || "0")).catch(() => 0);
+    if (w === null) break;
+    widths.push(w);
+    await page.waitForTimeout(25);
+  }
+  await ready(page);
+  const between = widths.filter((w) => w > 5 && w < 95);
+  assert.ok(between.length >= 10, `the bar jumped: ${widths.map((w) => Math.round(w)).join(" ")}`);
+  assert.ok(widths.every((w, i) => i === 0 || w >= widths[i - 1]), `the bar went back: ${widths.map((w) => Math.round(w)).join(" ")}`);
+});
+
+await check("the phone's safe area reaches the game in its pixels", async (page) => {
+  const cdp = await page.context().newCDPSession(page);
+  // The insets of a phone with a notch and a home bar, in CSS pixels.
+  await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
+  await page.goto(url);
+  await ready(page);
+  const s = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._mm_screen())));
+  const sy = s.world[1] / s.css[1];
+  const expected = [0, 34 * sy, s.world[0], s.world[1] - (47 + 34) * sy];
+  s.safe.forEach((v, i) => assert.ok(Math.abs(v - expected[i]) < 0.01, `safe area ${JSON.stringify(s.safe)}, not ${JSON.stringify(expected)}`));
+});
+
 await check("a tap on PLAY starts the level; money and lessons survive a reload", async (page) => {
   await page.goto(url);
   await ready(page);
@@ -85,6 +259,27 @@ await check("a tap on PLAY starts the level; money and lessons survive a reload"
   assert.deepEqual(again.prefs, bought.prefs);
   const items = await page.evaluate(() => Object.keys(localStorage).sort());
   assert.ok(items.includes("mergemarch.pref.money"), items.join(", "));
+});
+
+await check("the page is installable and a second visit starts with the network gone", async (page) => {
+  await page.goto(url);
+  await ready(page);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+  const cdp = await page.context().newCDPSession(page);
+  const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+  // A test's browser context is a private window, where nothing installs; nothing else may be wrong.
+  const errors = installabilityErrors.map((e) => e.errorId).filter((id) => id !== "in-incognito");
+  assert.deepEqual(errors, [], "the browser would not install the page");
+  await page.context().setOffline(true);
+  const served = [];
+  page.on("response", (r) => served.push([new URL(r.url()).pathname.split("/").pop(), r.fromServiceWorker()]));
+  await page.reload();
+  const s = await ready(page);
+  assert.equal(s.scene, "SampleScene");
+  for (const file of ["", "game.js", "game.wasm", "game.data"]) {
+    const got = served.find(([name]) => name === file);
+    assert.ok(got && got[1], `${file || "the page"} did not come from the offline copy: ${JSON.stringify(served)}`);
+  }
 });
 
 await check("a second finger is ignored while the first is down", async (page) => {

@@ -28,6 +28,7 @@ class PointerRouter {
   void Report(engine::World& world);
   // The button held by the pointer now, if it is still there; for its pressed look.
   const engine::Button* heldButton() const;
+  engine::Vec2 position() const { return position_; }
   bool held() const { return down_; }
   bool capturedByCanvas() const { return captured_; }
 

@@ -35,7 +35,7 @@ target_link_libraries(mergemarch-web PRIVATE mm_render mm_headless mm_web_prefs 
 set_target_properties(mergemarch-web PROPERTIES OUTPUT_NAME game SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${MM_PAGE_DIR})
 target_link_options(mergemarch-web PRIVATE
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sALLOW_MEMORY_GROWTH=1
-  -sEXPORTED_FUNCTIONS=_main,_mm_snapshot,_mm_screen,_mm_button_center,_mm_area_center
+  -sEXPORTED_FUNCTIONS=_main,_mm_snapshot,_mm_screen,_mm_button_center,_mm_area_center,_mm_road_center,_mm_record_dump,_mm_record_script,_mm_record_trace,_mm_record_hold,_mm_frame_cost
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,ccall
   "--preload-file=${MM_ASSETS_DIR}@/assets" "--exclude-file=*.wav" "--preload-file=${MM_WEB_FONT}@/font.ttf")
 add_dependencies(mergemarch-web mm_web_font)
@@ -43,5 +43,14 @@ set_property(TARGET mergemarch-web APPEND PROPERTY LINK_DEPENDS ${MM_WEB_FONT})
 # game.data is made by the link: a changed content file (a clip's recipe, say) makes it again.
 file(GLOB_RECURSE MM_WEB_CONTENT CONFIGURE_DEPENDS ${MM_ASSETS_DIR}/*.json)
 set_property(TARGET mergemarch-web APPEND PROPERTY LINK_DEPENDS ${MM_WEB_CONTENT})
-add_custom_command(TARGET mergemarch-web POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${MM_WEB_DIR}/index.html ${MM_PAGE_DIR}/index.html)
+# The page around the game: our own index.html, the manifest and icon that make it installable,
+# the service worker that lets it start offline, and brotli copies of all of them. A change to
+# these alone relinks nothing.
+find_program(MM_BROTLI brotli REQUIRED)
+set(MM_PAGE_FILES ${MM_WEB_DIR}/manifest.webmanifest ${MM_WEB_DIR}/icon.svg)
+add_custom_command(OUTPUT ${MM_PAGE_DIR}/sw.js
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${MM_PAGE_FILES} ${MM_PAGE_DIR}/
+  COMMAND ${CMAKE_COMMAND} -DPAGE=${MM_PAGE_DIR} -DSOURCE=${MM_WEB_DIR} -DBROTLI=${MM_BROTLI}
+          -P ${MM_WEB_DIR}/FinishPage.cmake
+  DEPENDS mergemarch-web ${MM_WEB_DIR}/index.html ${MM_PAGE_FILES} ${MM_WEB_DIR}/sw.js.in ${MM_WEB_DIR}/FinishPage.cmake VERBATIM)
+add_custom_target(mergemarch-page ALL DEPENDS ${MM_PAGE_DIR}/sw.js)

@@ -1,14 +1,20 @@
 // The game in a browser page: WebGL 1 through the GLES2 renderer, the mouse or the first finger
 // as the one pointer (routed as in the desktop window), settings in localStorage, sound through
 // Web Audio, and the pause state (and silence) when the tab is hidden.
+//
+// With `?record` in the address the page plays as the runner does, so that its play can be
+// replayed natively: frames of exactly 1/60 s, settings in memory, the runner's trace kept in the
+// page, and what each frame told the world written down as a runner script.
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "app/desktop/PointerRouter.h"
@@ -21,6 +27,8 @@
 #include "framework/core/states/StateBrain.h"
 #include "framework/core/ui/UITemplate.h"
 #include "game/board/BuyState.h"
+#include "game/match/FightList.h"
+#include "game/records/Roads.h"
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
@@ -33,6 +41,42 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 
+// The page's play written as a runner script: a click of a canvas button as `click NAME` before
+// the frame it fell in, each frame that told the world something new as `press` or `release` at
+// that point (either runs one frame, as the page's did), and unchanged frames counted together.
+struct Recording {
+  std::ostringstream trace;
+  std::string script = "boot\n";
+  engine::Vec2 at{};
+  bool down = false;
+  long long idle = 0;
+  bool hold = false;    // the test looks at a picture: no frame runs
+  bool redraw = false;  // draw the held world once more, after its frame ended
+
+  void FlushIdle() {
+    if (idle > 0) script += "frames " + std::to_string(idle) + "\n";
+    idle = 0;
+  }
+  void Click(const std::string& name) {
+    FlushIdle();
+    script += "click \"" + name + "\"\n";
+  }
+  void Frame(engine::Vec2 to, bool isDown) {
+    if (to.x == at.x && to.y == at.y && isDown == down) {
+      ++idle;
+      return;
+    }
+    FlushIdle();
+    // Nine significant digits give back the same float when the runner reads them.
+    char line[96];
+    std::snprintf(line, sizeof line, "%s %.9g %.9g\n", isDown ? "press" : "release",
+                  static_cast<double>(to.x), static_cast<double>(to.y));
+    script += line;
+    at = to;
+    down = isDown;
+  }
+};
+
 struct Page {
   std::unique_ptr<headless::Runner> runner;
   engine::World* world = nullptr;
@@ -41,12 +85,17 @@ struct Page {
   desktop::ScreenFit fit;
   int drawableWidth = 1, drawableHeight = 1;
   double cssWidth = 1, cssHeight = 1;
+  engine::ScreenRect safe{};
   int touchId = -1;  // the finger that is the pointer; -1: none
   double lastTime = -1;
   bool hidden = false;
   bool firstFrameDrawn = false;
   engine::StderrLogSink log;
   std::unique_ptr<web::WebAudio> audio;
+  std::unique_ptr<Recording> recording;
+  // What the game's frames cost the page (update and draw, milliseconds), for scripts/web-measure.
+  double frameMs = 0;
+  long long frameCount = 0;
 };
 
 Page* page = nullptr;
@@ -61,7 +110,35 @@ EM_JS(void, mm_first_frame_drawn, (), {
 EM_JS(void, mm_page_ready, (), {
   if (typeof Module.onGameReady === "function") Module.onGameReady();
 });
+// The phone's safe area as the page's CSS sees it (env(safe-area-inset-*) on a hidden element):
+// top, right, bottom, left in CSS pixels.
+EM_JS(void, mm_safe_insets, (double* out), {
+  const probe = document.getElementById("safe");
+  const style = probe ? getComputedStyle(probe) : null;
+  const sides = ["paddingTop", "paddingRight", "paddingBottom", "paddingLeft"];
+  for (let i = 0; i < 4; i++) HEAPF64[(out >> 3) + i] = style ? parseFloat(style[sides[i]]) || 0 : 0;
+});
+// When each step of the start was reached (performance.now()), for scripts/web-measure.
+EM_JS(void, mm_mark, (const char* step), {
+  (window.mmMarks = window.mmMarks || {})[UTF8ToString(step)] = performance.now();
+});
+EM_JS(int, mm_page_records, (), {
+  return new URLSearchParams(location.search).has("record") ? 1 : 0;
+});
 // clang-format on
+
+// The part of the world's screen clear of notches and rounded corners, from the page's insets
+// (CSS pixels from the top left) to world pixels from the bottom left.
+engine::ScreenRect SafeArea() {
+  double insets[4] = {0, 0, 0, 0};  // top, right, bottom, left
+  mm_safe_insets(insets);
+  const double sx = page->fit.width / std::max(page->cssWidth, 1.0);
+  const double sy = page->fit.height / std::max(page->cssHeight, 1.0);
+  const double left = insets[3] * sx, right = insets[1] * sx, top = insets[0] * sy, bottom = insets[2] * sy;
+  const double w = std::max(0.0, page->fit.width - left - right),
+               h = std::max(0.0, page->fit.height - top - bottom);
+  return {static_cast<float>(left), static_cast<float>(bottom), static_cast<float>(w), static_cast<float>(h)};
+}
 
 // The canvas fills the window; its drawing buffer has the device's pixels.
 void Refit() {
@@ -69,10 +146,15 @@ void Refit() {
   const double ratio = emscripten_get_device_pixel_ratio();
   page->drawableWidth = std::max(1, static_cast<int>(std::lround(page->cssWidth * ratio)));
   page->drawableHeight = std::max(1, static_cast<int>(std::lround(page->cssHeight * ratio)));
-  emscripten_set_canvas_element_size(kCanvas, page->drawableWidth, page->drawableHeight);
+  // Setting a canvas's size reallocates its drawing buffer even when the size is the same; the
+  // page made it the right size before the context.
+  int width = 0, height = 0;
+  emscripten_get_canvas_element_size(kCanvas, &width, &height);
+  if (width != page->drawableWidth || height != page->drawableHeight)
+    emscripten_set_canvas_element_size(kCanvas, page->drawableWidth, page->drawableHeight);
   page->fit = desktop::FitScreen(page->drawableWidth, page->drawableHeight);
-  const float w = static_cast<float>(page->fit.width), h = static_cast<float>(page->fit.height);
-  if (page->world) page->world->SetScreen({page->fit.width, page->fit.height, {0, 0, w, h}});
+  page->safe = SafeArea();
+  if (page->world) page->world->SetScreen({page->fit.width, page->fit.height, page->safe});
 }
 
 // Page coordinates are CSS pixels from the canvas's top left; the world's from the bottom left.
@@ -82,11 +164,19 @@ engine::Vec2 ToScreen(double x, double y) {
   return {static_cast<float>(x * sx), static_cast<float>(page->fit.height - y * sy)};
 }
 
+// A press, with the canvas button it clicks written down when the page records.
+void Press(engine::Vec2 at) {
+  if (page->recording)
+    if (const engine::Button* button = desktop::PointerRouter::ButtonAt(*page->world, at))
+      page->recording->Click(button->gameObject().name);
+  page->pointer.Press(*page->world, at);
+}
+
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
   if (!page->world) return EM_TRUE;
   const engine::Vec2 at = ToScreen(e->targetX, e->targetY);
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 0)
-    page->pointer.Press(*page->world, at);
+    Press(at);
   else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE)
     page->pointer.Move(at);
   else if (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button == 0)
@@ -103,7 +193,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
     const engine::Vec2 at = ToScreen(t.targetX, t.targetY);
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART && page->touchId < 0) {
       page->touchId = t.identifier;
-      page->pointer.Press(*page->world, at);
+      Press(at);
     } else if (t.identifier == page->touchId) {
       if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
         page->pointer.Move(at);
@@ -149,10 +239,24 @@ EM_BOOL Frame(double timeMs, void*) {
   page->lastTime = timeMs;
   if (dt <= 0 || dt > 0.1) dt = 1.0 / 60.0;
   if (page->audio) page->audio->Pump();
+  if (Recording* r = page->recording.get()) {
+    if (r->hold) {
+      if (r->redraw) page->renderer.Draw(*page->world, page->drawableWidth, page->drawableHeight);
+      r->redraw = false;
+      return EM_TRUE;
+    }
+    dt = 1.0 / 60.0;
+  }
+  const double started = emscripten_get_now();
   page->pointer.Report(*page->world);
+  if (page->recording)
+    page->recording->Frame(page->pointer.position(),
+                           page->pointer.held() && !page->pointer.capturedByCanvas());
   page->world->RunFrame(dt);
   page->renderer.Draw(*page->world, page->drawableWidth, page->drawableHeight, {page->pointer.heldButton()});
   page->world->EndFrame();
+  page->frameMs += emscripten_get_now() - started;
+  ++page->frameCount;
   if (!page->firstFrameDrawn) {
     page->firstFrameDrawn = true;
     mm_first_frame_drawn();
@@ -173,11 +277,50 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mm_snapshot() {
   return text.c_str();
 }
 
+// For the page's tests, when it records: a snapshot line in the trace (and `dump` in the script),
+// the script so far, and the trace so far.
+extern "C" EMSCRIPTEN_KEEPALIVE void mm_record_dump() {
+  if (!page || !page->recording || !page->runner) return;
+  page->recording->FlushIdle();
+  page->recording->script += "dump\n";
+  std::ostringstream diagnostics;
+  page->runner->RunScript("dump\n", diagnostics);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE const char* mm_record_script() {
+  if (!page || !page->recording) return "";
+  page->recording->FlushIdle();
+  return page->recording->script.c_str();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE const char* mm_record_trace() {
+  static std::string text;
+  text = page && page->recording ? page->recording->trace.str() : "";
+  return text.c_str();
+}
+// For the page's tests, when it records: 1 stops the frames (the world is drawn once more, as the
+// native screenshot draws it after the script's last frame); 0 lets them run again.
+extern "C" EMSCRIPTEN_KEEPALIVE void mm_record_hold(int hold) {
+  if (!page || !page->recording) return;
+  page->recording->hold = hold != 0;
+  page->recording->redraw = hold != 0;
+}
+
+// For scripts/web-measure: the mean cost of the game's frames since the last call, in milliseconds
+// (update and draw as the page's code sees them; the browser's compositing comes after).
+extern "C" EMSCRIPTEN_KEEPALIVE double mm_frame_cost() {
+  if (!page || page->frameCount == 0) return 0;
+  const double mean = page->frameMs / static_cast<double>(page->frameCount);
+  page->frameMs = 0;
+  page->frameCount = 0;
+  return mean;
+}
+
 // For the page's tests: the world's screen and the canvas's CSS size, to turn one into the other.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* mm_screen() {
   static std::string text;
+  const engine::ScreenRect& s = page->safe;
   text = nlohmann::json{{"world", {page->fit.width, page->fit.height}},
-                        {"css", {page->cssWidth, page->cssHeight}}}
+                        {"css", {page->cssWidth, page->cssHeight}},
+                        {"safe", {s.x, s.y, s.width, s.height}}}
              .dump();
   return text.c_str();
 }
@@ -213,7 +356,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mm_area_center(int index) {
   return text.c_str();
 }
 
+// For the page's tests: the screen point of road `index`'s slot, where the runner's "drag ... road"
+// drops a piece.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* mm_road_center(int index) {
+  static std::string text;
+  text = "null";
+  FightList* fights = page && page->world ? FightList::Instance() : nullptr;
+  engine::Camera* camera = fights ? engine::Camera::main() : nullptr;
+  Roads* road = camera && index >= 0 ? fights->Road(index) : nullptr;
+  if (engine::GameObject* slot = road ? road->road.Get() : nullptr) {
+    const engine::Vec3 p = camera->WorldToScreenPoint(slot->transform.position());
+    text = nlohmann::json{p.x, p.y}.dump();
+  }
+  return text.c_str();
+}
+
 int main() {
+  mm_mark("main");
   page = new Page();  // lives as long as the page
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
@@ -221,13 +380,18 @@ int main() {
   attributes.minorVersion = 0;
   attributes.alpha = EM_FALSE;
   attributes.antialias = EM_TRUE;
+  // The renderer uses WebGL 1 alone; asking the browser for every extension takes a while.
+  attributes.enableExtensionsByDefault = EM_FALSE;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
+  mm_mark("created");
   if (context <= 0) {
     mm_page_failed("This browser cannot show the game: WebGL is turned off or not supported here.");
     return 1;
   }
   emscripten_webgl_make_context_current(context);
+  mm_mark("current");
   Refit();
+  mm_mark("context");
 
   // Before the game boots, so that the menu's music reaches it; it sounds from the first touch on.
   page->audio = std::make_unique<web::WebAudio>("/assets");
@@ -235,11 +399,17 @@ int main() {
 
   try {
     page->renderer.Init(render::Renderer::DefaultFontPath());
+    mm_mark("renderer");
     headless::RunOptions options;
     options.assetsDir = "/assets";
     options.screenWidth = page->fit.width;
     options.screenHeight = page->fit.height;
-    options.log = &page->log;
+    if (mm_page_records()) {
+      page->recording = std::make_unique<Recording>();
+      options.memory = true;  // the trace's log lines stay in the trace, as natively
+    } else {
+      options.log = &page->log;
+    }
     options.openStore =
         [](std::function<void(std::string_view)> warn) -> std::unique_ptr<engine::PrefsStore> {
       auto storage = web::OpenLocalStorage();
@@ -249,7 +419,8 @@ int main() {
       }
       return std::make_unique<web::BrowserPrefs>(std::move(storage), warn);
     };
-    page->runner = std::make_unique<headless::Runner>(options, std::cerr);
+    page->runner =
+        std::make_unique<headless::Runner>(options, page->recording ? page->recording->trace : std::cerr);
     const int status = page->runner->RunScript("boot\n", std::cerr);
     page->world = page->runner->world();
     if (status != headless::kOk || !page->world) {
