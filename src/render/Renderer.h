@@ -62,6 +62,9 @@ class Renderer {
   // renderer once drew. Kept as the reference the batched picture is checked against, and for the
   // bench's before and after; the front ends leave it on.
   void SetBatching(bool on) { batching_ = on; }
+  // Draws the next frame as a first one: every model at rest, as a still picture of the scene
+  // (a screenshot) shows it, whatever this renderer saw of its motions before.
+  void ForgetMotion() { motion_ = Motion(); }
   bool batching() const { return batching_; }
 
   // The font a build finds through CMake, or the Debian path.

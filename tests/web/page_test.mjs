@@ -201,7 +201,9 @@ await check("the first lessons by touch; the native runner gives the page's trac
     runNative("mergemarch", ["--memory", "--screen", size, "--script", join(dir, "page.mm"), "--screenshot", join(dir, "native.png")]);
     const d = await pictureDifference(picture, readFileSync(join(dir, "native.png")));
     assert.ok(!d.sizes, `the pictures' sizes differ: ${JSON.stringify(d.sizes)}`);
-    assert.ok(d.outside < 0.001 && d.mean < 1, `the page's board is not the native one: ${JSON.stringify(d)}`);
+    // 0.2 %: the page smooths every edge and the board has many (scenery, creatures, labels); the
+    // same play drawn 60 frames later is several times further out.
+    assert.ok(d.outside < 0.002 && d.mean < 1, `the page's board is not the native one: ${JSON.stringify(d)}`);
     console.log(`     ${script.split("\n").length - 1} script lines, ${trace.split("\n").length - 1} trace lines alike; pictures: ${(100 * d.differ).toFixed(2)} % of pixels differ, ${(100 * d.far).toFixed(2)} % by more than 8 levels, ${(100 * d.outside).toFixed(3)} % out of place`);
     rmSync(dir, { recursive: true });
   } catch (e) {

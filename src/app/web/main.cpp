@@ -302,6 +302,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void mm_record_hold(int hold) {
   if (!page || !page->recording) return;
   page->recording->hold = hold != 0;
   page->recording->redraw = hold != 0;
+  // The held picture is compared with the native program's still of the same state.
+  if (hold) page->renderer.ForgetMotion();
 }
 
 // For scripts/web-measure: the mean cost of the game's frames since the last call, in milliseconds
@@ -394,8 +396,11 @@ int main() {
   mm_mark("context");
 
   // Before the game boots, so that the menu's music reaches it; it sounds from the first touch on.
-  page->audio = std::make_unique<web::WebAudio>("/assets");
-  engine::AudioSource::SetPlayer(page->audio.get());
+  // A recording plays silent, as the runner does: a source's "playing" then reads the same in both.
+  if (!mm_page_records()) {
+    page->audio = std::make_unique<web::WebAudio>("/assets");
+    engine::AudioSource::SetPlayer(page->audio.get());
+  }
 
   try {
     page->renderer.Init(render::Renderer::DefaultFontPath());
