@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/core/states/StateBrain.h"
+#include "platform/Prefs.h"
+#include "platform/World.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -367,5 +369,28 @@ TEST(Runner, AMissingManagerIsNamed) {
     auto errors = OfKind(r, "error");
     ASSERT_FALSE(errors.empty()) << r.trace;
     EXPECT_NE(errors.front()["message"].get<std::string>().find(c.missing), std::string::npos) << r.trace;
+  }
+}
+
+// A second script on a runner whose game is booted (the auto-player's set-up, a front end's
+// replay) writes into the store that game reads, not into one of its own that the world never sees
+// or that is freed under it.
+TEST(Runner, ASecondScriptWritesTheStoreTheBootedGameReads) {
+  for (bool onDisk : {false, true}) {
+    SCOPED_TRACE(onDisk ? "on disk" : "in memory");
+    Vandrel::Core::States::ResetSharedStates();
+    TempDir dir;
+    headless::RunOptions options;
+    options.assetsDir = MM_ASSETS_DIR;
+    options.memory = !onDisk;
+    options.dataDir = dir.path().string();
+    std::ostringstream trace, diagnostics;
+    headless::Runner runner(options, trace);
+    ASSERT_EQ(runner.RunScript("pref money 40\nboot SampleScene\nframes 2\n", diagnostics), headless::kOk);
+    ASSERT_EQ(runner.RunScript("pref money 123\nexpect prefs.money == 123\n", diagnostics), headless::kOk)
+        << trace.str() << diagnostics.str();
+    runner.RunFrames(2);
+    ASSERT_NE(runner.world(), nullptr);
+    EXPECT_EQ(runner.world()->prefs().GetInt("money"), 123);
   }
 }
