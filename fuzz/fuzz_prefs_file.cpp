@@ -18,9 +18,12 @@
 namespace fs = std::filesystem;
 
 namespace {
+// In memory where the system has a folder for it: every open and write syncs, and the disk would
+// set the pace.
 const fs::path& Folder() {
   static const fs::path dir =
-      fs::temp_directory_path() / ("mergemarch-fuzz-prefs-" + std::to_string(::getpid()));
+      (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
+      ("mergemarch-fuzz-prefs-" + std::to_string(::getpid()));
   return dir;
 }
 }  // namespace
@@ -49,5 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine::SqlitePrefs again(path, options);
   before["money"] = 7;
   if (again.All() != before) std::abort();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::atexit([] {
+    std::error_code ec;
+    fs::remove_all(Folder(), ec);
+  });
   return 0;
 }
