@@ -1,7 +1,7 @@
 // The stored settings' file on any bytes: a damaged file, odd rows (text, reals, NULL, values
 // beyond 32 bits, keys that are not text), a table of other columns. Opening it either reads the
-// settings, setting aside what is not one, or moves the file aside and starts empty; a write and
-// a reopen then work on what is left.
+// settings, setting aside what is not one, or moves the file aside and starts empty; a write that
+// the store reports saved is there on a reopen, with everything the first open kept.
 
 #include <unistd.h>
 #include <cstdint>
@@ -41,17 +41,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.openWaitMs = 0;
   options.writeWaitMs = 0;
   std::map<std::string, std::int32_t> before;
+  bool saved = false;
   try {
     engine::SqlitePrefs prefs(path, options);
     before = prefs.All();
     prefs.SetInt("money", 7);
+    saved = prefs.saving();
   } catch (const std::runtime_error&) {
     return 0;  // a file that cannot be read at all is an error the runner reports
   }
-  // What the first open kept, and the write, are there on the next.
+  // What the first open kept, and the write, are there on the next. A file that refused the write
+  // (one SQLite reads but will not change) said so through saving(): the game told the player.
   engine::SqlitePrefs again(path, options);
   before["money"] = 7;
-  if (again.All() != before) std::abort();
+  if (saved && again.All() != before) std::abort();
   return 0;
 }
 
