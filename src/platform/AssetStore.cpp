@@ -168,6 +168,9 @@ struct AssetStore::Impl {
     } catch (const json::parse_error& e) {
       throw ContentError(file, "",
                          "malformed JSON: " + JsonMessage(e) + " (byte " + std::to_string(e.byte) + ")");
+    } catch (const json::exception& e) {
+      // A number too large for a double (6e350) is out of range, not a syntax error.
+      throw ContentError(file, "", "malformed JSON: " + JsonMessage(e));
     }
     if (auto it = overrides.find(file); it != overrides.end()) {
       for (const Override& o : it->second) {

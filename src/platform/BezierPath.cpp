@@ -28,6 +28,32 @@ void BezierPath::EnsureBuilt() const {
   if (!built_ || spacing != builtSpacing_ || points != builtPoints_) Rebuild();
 }
 
+std::vector<Vec3> BezierPath::Dense(const std::vector<Vec3>& points) {
+  std::vector<Vec3> dense{points[0]};
+  for (std::size_t s = 0; s + 3 < points.size(); s += 3) {
+    constexpr int kSteps = 64;
+    for (int i = 1; i <= kSteps; ++i)
+      dense.push_back(
+          Cubic(points[s], points[s + 1], points[s + 2], points[s + 3], static_cast<float>(i) / kSteps));
+  }
+  return dense;
+}
+
+// A path far longer than any road (a control point at 2^31, say) would be sampled into billions
+// of vertices: it is refused before anything is allocated.
+std::string BezierPath::TooLong(const std::vector<Vec3>& dense, float step) {
+  double length = 0;
+  for (std::size_t i = 1; i < dense.size(); ++i) length += Vec3::Distance(dense[i - 1], dense[i]);
+  if (std::isfinite(length) && length / step <= kMaxSamples) return {};
+  return "the path is " + std::to_string(length) + " long, more than " + std::to_string(kMaxSamples) +
+         " samples of " + std::to_string(step);
+}
+
+void BezierPath::CheckContent() const {
+  if (points.empty()) return;
+  if (std::string why = TooLong(Dense(points), Step()); !why.empty()) throw ContentError("", "/points", why);
+}
+
 // Fine sampling of each segment, then even spacing along the sampled polyline, so distances along
 // the path are true lengths whatever the control points do.
 void BezierPath::Rebuild() const {
@@ -37,22 +63,10 @@ void BezierPath::Rebuild() const {
   builtPoints_ = points;
   builtSpacing_ = spacing;
   if (points.empty()) return;
-  std::vector<Vec3> dense{points[0]};
-  for (std::size_t s = 0; s + 3 < points.size(); s += 3) {
-    constexpr int kSteps = 64;
-    for (int i = 1; i <= kSteps; ++i)
-      dense.push_back(
-          Cubic(points[s], points[s + 1], points[s + 2], points[s + 3], static_cast<float>(i) / kSteps));
-  }
-  const float step = spacing > 1e-4f ? spacing : 0.1f;
-  // A path far longer than any road (a control point at 2^31, say) would be sampled into billions
-  // of vertices: it is refused before anything is allocated.
-  double length = 0;
-  for (std::size_t i = 1; i < dense.size(); ++i) length += Vec3::Distance(dense[i - 1], dense[i]);
-  if (!std::isfinite(length) || length / step > kMaxSamples)
-    throw std::runtime_error("the path of \"" + gameObject().name + "\" is " + std::to_string(length) +
-                             " long, more than " + std::to_string(kMaxSamples) + " samples of " +
-                             std::to_string(step));
+  const std::vector<Vec3> dense = Dense(points);
+  const float step = Step();
+  if (std::string why = TooLong(dense, step); !why.empty())
+    throw std::runtime_error("\"" + gameObject().name + "\": " + why);
   vertices_.push_back(dense[0]);
   cumulative_.push_back(0);
   // The running total in double: a road's few hundred steps would otherwise drift by a float's

@@ -9,6 +9,7 @@
 
 #include "platform/ClickEvent.h"
 #include "platform/Component.h"
+#include "platform/ContentChecked.h"
 #include "platform/Fields.h"
 #include "platform/Math.h"
 
@@ -22,7 +23,7 @@ struct EnumNames<EndOfPathInstruction> {
   static constexpr std::span<const EnumMember> members{list};
 };
 
-class BezierPath final : public Component {
+class BezierPath final : public Component, public ContentChecked {
  public:
   // Anchor, control, control, anchor, control, control, anchor, ...: 3n + 1 points for n segments,
   // in the object's local space.
@@ -44,6 +45,8 @@ class BezierPath final : public Component {
   void SetPoints(std::vector<Vec3> newPoints);
 
   void Awake() override { Rebuild(); }
+  // A path too long to sample (a control point at 2^31, say) is a content error at its "points".
+  void CheckContent() const override;
   void Fields(FieldVisitor& f) override {
     f("points", points);
     f("spacing", spacing);
@@ -51,6 +54,11 @@ class BezierPath final : public Component {
 
  private:
   void Rebuild() const;
+  // Why the points cannot be sampled at `step`, or empty when they can; `dense` is their fine
+  // sampling.
+  static std::string TooLong(const std::vector<Vec3>& dense, float step);
+  static std::vector<Vec3> Dense(const std::vector<Vec3>& points);
+  float Step() const { return spacing > 1e-4f ? spacing : 0.1f; }
   void EnsureBuilt() const;
   float MapDistance(float distance, EndOfPathInstruction mode) const;
   // The sample index below `d` and the fraction towards the next one.

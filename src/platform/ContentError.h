@@ -12,10 +12,13 @@ class ContentError : public std::runtime_error {
   ContentError(std::string file, std::string pointer, const std::string& what)
       : std::runtime_error(Compose(file, pointer, what)),
         file_(std::move(file)),
-        pointer_(std::move(pointer)) {}
+        pointer_(std::move(pointer)),
+        detail_(what) {}
 
   const std::string& file() const { return file_; }
   const std::string& pointer() const { return pointer_; }
+  // What was wrong, without the file and the pointer.
+  const std::string& detail() const { return detail_; }
 
  private:
   static std::string Compose(const std::string& file, const std::string& pointer, const std::string& what) {
@@ -26,6 +29,7 @@ class ContentError : public std::runtime_error {
   }
   std::string file_;
   std::string pointer_;
+  std::string detail_;
 };
 
 }  // namespace engine

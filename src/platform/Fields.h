@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -50,6 +51,10 @@ class FieldVisitor {
   virtual void Float(const char* name, float& v) = 0;
   virtual void Bool(const char* name, bool& v) = 0;
   virtual void String(const char* name, std::string& v) = 0;
+  // A text that content may give as null (none). A visitor with no null of its own visits the text.
+  virtual void NullableString(const char* name, std::optional<std::string>& v) {
+    if (v) String(name, *v);
+  }
   virtual void Vector2(const char* name, Vec2& v) = 0;
   virtual void Vector3(const char* name, Vec3& v) = 0;
   virtual void Rotation(const char* name, Quat& v) = 0;  // Euler degrees in content
@@ -132,6 +137,8 @@ void Visit(FieldVisitor& v, const char* name, T& value) {
     v.Float(name, value);
   } else if constexpr (std::is_same_v<T, std::string>) {
     v.String(name, value);
+  } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+    v.NullableString(name, value);
   } else if constexpr (std::is_same_v<T, Vec2>) {
     v.Vector2(name, value);
   } else if constexpr (std::is_same_v<T, Vec3>) {

@@ -157,6 +157,18 @@ void JsonFieldReader::String(const char* name, std::string& v) {
   v = j->get<std::string>();
 }
 
+void JsonFieldReader::NullableString(const char* name, std::optional<std::string>& v) {
+  std::string at;
+  const json* j = Take(name, at);
+  if (!j) return;
+  if (j->is_null()) {
+    v.reset();
+    return;
+  }
+  if (!j->is_string()) Fail(at, "expected a string or null, got " + DescribeJson(*j));
+  v = j->get<std::string>();
+}
+
 void JsonFieldReader::Vector2(const char* name, Vec2& v) {
   std::string at;
   const json* j = Take(name, at);

@@ -46,6 +46,7 @@ class JsonFieldReader final : public FieldVisitor {
   void Float(const char* name, float& v) override;
   void Bool(const char* name, bool& v) override;
   void String(const char* name, std::string& v) override;
+  void NullableString(const char* name, std::optional<std::string>& v) override;
   void Vector2(const char* name, Vec2& v) override;
   void Vector3(const char* name, Vec3& v) override;
   void Rotation(const char* name, Quat& v) override;

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
+#include "platform/ContentChecked.h"
 #include "platform/ContentError.h"
 #include "platform/TypeRegistry.h"
 #include "platform/World.h"
@@ -106,6 +107,13 @@ void ObjectFileBuilder::Fill() {
   for (const Pending& p : pending_) {
     Component* c = p.component;
     reader.Read(*p.node, p.pointer, p.type, {"type", "enabled"}, [c](FieldVisitor& v) { c->Fields(v); });
+    if (const auto* checked = dynamic_cast<const ContentChecked*>(c)) {
+      try {
+        checked->CheckContent();
+      } catch (const ContentError& e) {
+        throw ContentError(file_, p.pointer + e.pointer(), e.detail());
+      }
+    }
   }
   pending_.clear();
 }

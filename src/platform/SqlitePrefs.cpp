@@ -147,6 +147,7 @@ struct Loaded {
   Connection conn;
   Cache values;
   std::vector<BadRow> bad;
+  std::string reindexed;  // what the full check found, when the key index had to be rebuilt
 };
 
 struct Waits {
@@ -217,6 +218,7 @@ class Opener {
     if (refusal.empty()) refusal = UseWriteAheadLog();
     if (!hasTable) hasTable = CreateTable(refusal);
     if (hasTable) {
+      if (refusal.empty()) out.reindexed = RebuildDamagedIndex();
       LoadValues(out);
       PrepareStatements(c);
     }
@@ -290,6 +292,27 @@ class Opener {
     if (rc != SQLITE_DONE) return DamageOr(rc);
     if (verdict != "ok") throw Damaged{"integrity check failed: " + FirstProblem(verdict)};
     return SQLITE_OK;
+  }
+
+  // The quick check reads every page but not whether the key index matches the rows; a file whose
+  // index lost rows has its keys looked up wrongly, and a write through it loses settings. The
+  // index is rebuilt from the rows (a scan reads them whatever the index says); a table that still
+  // fails, holding one key twice say, is damaged as a whole. Returns what the check found, or empty.
+  std::string RebuildDamagedIndex() {
+    auto verdict = [this] {
+      StmtPtr stmt = Prepare("PRAGMA integrity_check", "checking the index");
+      std::string first;
+      int rc;
+      for (bool head = true; (rc = sqlite3_step(stmt.get())) == SQLITE_ROW; head = false)
+        if (head) first = Text(stmt.get(), 0);
+      Check(rc, "checking the index");
+      return first;
+    };
+    const std::string found = verdict();
+    if (found == "ok") return {};
+    if (sqlite3_exec(db_, "REINDEX prefs", nullptr, nullptr, nullptr) != SQLITE_OK || verdict() != "ok")
+      throw Damaged{"integrity check failed: " + FirstProblem(found)};
+    return FirstProblem(found);
   }
 
   int DamageOr(int rc) const {
@@ -787,6 +810,9 @@ SqlitePrefs::SqlitePrefs(std::string path, Options options) : impl_(std::make_un
     Loaded loaded = s.Open({s.options.openWaitMs, s.options.writeWaitMs});
     s.conn = std::move(loaded.conn);
     s.values = std::move(loaded.values);
+    if (!loaded.reindexed.empty())
+      s.Warn("stored settings file " + s.path + " had a damaged key index (" + loaded.reindexed +
+             "); rebuilt it from the rows, every setting kept");
     if (!loaded.bad.empty()) s.SetAsideRows(loaded.bad);
     refusal = s.conn.writable ? std::string() : s.conn.refusal;
   }

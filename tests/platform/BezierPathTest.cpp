@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "platform/BezierPath.h"
+#include "platform/ContentError.h"
 #include "platform/EngineProbe.h"
+#include "platform/EngineTypes.h"
 #include "platform/EnumText.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
+#include "support/TempDir.h"
 
 using engine::BezierPath;
 using engine::EndOfPathInstruction;
@@ -296,4 +299,52 @@ TEST_F(BezierPathTest, APathWithoutASegmentStaysAtItsStart) {
   // Points past the last whole segment are not part of the path.
   BezierPath* partial = Path({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {9, 9, 9}});
   EXPECT_NEAR(partial->length(), 3, 1e-4f);
+}
+
+// A path too long to sample is refused when its content is read, naming the file and the pointer
+// of its points, before anything is sampled or allocated; a sane road of the same file loads.
+TEST_F(BezierPathTest, AnAbsurdPathInContentIsAnErrorAtItsPoints) {
+  engine::RegisterEngineTypes();
+  const support::TempDir& content = OwnContent();
+  struct Case {
+    const char* what;
+    const char* points;
+    const char* spacing;
+    bool refused;
+  } cases[] = {
+      {"a road", "[[0, 0, 0], [0, 0, 5], [0, 0, 10], [0, 0, 15]]", "0.05", false},
+      {"a control point at 2^31", "[[0, 0, 0], [2147483648, 0, 5], [0, 0, 10], [0, 0, 15]]", "0.05", true},
+      {"points near the float's end", "[[0, 0, 0], [3e38, 0, 0], [-3e38, 0, 0], [0, 0, 1]]", "0.1", true},
+      {"a long road finely spaced", "[[0, 0, 0], [0, 0, 30000], [0, 0, 60000], [0, 0, 90000]]", "0.01", true},
+      {"a spacing too fine falls back to 0.1", "[[0, 0, 0], [0, 0, 5], [0, 0, 10], [0, 0, 15]]", "1e-9",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    content.Write("Scenes/Road.json", std::string(R"({"type": "Scene", "objects": [{"name": "Map"},
+        {"name": "Road", "components": [{"type": "BezierPath", "spacing": )") +
+                                          c.spacing + R"(, "points": )" + c.points + "}]}]}");
+    Rebuild();
+    try {
+      world->LoadScene("Road");
+      EXPECT_FALSE(c.refused) << "loaded";
+      auto* path = world->FindObject("Road")->GetComponent<BezierPath>();
+      EXPECT_NEAR(path->length(), 15, 1e-3);
+    } catch (const engine::ContentError& e) {
+      EXPECT_TRUE(c.refused) << e.what();
+      EXPECT_EQ(
+          std::string(e.what()).rfind("Scenes/Road.json: /objects/1/components/0/points: the path is", 0), 0u)
+          << e.what();
+    }
+  }
+}
+
+// Points set at run time that could not be sampled throw before anything is allocated, and the
+// path keeps no half-built samples: it stays at its start.
+TEST_F(BezierPathTest, SetPointsRefusesAPathTooLongToSample) {
+  BezierPath* path = Path(Straight({0, 0, 0}, {0, 0, 10}));
+  ASSERT_NEAR(path->length(), 10, 1e-3);
+  EXPECT_THROW(path->SetPoints(Straight({0, 0, 0}, {2147483648.0f, 0, 0})), std::runtime_error);
+  EXPECT_EQ(path->length(), 0);
+  EXPECT_EQ(path->GetPointAtDistance(5), path->transform().position());
 }

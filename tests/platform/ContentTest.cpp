@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,7 @@ class Brain : public engine::Component {
   float speed = 1.5f;
   bool ready = false;
   std::string label = "none";
+  std::optional<std::string> nick = std::string("none");
   engine::Vec3 offset{};
   engine::Vec2 size{};
   engine::Quat turn{};
@@ -107,6 +109,7 @@ class Brain : public engine::Component {
     f("speed", speed);
     f("ready", ready);
     f("label", label);
+    f("nick", nick);
     f("offset", offset);
     f("size", size);
     f("turn", turn);
@@ -501,6 +504,11 @@ TEST_F(Content, BadContentIsAnErrorNamingFileAndField) {
        Call::Scene,
        "Bad",
        {comp + "/count: integer -2147483649 is out of the 32-bit range"}},
+      {"number for a text that may be null",
+       {{"Scenes/Bad.json", SceneWithComponent(R"({"type": "TestBrain", "nick": 5})")}},
+       Call::Scene,
+       "Bad",
+       {comp + "/nick: expected a string or null"}},
       {"number for a bool",
        {{"Scenes/Bad.json", SceneWithComponent(R"({"type": "TestBrain", "ready": 1})")}},
        Call::Scene,
@@ -641,6 +649,16 @@ TEST_F(Content, BadContentIsAnErrorNamingFileAndField) {
        Call::Asset,
        "Loot/Odd",
        {"Loot/Odd.json: /prefab: reference \"Egg\" names no object of this file"}},
+      {"a number too large for a double",
+       {{"Loot/Odd.json", R"({"type": "TestLoot", "value": 6e350})"}},
+       Call::Asset,
+       "Loot/Odd",
+       {"Loot/Odd.json: malformed JSON: number overflow parsing '6e350'"}},
+      {"a file that is nothing but a huge number",
+       {{"Loot/Odd.json", "6e350e0"}},
+       Call::Asset,
+       "Loot/Odd",
+       {"Loot/Odd.json: malformed JSON"}},
       {"asset file that is not an object",
        {{"Loot/Odd.json", "[1, 2]"}},
        Call::Asset,

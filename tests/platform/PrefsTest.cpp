@@ -630,6 +630,27 @@ TEST(OddRows, SeveralAreOneWarningAndOneCopy) {
   EXPECT_FALSE(fs::exists(file + ".damaged-2"));
 }
 
+// A file whose key index has lost rows (the quick check reads pages, not the index against the
+// rows) has the index rebuilt: every setting is kept through a write and a reopen, where a lookup
+// through the broken index used to lose the rows it lacked. Found by the settings-file fuzzer.
+TEST(DamagedPrefs, AKeyIndexThatLostRowsIsRebuiltAndEverySettingKept) {
+  TempDir dir;
+  const std::string file = (dir.path() / "prefs.db").string();
+  fs::copy_file(MM_TEST_FIXTURES "/prefs/damaged-index.db", file);
+  Warnings warnings;
+  {
+    SqlitePrefs store(file, warnings.fn());
+    EXPECT_EQ(store.All(), (std::map<std::string, std::int32_t>{{"levelindex", 2}}));
+    store.SetInt("money", 7);
+  }
+  ASSERT_EQ(warnings.lines.size(), 2u);
+  EXPECT_NE(warnings.lines[0].find("damaged key index"), std::string::npos) << warnings.lines[0];
+  EXPECT_NE(warnings.lines[1].find("4 rows that are not settings"), std::string::npos) << warnings.lines[1];
+  SqlitePrefs reopened(file, warnings.fn());
+  EXPECT_EQ(reopened.All(), (std::map<std::string, std::int32_t>{{"levelindex", 2}, {"money", 7}}));
+  EXPECT_EQ(warnings.lines.size(), 2u) << "sound now: nothing more to report";
+}
+
 // --- Places that refuse writes -----------------------------------------------------------------------
 
 // A test's own clock, so retries come when the test says.

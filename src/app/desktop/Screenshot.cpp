@@ -5,6 +5,7 @@
 #include <stb_image_write.h>
 
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 
 #include "render/Gl.h"
@@ -26,9 +27,20 @@ std::vector<std::uint8_t> ReadFramebuffer(int width, int height) {
   return rgb;
 }
 
+// Encoded in memory and written by us: stb's own file writer does not check its writes, so a full
+// disk would leave a cut picture and report success.
 void WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb) {
-  if (!stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3))
-    throw std::runtime_error("cannot write the screenshot " + path);
+  std::vector<char> png;
+  auto append = [](void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<char>*>(context);
+    out->insert(out->end(), static_cast<char*>(data), static_cast<char*>(data) + size);
+  };
+  if (!stbi_write_png_to_func(append, &png, width, height, 3, rgb.data(), width * 3))
+    throw std::runtime_error("cannot encode the screenshot " + path);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(png.data(), static_cast<std::streamsize>(png.size()));
+  out.close();
+  if (!out) throw std::runtime_error("cannot write the screenshot " + path);
 }
 
 }  // namespace desktop

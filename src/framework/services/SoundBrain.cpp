@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/EnumText.h"
+#include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
 
@@ -10,6 +11,11 @@ namespace Vandrel::Core::Sounds {
 
 void SoundBrain::InitializeBrain() {
   for (SoundData* definition : engine::Resources::LoadAll<SoundData>("Sounds/SoundDatas/")) {
+    if (!definition->audioClip) {
+      engine::Debug::Log(definition->name + ".json: /audioClip: no clip (null); the sound \"" +
+                         definition->audioName + "\" is left out");
+      continue;
+    }
     engine::GameObject* holder = engine::CreateObject(definition->audioName);
     holder->transform.SetParent(&transform(), true);
     auto* source = holder->AddComponent<engine::AudioSource>();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/Asset.h"
@@ -13,7 +14,9 @@ namespace Vandrel::Core::Sounds {
 class SoundData final : public engine::Asset {
  public:
   std::string audioName;  // keys are matched against it; the sound's object bears it as its name
-  std::string audioClip;  // the clip's content name; empty for none
+  // The clip's content name; empty for a silent sound. Null in content: no clip at all, and the
+  // sound is left out with a warning rather than stopping the start-up.
+  std::optional<std::string> audioClip = std::string();
   engine::Handle<engine::AudioSource> audioSource;  // the authoring tool's; the run time never reads it
   bool isLoop = false;
   bool playOnAwake = false;

@@ -10,6 +10,7 @@
 #include "LabelBoxes.h"
 #include "PngImage.h"
 #include "app/desktop/DesktopApp.h"
+#include "app/desktop/Screenshot.h"
 #include "game/board/BuyAreaHolder.h"
 #include "game/board/BuyState.h"
 #include "game/records/MergeState.h"
@@ -173,3 +174,34 @@ TEST_F(ScreenshotTest, AScriptThatBootsNothingDrawsNothing) {
 }
 
 }  // namespace
+
+// A picture is written whole or the write is an error naming the file: a full disk, a missing
+// folder or a folder in the way never end in a cut PNG reported as saved.
+TEST(WritePng, AWriteThatFailsIsAnErrorAndOneThatWorksReadsBack) {
+  support::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "taken.png");
+  const std::vector<std::uint8_t> rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9};  // 2 x 2
+  struct Case {
+    std::string path;
+    bool written;
+  } cases[] = {
+      {(dir.path() / "ok.png").string(), true},
+      {"/dev/full", false},
+      {(dir.path() / "no" / "folder" / "x.png").string(), false},
+      {(dir.path() / "taken.png").string(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    try {
+      desktop::WritePng(c.path, 2, 2, rgb);
+      EXPECT_TRUE(c.written) << "no error";
+      PngImage png(c.path);
+      ASSERT_EQ(png.width(), 2);
+      EXPECT_EQ(png.At(0.5f, 1.5f).r, 255) << "the top row first";
+      EXPECT_EQ(png.At(1.5f, 0.5f).g, 9);
+    } catch (const std::runtime_error& e) {
+      EXPECT_FALSE(c.written) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
+    }
+  }
+}

@@ -48,6 +48,8 @@ done <<ROWS
 2|at most|--script /dev/zero --screenshot "$dir/d.png"
 2|--dt|--dt nan --script "$dir/ok.mm" --screenshot "$dir/d.png"
 3|cannot write the trace|--script "$dir/ok.mm" --screenshot "$dir/d.png" --trace /dev/full
+3|cannot write the screenshot|--script "$dir/ok.mm" --screenshot /dev/full
+3|cannot write the screenshot|--script "$dir/ok.mm" --screenshot "$dir/no/such/folder/d.png"
 3|not a sound TrueType font|--font "$dir/ok.mm" --script "$dir/ok.mm" --screenshot "$dir/d.png"
 ROWS
 echo "1 passed, 0 failed"

@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/core/states/StateBrain.h"
+#include "platform/Prefs.h"
+#include "platform/World.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -287,7 +289,8 @@ TEST(Runner, AbsurdContentValuesEndInAnErrorOrAClamp) {
        "Tables/UpgradeData.json: /datas/0/price"},
       {"content Tables/ZorbitData.json /datas/0/money -5", headless::kCrashed,
        "Tables/ZorbitData.json: /datas/0/money"},
-      {level + "1/points/1/0 2147483648", headless::kCrashed, "samples"},
+      {level + "1/points/1/0 2147483648", headless::kCrashed,
+       "Prefabs/Levels/Level 1.json: /object/children/1/children/0/components/1/points: the path is"},
       {level + "2/minSpawnTimer -2147483648", headless::kOk, "Spawn timers"},
   };
   for (const auto& c : cases) {
@@ -315,7 +318,7 @@ TEST(Runner, AStartUpThatCannotCompleteExitsThree) {
       {"content \"Level Settings.json\" /Levels 7", "Level Settings.json"},
       {"content \"Levels/Level 1.json\" /templateObject 5", "Levels/Level 1.json"},
       {"content PoolObject/Datas/Coin.json /maxCount \"\\\"many\\\"\"", "PoolObject/Datas/Coin.json"},
-      {"content Sounds/SoundDatas/merge.json /audioClip null", "Sounds/SoundDatas/merge.json"},
+      {"content Sounds/SoundDatas/merge.json /volume \"\\\"loud\\\"\"", "Sounds/SoundDatas/merge.json"},
   };
   for (const char* boot : {"boot SampleScene", "boot"}) {
     for (const auto& c : cases) {
@@ -328,6 +331,25 @@ TEST(Runner, AStartUpThatCannotCompleteExitsThree) {
       EXPECT_NE(errors.back()["message"].get<std::string>().find("could not start"), std::string::npos)
           << r.trace;
     }
+  }
+}
+
+// A sound whose clip is null is no reason to stop the start-up: it is left out with a log line
+// naming the file, and the game comes up and plays as before.
+TEST(Runner, ASoundWithoutAClipIsLeftOutAndTheGameGoesOn) {
+  for (const char* boot : {"boot SampleScene", "boot"}) {
+    SCOPED_TRACE(boot);
+    auto r = RunGame(std::string("content Sounds/SoundDatas/merge.json /audioClip null\n") + boot +
+                     "\nseconds 2\nexpect state == MainMenu\nclick \"Start Button\"\nframes 3\n"
+                     "expect level.started == true\n");
+    EXPECT_EQ(r.status, headless::kOk) << r.trace;
+    EXPECT_TRUE(OfKind(r, "error").empty()) << r.trace;
+    std::size_t warnings = 0;
+    for (const auto& line : OfKind(r, "log"))
+      if (line["message"].get<std::string>().find("Sounds/SoundDatas/merge.json: /audioClip") !=
+          std::string::npos)
+        ++warnings;
+    EXPECT_EQ(warnings, 1u) << r.trace;
   }
 }
 
@@ -347,5 +369,28 @@ TEST(Runner, AMissingManagerIsNamed) {
     auto errors = OfKind(r, "error");
     ASSERT_FALSE(errors.empty()) << r.trace;
     EXPECT_NE(errors.front()["message"].get<std::string>().find(c.missing), std::string::npos) << r.trace;
+  }
+}
+
+// A second script on a runner whose game is booted (the auto-player's set-up, a front end's
+// replay) writes into the store that game reads, not into one of its own that the world never sees
+// or that is freed under it.
+TEST(Runner, ASecondScriptWritesTheStoreTheBootedGameReads) {
+  for (bool onDisk : {false, true}) {
+    SCOPED_TRACE(onDisk ? "on disk" : "in memory");
+    Vandrel::Core::States::ResetSharedStates();
+    TempDir dir;
+    headless::RunOptions options;
+    options.assetsDir = MM_ASSETS_DIR;
+    options.memory = !onDisk;
+    options.dataDir = dir.path().string();
+    std::ostringstream trace, diagnostics;
+    headless::Runner runner(options, trace);
+    ASSERT_EQ(runner.RunScript("pref money 40\nboot SampleScene\nframes 2\n", diagnostics), headless::kOk);
+    ASSERT_EQ(runner.RunScript("pref money 123\nexpect prefs.money == 123\n", diagnostics), headless::kOk)
+        << trace.str() << diagnostics.str();
+    runner.RunFrames(2);
+    ASSERT_NE(runner.world(), nullptr);
+    EXPECT_EQ(runner.world()->prefs().GetInt("money"), 123);
   }
 }

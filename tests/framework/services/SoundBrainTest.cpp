@@ -90,6 +90,27 @@ TEST_F(Sounds, EachDefinitionGetsAnObjectOfItsNameWithOneConfiguredSource) {
   }
 }
 
+// A definition whose clip is null is left out with one log line naming its file, and the library
+// goes on with the others; an empty clip is a silent sound that is kept.
+TEST_F(Sounds, ASoundWithANullClipIsLeftOutWithAWarning) {
+  Define("a", R"("audioName": "1", "audioClip": null)");
+  Define("b", R"("audioName": "2", "audioClip": "")");
+  Define("c", R"("audioName": "3", "audioClip": "hit")");
+  Start();
+  ASSERT_EQ(sounds->soundClasses.size(), 2u) << log.Text();
+  EXPECT_EQ(Source(0)->gameObject().name, "2");
+  EXPECT_EQ(Source(0)->clip, "");
+  EXPECT_EQ(Source(1)->clip, "hit");
+  EXPECT_TRUE(log.errors().empty()) << log.Text();
+  std::size_t warnings = 0;
+  for (const std::string& line : log.infos())
+    if (line.find("Sounds/SoundDatas/a.json: /audioClip") != std::string::npos) ++warnings;
+  EXPECT_EQ(warnings, 1u) << log.Text();
+  sounds->PlaySound(Key(1));  // the left-out sound plays nothing and breaks nothing
+  sounds->PlaySound(Key(3));
+  EXPECT_EQ(Playing(), (std::vector<bool>{false, true}));
+}
+
 TEST_F(Sounds, ASoundNamedWithDigitsPlaysByThatNumberAndOthersAreOutOfReach) {
   Define("a", R"("audioName": "7", "audioClip": "merge")");
   Define("b", R"("audioName": "Seven", "audioClip": "merge")");
