@@ -63,18 +63,14 @@ class Component : public Object {
   virtual void OnPointerDrag() {}
   virtual void OnPointerUp() {}
 
-  // The frame callbacks class T declares or inherits from a class between it and Component. One
-  // that cannot be told (hidden, overloaded) counts as declared, so that it is called.
+  // The frame callbacks class T declares or inherits from a class between it and Component.
   template <class T>
   static constexpr std::uint8_t FrameCallbacksOf() {
     using Plain = void (Component::*)();
-    std::uint8_t m = 0;
-    if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Plain>; })
-      m |= kFixedUpdateCallback;
-    if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Plain>; }) m |= kUpdateCallback;
-    if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Plain>; })
-      m |= kLateUpdateCallback;
-    return m;
+    return static_cast<std::uint8_t>(
+        (std::is_same_v<decltype(&T::FixedUpdate), Plain> ? 0 : kFixedUpdateCallback) |
+        (std::is_same_v<decltype(&T::Update), Plain> ? 0 : kUpdateCallback) |
+        (std::is_same_v<decltype(&T::LateUpdate), Plain> ? 0 : kLateUpdateCallback));
   }
   // Made by the creator that knows the class; one made otherwise gets every callback.
   void SetFrameCallbacks(std::uint8_t callbacks) { frameCallbacks_ = callbacks; }
