@@ -23,7 +23,8 @@ void ComponentLifecycle::Guarded(const char* callback, Component& c, F&& f) {
 
 void ComponentLifecycle::Attached(Component& c) {
   if (c.gameObject_->isTemplate_) return;
-  frameComponents_.push_back(&c);
+  for (FrameCallback which : {kFixedUpdateCallback, kUpdateCallback, kLateUpdateCallback})
+    if (c.frameCallbacks_ & which) frameComponents_[ListOf(which)].push_back(&c);
   if (batchDepth_ > 0) {
     batch_.push_back(&c);
   } else if (c.gameObject_->activeInHierarchy_) {
@@ -99,11 +100,17 @@ void ComponentLifecycle::RunStarts() {
   pendingStartSwap_.clear();
 }
 
-void ComponentLifecycle::RunFrameCallbacks(const char* name, void (Component::*callback)()) {
+int ComponentLifecycle::ListOf(FrameCallback which) {
+  return which == kFixedUpdateCallback ? 0 : which == kUpdateCallback ? 1 : 2;
+}
+
+void ComponentLifecycle::RunFrameCallbacks(const char* name, FrameCallback which,
+                                           void (Component::*callback)()) {
   // Components made during the phase join from the next phase on.
-  const std::size_t n = frameComponents_.size();
+  std::vector<Component*>& list = frameComponents_[ListOf(which)];
+  const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = frameComponents_[i];
+    Component* c = list[i];
     if (!c->alive() || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
     Guarded(name, *c, [c, callback] { (c->*callback)(); });
   }
@@ -155,7 +162,7 @@ void ComponentLifecycle::DestroyObject(GameObject& o) {
 
 void ComponentLifecycle::Compact() {
   if (!compact_) return;
-  std::erase_if(frameComponents_, [](Component* c) { return !c->alive(); });
+  for (auto& list : frameComponents_) std::erase_if(list, [](Component* c) { return !c->alive(); });
   std::erase_if(pendingStart_, [](Component* c) { return !c->alive(); });
   // A batch may stay open across frames; its destroyed members are freed after the frame.
   std::erase_if(batch_, [](Component* c) { return !c->alive(); });

@@ -36,7 +36,8 @@ class ComponentLifecycle {
   // Start of every component waiting for it and now enabled on an active object.
   void RunStarts();
   // One frame callback on every started component that is enabled on an active object.
-  void RunFrameCallbacks(const char* name, void (Component::*callback)());
+  // `which` is the callback's FrameCallback bit: only components that have it are walked.
+  void RunFrameCallbacks(const char* name, FrameCallback which, void (Component::*callback)());
 
   // Disables, stops the routines of, and sends OnDestroy to the object's components, then takes
   // it and its children out of the registry; their memory is freed after the frame.
@@ -53,7 +54,9 @@ class ComponentLifecycle {
   ObjectRegistry& registry_;
   RoutineScheduler& routines_;
   ErrorReport report_;
-  std::vector<Component*> frameComponents_;  // creation order; dropped once destroyed
+  static int ListOf(FrameCallback which);
+  // Per frame callback, the components that have it, in creation order; dropped once destroyed.
+  std::vector<Component*> frameComponents_[3];
   std::vector<Component*> pendingStart_;
   std::vector<Component*> pendingStartSwap_;
   std::vector<Component*> batch_;

@@ -33,6 +33,7 @@ class GameObject final : public Object {
   template <class T>
   T* AddComponent() {
     auto owned = std::make_unique<T>();
+    owned->SetFrameCallbacks(Component::FrameCallbacksOf<T>());
     T* raw = owned.get();
     AddComponent(std::move(owned));
     return raw;

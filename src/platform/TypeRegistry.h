@@ -55,9 +55,17 @@ class TypeRegistry {
 
   template <class T>
   void AddComponent(std::string name) {
-    AddComponentType(
-        ComponentType{std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); },
-                      [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); }});
+    AddComponentType(ComponentType{std::move(name), std::type_index(typeid(T)),
+                                   [] {
+                                     auto c = std::make_unique<T>();
+                                     c->SetFrameCallbacks(Component::FrameCallbacksOf<T>());
+                                     return c;
+                                   },
+                                   [](const Component& c) {
+                                     auto copy = std::make_unique<T>(static_cast<const T&>(c));
+                                     copy->SetFrameCallbacks(Component::FrameCallbacksOf<T>());
+                                     return copy;
+                                   }});
   }
   template <class T>
   void AddAsset(std::string name) {

@@ -140,10 +140,11 @@ void World::RunFrame(double unscaledDelta) {
   RunFixedSteps();
   InPhase([this] { pointer_.Route(*this); });
   RunStarts();  // of what the pointer callbacks made
-  InPhase([this] { lifecycle_.RunFrameCallbacks("Update", &Component::Update); });
+  InPhase([this] { lifecycle_.RunFrameCallbacks("Update", kUpdateCallback, &Component::Update); });
   InPhase([this] { routines_.RunDue(); });
   for (auto& system : lateSystems_) InPhase(system);
-  InPhase([this] { lifecycle_.RunFrameCallbacks("LateUpdate", &Component::LateUpdate); });
+  InPhase(
+      [this] { lifecycle_.RunFrameCallbacks("LateUpdate", kLateUpdateCallback, &Component::LateUpdate); });
 }
 
 void World::EndFrame() {
@@ -166,7 +167,9 @@ void World::RunStarts() {
 void World::RunFixedSteps() {
   for (int steps = clock_.TakeFixedSteps(); steps > 0; --steps) {
     clock_.SetInFixedStep(true);
-    InPhase([this] { lifecycle_.RunFrameCallbacks("FixedUpdate", &Component::FixedUpdate); });
+    InPhase([this] {
+      lifecycle_.RunFrameCallbacks("FixedUpdate", kFixedUpdateCallback, &Component::FixedUpdate);
+    });
     clock_.SetInFixedStep(false);
   }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/EngineProbe.h"
+#include "platform/TypeRegistry.h"
 #include "platform/World.h"
 
 using engine::GameObject;
@@ -719,6 +720,68 @@ TEST_F(FrameTest, ComponentsRunInCreationOrderWithinAPhase) {
     if (p != ".Start" && p != ".FixedUpdate") expected.insert(expected.end(), once.begin(), once.end());
     EXPECT_EQ(got, expected);
   }
+}
+
+// A frame walks only the components whose class has the callback; what each class has is told
+// at compile time, and a component made by hand is walked in every phase as before.
+namespace {
+struct Logged : engine::Component {
+  static inline std::vector<std::string>* log = nullptr;
+  std::string label;
+  void Note(const char* what) { log->push_back(label + "." + what); }
+};
+struct OnlyUpdate : Logged {
+  void Update() override { Note("Update"); }
+};
+struct OnlyLate : Logged {
+  void LateUpdate() override { Note("LateUpdate"); }
+};
+struct OnlyFixed : Logged {
+  void FixedUpdate() override { Note("FixedUpdate"); }
+};
+struct InheritsUpdate : OnlyUpdate {};  // its base's Update runs
+struct Silent : Logged {};
+}  // namespace
+
+TEST(FrameCallbacksOf, TellsWhichCallbacksAClassHas) {
+  using engine::Component;
+  static_assert(Component::FrameCallbacksOf<Silent>() == 0);
+  static_assert(Component::FrameCallbacksOf<OnlyUpdate>() == engine::kUpdateCallback);
+  static_assert(Component::FrameCallbacksOf<OnlyLate>() == engine::kLateUpdateCallback);
+  static_assert(Component::FrameCallbacksOf<OnlyFixed>() == engine::kFixedUpdateCallback);
+  static_assert(Component::FrameCallbacksOf<InheritsUpdate>() == engine::kUpdateCallback);
+  static_assert(Component::FrameCallbacksOf<Probe>() == engine::kEveryFrameCallback);
+  SUCCEED();
+}
+
+TEST_F(FrameTest, EveryWayOfMakingAComponentKeepsItsCallbacksInCreationOrder) {
+  std::vector<std::string> log;
+  Logged::log = &log;
+  auto& registry = engine::TypeRegistry::Global();
+  registry.AddComponent<OnlyUpdate>("FrameOnlyUpdate");
+  registry.AddComponent<OnlyLate>("FrameOnlyLate");
+  registry.AddComponent<InheritsUpdate>("FrameInheritsUpdate");
+  auto made = [](engine::Component* c, const char* label) { static_cast<Logged*>(c)->label = label; };
+
+  GameObject* a = world->CreateObject("a");
+  made(a->AddComponent<OnlyUpdate>(), "u1");
+  made(a->AddComponent<Silent>(), "s");
+  made(a->AddComponent(std::make_unique<OnlyLate>()), "l1");  // made by hand: walked in every phase
+  made(a->AddComponent(registry.FindComponent("FrameOnlyLate")->create()), "l2");
+  made(a->AddComponent<OnlyFixed>(), "f");
+  GameObject* original = world->CreateTemplate("t");
+  made(original->AddComponent(registry.FindComponent("FrameOnlyUpdate")->create()), "u2");
+  made(original->AddComponent<InheritsUpdate>(), "u3");
+  world->Instantiate(*original);  // a copy keeps its class's callbacks
+
+  Steps(2);  // the second frame has the first physics step
+  const std::vector<std::string> frame = {"u1.Update", "u2.Update", "u3.Update", "l1.LateUpdate",
+                                          "l2.LateUpdate"};
+  std::vector<std::string> expected = frame;
+  expected.push_back("f.FixedUpdate");
+  expected.insert(expected.end(), frame.begin(), frame.end());
+  EXPECT_EQ(log, expected);
+  Logged::log = nullptr;
 }
 
 struct FixedStepCase {
