@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/World.h"
+#include "platform/ui/RectTransform.h"
 #include "support/WorldFixture.h"
 
 namespace enginetest {
@@ -87,6 +88,16 @@ class EngineTest : public support::WorldFixture {
   ~EngineTest() override {
     journal.hooksOn = false;
     world.reset();
+  }
+
+  // A UI element under `parent`, laid out by its anchors, pivot, position and size.
+  engine::RectTransform* Element(engine::GameObject& parent, engine::Vec2 anchorMin, engine::Vec2 anchorMax,
+                                 engine::Vec2 pivot, engine::Vec2 position, engine::Vec2 size) {
+    engine::GameObject* o = world->CreateObject("Element", &parent);
+    auto* r = o->AddComponent<engine::RectTransform>();
+    r->anchorMin = anchorMin, r->anchorMax = anchorMax, r->pivot = pivot;
+    r->anchoredPosition = position, r->sizeDelta = size;
+    return r;
   }
 
   Journal journal;

@@ -17,17 +17,7 @@ using enginetest::EngineTest;
 
 namespace {
 
-class ScreenPlacementTest : public EngineTest {
- protected:
-  RectTransform* Element(GameObject& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position,
-                         Vec2 size) {
-    GameObject* o = world->CreateObject("Element", &parent);
-    auto* r = o->AddComponent<RectTransform>();
-    r->anchorMin = anchorMin, r->anchorMax = anchorMax, r->pivot = pivot;
-    r->anchoredPosition = position, r->sizeDelta = size;
-    return r;
-  }
-};
+class ScreenPlacementTest : public EngineTest {};
 
 TEST_F(ScreenPlacementTest, APlacedElementsPivotLandsOnTheScreenPointAtAnyScale) {
   GameObject* canvas = world->CreateObject("Canvas");

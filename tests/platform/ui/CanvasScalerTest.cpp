@@ -60,14 +60,6 @@ TEST(CanvasScaler, NoSizeOnEitherSideDrawsUnscaled) {
 
 class CanvasScalerLayoutTest : public EngineTest {
  protected:
-  RectTransform* Element(GameObject& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position,
-                         Vec2 size) {
-    GameObject* o = world->CreateObject("Element", &parent);
-    auto* r = o->AddComponent<RectTransform>();
-    r->anchorMin = anchorMin, r->anchorMax = anchorMax, r->pivot = pivot;
-    r->anchoredPosition = position, r->sizeDelta = size;
-    return r;
-  }
   GameObject* Canvas(float match) {
     GameObject* canvas = world->CreateObject("Canvas");
     canvas->AddComponent<engine::Canvas>();
