@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -78,13 +79,14 @@ namespace {
 
 // The loading screen: the runner boots into it and frames run until the game scene has taken
 // over. The frame that switches does the most work of all; its allocations and time are reported
-// beside those of the loading bar's other frames.
+// beside those of the loading bar's other frames (which read the game scene's content ahead), on
+// average and the dearest of them.
 void BM_LoadingScreen(benchmark::State& state) {
   headless::RunOptions options;
   options.assetsDir = MM_ASSETS_DIR;
   options.memory = true;
-  double switchMs = 0, otherMs = 0;
-  std::uint64_t switchAllocs = 0, otherAllocs = 0, otherFrames = 0;
+  double switchMs = 0, otherMs = 0, otherMaxMs = 0;
+  std::uint64_t switchAllocs = 0, otherAllocs = 0, otherFrames = 0, otherMaxAllocs = 0;
   for (auto _ : state) {
     std::ostringstream trace, diagnostics;
     headless::Runner runner(options, trace);
@@ -107,6 +109,8 @@ void BM_LoadingScreen(benchmark::State& state) {
         otherMs += ms;
         otherAllocs += made;
         ++otherFrames;
+        otherMaxMs = std::max(otherMaxMs, ms);
+        otherMaxAllocs = std::max(otherMaxAllocs, made);
       }
     }
     if (world.activeScene() != "SampleScene") {
@@ -120,6 +124,8 @@ void BM_LoadingScreen(benchmark::State& state) {
   const double frames = otherFrames > 0 ? static_cast<double>(otherFrames) : 1;
   state.counters["loadingFrameMs"] = otherMs / frames;
   state.counters["loadingFrameAllocs"] = static_cast<double>(otherAllocs) / frames;
+  state.counters["loadingFrameMaxMs"] = otherMaxMs;
+  state.counters["loadingFrameMaxAllocs"] = static_cast<double>(otherMaxAllocs);
   state.counters["loadingFrames"] = static_cast<double>(otherFrames) / runs;
 }
 BENCHMARK(BM_LoadingScreen)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -1,6 +1,7 @@
 #include "platform/AssetStore.h"
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,7 +10,9 @@
 #include <set>
 #include <system_error>
 
+#include "platform/Component.h"
 #include "platform/ContentError.h"
+#include "platform/Fields.h"
 #include "platform/ObjectFileBuilder.h"
 #include "platform/TypeRegistry.h"
 #include "platform/World.h"
@@ -111,7 +114,113 @@ void ApplyOverride(json& doc, const json::json_pointer& pointer, const json& val
   }
 }
 
+// Walks a content file beside the fields of the classes it names, building nothing, and notes each
+// content name that reading it would load at once: a reference {"asset": name}. A name kept for
+// later (an AssetRef) is left out, and so is whatever the content reader would refuse: the load
+// itself reports that.
+class ContentNames final : public FieldVisitor {
+ public:
+  explicit ContentNames(std::vector<std::string>& out) : out_(out) {}
+
+  // The names in any file: a scene's objects, a template's, a data asset's fields.
+  void InFile(const json& doc) {
+    auto type = doc.find("type");
+    if (type == doc.end() || !type->is_string()) return;
+    const std::string& name = type->get_ref<const std::string&>();
+    if (name == "Scene") {
+      if (auto objects = doc.find("objects"); objects != doc.end() && objects->is_array())
+        for (const json& o : *objects) InObject(o);
+    } else if (name == "Template") {
+      if (auto object = doc.find("object"); object != doc.end()) InObject(*object);
+    } else if (const AssetType* asset = TypeRegistry::Global().FindAsset(name)) {
+      std::unique_ptr<Asset> probe = asset->create();
+      Walk(doc, [&](FieldVisitor& v) { probe->Fields(v); });
+    }
+  }
+
+  void Int(const char*, std::int32_t&) override {}
+  void Float(const char*, float&) override {}
+  void Bool(const char*, bool&) override {}
+  void String(const char*, std::string&) override {}
+  void Vector2(const char*, Vec2&) override {}
+  void Vector3(const char*, Vec3&) override {}
+  void Rotation(const char*, Quat&) override {}
+  void Colour(const char*, Color&) override {}
+  void Enum(const char*, std::int32_t&, std::span<const EnumMember>) override {}
+  void EventField(const char*, Event&) override {}
+  void Ref(const char* name, HandleBase&, const RefKind&) override {
+    const json* j = Take(name);
+    if (!j || !j->is_object() || j->size() != 1) return;
+    if (auto asset = j->find("asset"); asset != j->end() && asset->is_string())
+      out_.push_back(asset->get<std::string>());
+  }
+  bool BeginRecord(const char* name) override {
+    const json* j = Take(name);
+    if (!j || !j->is_object()) return false;
+    frames_.push_back({j, false, 0});
+    return true;
+  }
+  void EndRecord() override { frames_.pop_back(); }
+  bool BeginList(const char* name, std::size_t& count) override {
+    const json* j = Take(name);
+    if (!j || !j->is_array()) return false;
+    count = j->size();
+    frames_.push_back({j, true, 0});
+    return true;
+  }
+  void Element(std::size_t index) override { frames_.back().element = index; }
+  void EndList() override { frames_.pop_back(); }
+
+ private:
+  struct Frame {
+    const json* node;
+    bool list;
+    std::size_t element;
+  };
+
+  void InObject(const json& object) {
+    if (!object.is_object()) return;
+    if (auto components = object.find("components"); components != object.end() && components->is_array())
+      for (const json& node : *components) {
+        if (!node.is_object()) continue;
+        auto type = node.find("type");
+        if (type == node.end() || !type->is_string()) continue;
+        const ComponentType* t = TypeRegistry::Global().FindComponent(type->get_ref<const std::string&>());
+        if (!t) continue;
+        // A component of no object, only for its list of fields; it never meets the world.
+        std::unique_ptr<Component> probe = t->create();
+        Walk(node, [&](FieldVisitor& v) { probe->Fields(v); });
+      }
+    if (auto children = object.find("children"); children != object.end() && children->is_array())
+      for (const json& child : *children) InObject(child);
+  }
+
+  template <class F>
+  void Walk(const json& node, F&& fields) {
+    frames_.clear();
+    frames_.push_back({&node, false, 0});
+    fields(*this);
+    frames_.clear();
+  }
+
+  const json* Take(const char* name) const {
+    const Frame& f = frames_.back();
+    if (f.list) return !name && f.element < f.node->size() ? &(*f.node)[f.element] : nullptr;
+    if (!name) return nullptr;
+    auto it = f.node->find(name);
+    return it == f.node->end() ? nullptr : &*it;
+  }
+
+  std::vector<std::string>& out_;
+  std::vector<Frame> frames_;
+};
+
 }  // namespace
+
+struct PreparedScene {
+  std::string file;
+  json doc;
+};
 
 struct AssetStore::Impl {
   struct Entry {
@@ -130,8 +239,51 @@ struct AssetStore::Impl {
   std::map<std::string, std::size_t, std::less<>> reads;
   std::map<std::string, std::vector<Override>, std::less<>> overrides;
   std::set<std::string, std::less<>> parsedFiles;
+  // Reading ahead (see AssetStore::ReadAhead): the scene whose names come first, the names still
+  // to read, every name met so far, and the files read, as they lie on disk.
+  std::shared_ptr<const PreparedScene> aheadScene;
+  std::deque<std::string> aheadQueue;
+  std::set<std::string, std::less<>> aheadSeen;
+  std::map<std::string, json, std::less<>> ahead;
 
   Impl(World& w, const std::string& r) : world(w), root(r) {}
+
+  void QueueNamesIn(const json& doc) {
+    std::vector<std::string> names;
+    ContentNames(names).InFile(doc);
+    for (std::string& n : names)
+      if (aheadSeen.insert(n).second) aheadQueue.push_back(std::move(n));
+  }
+
+  bool ReadAheadStep() {
+    if (aheadScene) {
+      // The scene's own walk is a step of its own: it probes every component of the file.
+      std::shared_ptr<const PreparedScene> scene = std::move(aheadScene);
+      aheadScene.reset();
+      try {
+        QueueNamesIn(scene->doc);
+      } catch (...) {
+        // Left for the build to meet.
+      }
+      return true;
+    }
+    while (!aheadQueue.empty()) {
+      std::string raw = std::move(aheadQueue.front());
+      aheadQueue.pop_front();
+      try {
+        std::string name = CheckName(raw, false);
+        if (cache.find(name) != cache.end() || ahead.find(name) != ahead.end()) continue;
+        std::optional<json> doc = ReadFromDisk(name, [] {});
+        if (!doc || !doc->is_object()) continue;
+        QueueNamesIn(*doc);
+        ahead.emplace(std::move(name), std::move(*doc));
+        return true;
+      } catch (...) {
+        // A bad name or file: the load that asks for it reports it, as it would have.
+      }
+    }
+    return false;
+  }
 
   // Whether the content name is a file under the root (loaded or not), without reading it.
   bool Exists(std::string_view rawName) {
@@ -142,8 +294,10 @@ struct AssetStore::Impl {
     return fs::is_regular_file(root / (name + ".json"), ec);
   }
 
-  // The parsed file for a checked content name, or nothing when there is no such file.
-  std::optional<json> Read(const std::string& name) {
+  // The file of a checked content name as it lies on disk, parsed; nothing when there is no such
+  // file. `found` hears of the file once it is known to be one inside the root, before its read.
+  template <class Found>
+  std::optional<json> ReadFromDisk(const std::string& name, Found&& found) {
     const std::string file = name + ".json";
     // An empty root means a world without content, not the working folder.
     if (root.empty()) return std::nullopt;
@@ -157,14 +311,12 @@ struct AssetStore::Impl {
     if (ec || rootEc || !IsInside(real, realRoot))
       throw ContentError(file, "", "the file lies outside the content root");
 
-    parsedFiles.insert(file);
-    ++reads[name];
+    found();
     std::ifstream in(path, std::ios::binary);
     const std::string text = ReadAll(in);
     if (in.bad()) throw ContentError(file, "", "the file cannot be read");
-    json doc;
     try {
-      doc = json::parse(text);
+      return json::parse(text);
     } catch (const json::parse_error& e) {
       throw ContentError(file, "",
                          "malformed JSON: " + JsonMessage(e) + " (byte " + std::to_string(e.byte) + ")");
@@ -172,6 +324,26 @@ struct AssetStore::Impl {
       // A number too large for a double (6e350) is out of range, not a syntax error.
       throw ContentError(file, "", "malformed JSON: " + JsonMessage(e));
     }
+  }
+
+  // The parsed file for a checked content name, or nothing when there is no such file: the copy
+  // read ahead when there is one, else the file on disk, with this run's overrides applied.
+  std::optional<json> Read(const std::string& name) {
+    const std::string file = name + ".json";
+    auto noteRead = [&] {
+      parsedFiles.insert(file);
+      ++reads[name];
+    };
+    std::optional<json> read;
+    if (auto it = ahead.find(name); it != ahead.end()) {
+      read = std::move(it->second);
+      ahead.erase(it);
+      noteRead();
+    } else {
+      read = ReadFromDisk(name, noteRead);
+      if (!read) return std::nullopt;
+    }
+    json& doc = *read;
     if (auto it = overrides.find(file); it != overrides.end()) {
       for (const Override& o : it->second) {
         try {
@@ -182,7 +354,7 @@ struct AssetStore::Impl {
       }
     }
     if (!doc.is_object()) throw ContentError(file, "", "expected a JSON object, got " + DescribeJson(doc));
-    return doc;
+    return read;
   }
 
   static std::string TypeOf(const json& doc, const std::string& file) {
@@ -310,10 +482,25 @@ void AssetStore::Unload(Asset* asset) {
     }
 }
 
-struct PreparedScene {
-  std::string file;
-  json doc;
-};
+void AssetStore::ReadAhead(std::shared_ptr<const PreparedScene> scene) {
+  DropReadAhead();
+  impl_->aheadScene = std::move(scene);
+}
+
+bool AssetStore::ReadAheadStep() {
+  return impl_->ReadAheadStep();
+}
+
+void AssetStore::DropReadAhead() {
+  impl_->aheadScene.reset();
+  impl_->aheadQueue.clear();
+  impl_->aheadSeen.clear();
+  impl_->ahead.clear();
+}
+
+std::size_t AssetStore::readAheadCount() const {
+  return impl_->ahead.size();
+}
 
 void AssetStore::LoadScene(std::string_view name) {
   BuildScene(*ReadScene(name));

@@ -46,13 +46,26 @@ class AssetStore {
   std::shared_ptr<const PreparedScene> ReadScene(std::string_view name);
   void BuildScene(const PreparedScene& scene);
 
+  // Reading ahead, for a scene that waits to take over: the content files its build will load at
+  // once (the templates and data assets its objects name, and theirs in turn) are read and parsed
+  // beforehand, a file a step, and the loads then take them instead of the disk. Nothing is loaded
+  // or built and nothing in the world changes; a file that is missing or bad is left for the load
+  // that asks for it to report, as it would have. A new call forgets the previous one.
+  void ReadAhead(std::shared_ptr<const PreparedScene> scene);
+  // Reads the next file; false once there is nothing left to read.
+  bool ReadAheadStep();
+  // Forgets whatever was read ahead and not taken.
+  void DropReadAhead();
+  // How many files read ahead wait to be taken, for tests.
+  std::size_t readAheadCount() const;
+
   // Before that file is loaded: replace one value of a content file ("Tables/ZorbitData.json"),
   // addressed by a JSON pointer, for this run only. `jsonValue` is JSON text. The leaf may be new;
   // its parent must exist in the file.
   void SetOverride(std::string_view file, std::string_view pointer, std::string_view jsonValue);
 
-  // How many times a file has been read from disk, by content name ("Scenes/SampleScene" for a
-  // scene), for tests of the cache.
+  // How many times a file has been read for a load (from disk, or taken from what was read
+  // ahead), by content name ("Scenes/SampleScene" for a scene), for tests of the cache.
   std::size_t readCount(std::string_view name) const;
 
   const std::string& root() const { return root_; }

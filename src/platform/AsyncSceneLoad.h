@@ -1,8 +1,9 @@
 #pragma once
 // The handle of a scene load in the background (World::LoadSceneAsync). The scene's file is read
 // when the load starts, so the load itself is complete at once and its progress reads 0.9; while
-// activation is held back it stays there. Once activation is allowed, the scene replaces the
-// current one when the next frame begins, and only then is the load done, with progress 1.
+// activation is held back it stays there, and each frame it waits reads ahead one of the content
+// files its build will load (AssetStore::ReadAhead). Once activation is allowed, the scene replaces
+// the current one when the next frame begins, and only then is the load done, with progress 1.
 
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@ class AsyncSceneLoad {
   friend class World;
   std::string sceneName_;
   std::shared_ptr<const PreparedScene> scene_;
+  bool readingAhead_ = false;
   bool done_ = false;
 };
 

@@ -30,16 +30,32 @@ std::shared_ptr<AsyncSceneLoad> World::LoadSceneAsync(std::string_view name) {
 
 void World::ActivatePendingScene() {
   std::shared_ptr<AsyncSceneLoad> load = sceneLoads_.front();
-  if (!load->allowSceneActivation) return;
+  if (!load->allowSceneActivation) {
+    // The frames it waits read ahead, a file each, the content its build will load, so that the
+    // switch only builds. Nothing of it is seen: no object is made, no asset loaded.
+    if (!load->readingAhead_) {
+      load->readingAhead_ = true;
+      assets_->ReadAhead(load->scene_);
+    }
+    assets_->ReadAheadStep();
+    return;
+  }
   // Off the queue first: a scene that fails to build is not tried again every frame.
   sceneLoads_.erase(sceneLoads_.begin());
   std::shared_ptr<const PreparedScene> scene = std::move(load->scene_);
   DestroySceneObjects();
   activeScene_.clear();
-  assets_->BuildScene(*scene);
+  try {
+    assets_->BuildScene(*scene);
+  } catch (...) {
+    assets_->DropReadAhead();
+    throw;
+  }
   activeScene_ = load->sceneName_;
   load->done_ = true;
   RunStarts();
+  // What the scene's start-up did not take is not wanted.
+  assets_->DropReadAhead();
 }
 
 }  // namespace engine
