@@ -59,8 +59,12 @@ def main():
                 continue
             with open(path, encoding="utf-8") as f:
                 text = f.read()
-            packed = minify(text)
-            if not same_values(text, packed):
+            try:
+                packed = minify(text)
+                same = same_values(text, packed)
+            except ValueError as e:
+                sys.exit(f"pack_content: {path} is not JSON: {e}")
+            if not same:
                 sys.exit(f"pack_content: {path} reads differently without its whitespace")
             if os.path.exists(target):
                 with open(target, encoding="utf-8") as f:
