@@ -102,7 +102,10 @@ std::string Unsound(const std::vector<unsigned char>& f) {
 void Font::Load(const std::string& path, float pixelHeight) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read the font " + path);
-  const std::vector<unsigned char> ttf{std::istreambuf_iterator<char>(in), {}};
+  // A block at a time: a character at a time through the stream took longer than the bake.
+  std::vector<unsigned char> ttf;
+  char block[16384];
+  while (in.read(block, sizeof block) || in.gcount() > 0) ttf.insert(ttf.end(), block, block + in.gcount());
   if (const std::string why = Unsound(ttf); !why.empty())
     throw std::runtime_error("the font " + path + " is not a sound TrueType font: " + why);
   stbtt_fontinfo info;
@@ -118,8 +121,21 @@ void Font::Load(const std::string& path, float pixelHeight) {
   lineGap_ = static_cast<float>(gap) * scale;
 
   // Bake into the smallest power-of-two atlas that holds every glyph (mipmaps need powers of two).
+  // An atlas with less room than the glyphs' boxes (each with a pixel of the packer's padding) cannot
+  // hold them, so the bake starts at the first size that might.
   std::vector<stbtt_packedchar> ascii(95), latin(96), extras(std::size(kExtras));
-  for (int size = 512; size <= 4096; size *= 2) {
+  double area = 0;
+  auto addBox = [&](int codepoint) {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBox(&info, codepoint, scale, scale, &x0, &y0, &x1, &y1);
+    area += static_cast<double>(x1 - x0 + 1) * static_cast<double>(y1 - y0 + 1);
+  };
+  for (int c = 32; c < 127; ++c) addBox(c);
+  for (int c = 160; c < 256; ++c) addBox(c);
+  for (std::uint32_t c : kExtras) addBox(static_cast<int>(c));
+  int first = 512;
+  while (first < 4096 && static_cast<double>(first) * first < area) first *= 2;
+  for (int size = first; size <= 4096; size *= 2) {
     atlasWidth_ = atlasHeight_ = size;
     atlas_.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0);
     stbtt_pack_context pack;

@@ -21,53 +21,60 @@ std::string InfoLog(GLuint object, bool isProgram) {
   return std::string(log.data());
 }
 
-GLuint Compile(const std::string& name, GLenum stage, const char* source) {
-  GLuint shader = glCreateShader(stage);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    const std::string log = InfoLog(shader, false);
-    glDeleteShader(shader);
-    throw std::runtime_error("the " + name + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
-                             " shader does not compile: " + log);
-  }
-  return shader;
-}
-
 }  // namespace
 
 GlProgram::~GlProgram() {
+  for (GLuint shader : shaders_)
+    if (shader) glDeleteShader(shader);
   if (program_) glDeleteProgram(program_);
 }
 
 void GlProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource,
                       const char* const* attributes, int attributeCount) {
+  Begin(name, vertexSource, fragmentSource, attributes, attributeCount);
+  Finish();
+}
+
+void GlProgram::Begin(const char* name, const char* vertexSource, const char* fragmentSource,
+                      const char* const* attributes, int attributeCount) {
   name_ = name;
-  const GLuint vs = Compile(name_, GL_VERTEX_SHADER, vertexSource);
-  GLuint fs = 0;
-  try {
-    fs = Compile(name_, GL_FRAGMENT_SHADER, fragmentSource);
-  } catch (...) {
-    glDeleteShader(vs);
-    throw;
-  }
+  const char* sources[2] = {vertexSource, fragmentSource};
+  const GLenum stages[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
   program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
+  for (int i = 0; i < 2; ++i) {
+    shaders_[i] = glCreateShader(stages[i]);
+    glShaderSource(shaders_[i], 1, &sources[i], nullptr);
+    glCompileShader(shaders_[i]);
+    glAttachShader(program_, shaders_[i]);
+  }
   for (int i = 0; i < attributeCount; ++i)
     glBindAttribLocation(program_, static_cast<GLuint>(i), attributes[i]);
   glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    const std::string log = InfoLog(program_, true);
+}
+
+void GlProgram::Finish() {
+  // A stage that does not compile fails the link; only then are the stages asked, for the log.
+  GLint linked = 0;
+  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+  std::string why;
+  if (!linked) {
+    for (int i = 0; i < 2 && why.empty(); ++i) {
+      GLint compiled = 0;
+      glGetShaderiv(shaders_[i], GL_COMPILE_STATUS, &compiled);
+      if (!compiled)
+        why = "the " + name_ + (i == 0 ? " vertex" : " fragment") +
+              " shader does not compile: " + InfoLog(shaders_[i], false);
+    }
+    if (why.empty()) why = "the " + name_ + " program does not link: " + InfoLog(program_, true);
+  }
+  for (GLuint& shader : shaders_) {
+    glDeleteShader(shader);
+    shader = 0;
+  }
+  if (!linked) {
     glDeleteProgram(program_);
     program_ = 0;
-    throw std::runtime_error("the " + name_ + " program does not link: " + log);
+    throw std::runtime_error(why);
   }
 }
 

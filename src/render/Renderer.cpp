@@ -159,7 +159,7 @@ Renderer::Renderer() : batch_(shapes_) {
 }
 
 Renderer::~Renderer() {
-  if (!ready_) return;
+  if (meshVbo_ == 0) return;  // Init makes its buffers before its texture: nothing was made
   const GLuint buffers[] = {meshVbo_, meshIbo_, batchVbo_, batchIbo_, uiVbo_[0], uiVbo_[1]};
   glDeleteBuffers(6, buffers);
   glDeleteTextures(1, &atlasTexture_);
@@ -174,26 +174,20 @@ std::string Renderer::DefaultFontPath() {
 }
 
 void Renderer::Init(const std::string& fontPath) {
-  font_.Load(fontPath, 64);
-  shapeProgram_.Build("shape", kShapeVertex, kMeshFragment, kShapeAttributes, 2);
-  batchProgram_.Build("mesh", kBatchVertex, kMeshFragment, kBatchAttributes, 2);
+  // Every program is handed to the driver before the font is baked, and waited for after it.
+  shapeProgram_.Begin("shape", kShapeVertex, kMeshFragment, kShapeAttributes, 2);
+  batchProgram_.Begin("mesh", kBatchVertex, kMeshFragment, kBatchAttributes, 2);
   const std::string both = std::string(kUiFragmentHead) + "  if (vStyle.y > 0.5) {" + kGlyphCoverage +
                            "  } else {" + kRectangleCoverage + "  }" + kUiFragmentTail;
   const std::string glyphs = std::string(kUiFragmentHead) + kGlyphCoverage + kUiFragmentTail;
   const std::string rectangles = std::string(kUiFragmentHead) + kRectangleCoverage + kUiFragmentTail;
-  uiPrograms_[kUiBoth].Build("ui", kUiVertex, both.c_str(), kUiAttributes, 5);
-  uiPrograms_[kUiGlyphs].Build("glyph", kUiVertex, glyphs.c_str(), kUiAttributes, 5);
-  uiPrograms_[kUiRectangles].Build("rectangle", kUiVertex, rectangles.c_str(), kUiAttributes, 5);
-  uMvp_ = shapeProgram_.Uniform("uMvp");
-  uNormal_ = shapeProgram_.Uniform("uNormal");
-  uColor_ = shapeProgram_.Uniform("uColor");
-  uToLight_ = shapeProgram_.Uniform("uToLight");
-  uLight_ = shapeProgram_.Uniform("uLight");
-  uViewProjection_ = batchProgram_.Uniform("uViewProjection");
-  for (int p = 0; p < 3; ++p) {
-    uUiMatrix_[p] = uiPrograms_[p].Uniform("uMatrix");
-    uAtlas_[p] = uiPrograms_[p].Uniform("uAtlas");
-  }
+  uiPrograms_[kUiBoth].Begin("ui", kUiVertex, both.c_str(), kUiAttributes, 5);
+  uiPrograms_[kUiGlyphs].Begin("glyph", kUiVertex, glyphs.c_str(), kUiAttributes, 5);
+  uiPrograms_[kUiRectangles].Begin("rectangle", kUiVertex, rectangles.c_str(), kUiAttributes, 5);
+  // Sent now (a browser's GL keeps commands until something waits for an answer), so the compile
+  // runs while the font is baked.
+  glFlush();
+  font_.Load(fontPath, 64);
 
   GLuint buffers[6];
   glGenBuffers(6, buffers);
@@ -218,6 +212,20 @@ void Renderer::Init(const std::string& fontPath) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glFlush();
+  shapeProgram_.Finish();
+  batchProgram_.Finish();
+  for (GlProgram& program : uiPrograms_) program.Finish();
+  uMvp_ = shapeProgram_.Uniform("uMvp");
+  uNormal_ = shapeProgram_.Uniform("uNormal");
+  uColor_ = shapeProgram_.Uniform("uColor");
+  uToLight_ = shapeProgram_.Uniform("uToLight");
+  uLight_ = shapeProgram_.Uniform("uLight");
+  uViewProjection_ = batchProgram_.Uniform("uViewProjection");
+  for (int p = 0; p < 3; ++p) {
+    uUiMatrix_[p] = uiPrograms_[p].Uniform("uMatrix");
+    uAtlas_[p] = uiPrograms_[p].Uniform("uAtlas");
+  }
   if (const GLenum error = glGetError(); error != GL_NO_ERROR)
     throw std::runtime_error("the renderer's GL set-up failed with error " + std::to_string(error));
   ready_ = true;

@@ -2,8 +2,8 @@
 // (taps buy, a drag merges, a drag sends a piece down a road) give the trace that the native runner
 // gives for the same input, and a picture of the board that the native screenshot matches; a bought
 // egg's money and the tutorial's lessons survive a reload; a second visit starts with the network
-// gone; the bar fills as the files arrive; the safe area reaches the game; a damaged stored value is set aside, a hidden tab pauses the match and a browser without
-// WebGL is told so.
+// gone; the bar fills as the files arrive; the safe area reaches the game; a damaged stored value is set aside, a hidden tab pauses the match, a host that
+// serves the wasm under another content type still starts the game, and a browser without WebGL is told so.
 // Usage: node tests/web/page_test.mjs PAGE_URL NATIVE_BUILD_DIR
 // (NATIVE_BUILD_DIR holds mergemarch-headless and mergemarch, the desktop program whose
 // screenshot mode draws the board natively.)
@@ -150,8 +150,15 @@ async function check(name, body, options = {}) {
 }
 
 await check("the page boots into the main menu with a drawing buffer in device pixels", async (page) => {
+  // Under the cover, the canvas stays hidden until the game has drawn into it (the page is read
+  // before the game's code runs).
+  await page.addInitScript(() => document.addEventListener("DOMContentLoaded", () => {
+    window.canvasWhileRead = getComputedStyle(document.getElementById("canvas")).visibility;
+  }));
   await page.goto(url);
   const s = await ready(page);
+  assert.equal(await page.evaluate(() => window.canvasWhileRead), "hidden");
+  assert.equal(await page.evaluate(() => getComputedStyle(Module.canvas).visibility), "visible");
   assert.equal(s.level.started, false);
   const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
   assert.deepEqual(size, [780, 1688]);
@@ -328,6 +335,17 @@ await check("a hidden tab pauses the match", async (page) => {
     document.dispatchEvent(new Event("visibilitychange"));
   });
   await until(page, "the pause", (s) => s.state === "Pause");
+});
+
+await check("a host that serves the code under another content type still starts the game", async (page, warnings) => {
+  // The browser compiles a stream only of application/wasm; the page then compiles the bytes whole.
+  await page.route(/game\.wasm$/, async (route) => {
+    const response = await route.fetch();
+    await route.fulfill({ response, headers: { ...response.headers(), "content-type": "application/octet-stream" } });
+  });
+  await page.goto(url);
+  await ready(page);
+  assert.ok(warnings.some((w) => /compiled whole/.test(w)), `no word of the whole compile: ${warnings.join(" | ")}`);
 });
 
 await check("a browser without WebGL is told so", async (page) => {

@@ -27,6 +27,19 @@ target_link_libraries(mm_render PUBLIC mm_platform)
 target_include_directories(mm_render SYSTEM PRIVATE ${MM_WEB_INCLUDE}/stb)
 target_compile_definitions(mm_render PRIVATE MM_FONT_PATH="/font.ttf")
 
+# The content goes into game.data without the whitespace between its JSON tokens (a quarter of
+# the bytes for the browser to take in, unpack and parse before the first frame); the values, and
+# so every trace, are the native build's.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+file(GLOB_RECURSE MM_WEB_CONTENT CONFIGURE_DEPENDS ${MM_ASSETS_DIR}/*)
+list(FILTER MM_WEB_CONTENT EXCLUDE REGEX "\\.wav$")
+set(MM_WEB_ASSETS ${CMAKE_BINARY_DIR}/content)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/content.stamp
+  COMMAND ${Python3_EXECUTABLE} ${MM_WEB_DIR}/../../../tools/web/pack_content.py ${MM_ASSETS_DIR} ${MM_WEB_ASSETS}
+          ${CMAKE_BINARY_DIR}/content.stamp
+  DEPENDS ${MM_WEB_CONTENT} ${MM_WEB_DIR}/../../../tools/web/pack_content.py VERBATIM)
+add_custom_target(mm_web_content DEPENDS ${CMAKE_BINARY_DIR}/content.stamp)
+
 set(MM_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
 add_executable(mergemarch-web ${MM_WEB_DIR}/main.cpp ${MM_WEB_DIR}/LocalStorage.cpp ${MM_WEB_DIR}/WebAudio.cpp
                               ${MM_WEB_DIR}/../desktop/PointerRouter.cpp ${MM_WEB_DIR}/../desktop/ScreenFit.cpp
@@ -37,12 +50,10 @@ target_link_options(mergemarch-web PRIVATE
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_FUNCTIONS=_main,_mm_snapshot,_mm_screen,_mm_button_center,_mm_area_center,_mm_road_center,_mm_record_dump,_mm_record_script,_mm_record_trace,_mm_record_hold,_mm_frame_cost
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,ccall
-  "--preload-file=${MM_ASSETS_DIR}@/assets" "--exclude-file=*.wav" "--preload-file=${MM_WEB_FONT}@/font.ttf")
-add_dependencies(mergemarch-web mm_web_font)
-set_property(TARGET mergemarch-web APPEND PROPERTY LINK_DEPENDS ${MM_WEB_FONT})
+  "--preload-file=${MM_WEB_ASSETS}@/assets" "--preload-file=${MM_WEB_FONT}@/font.ttf")
+add_dependencies(mergemarch-web mm_web_font mm_web_content)
 # game.data is made by the link: a changed content file (a clip's recipe, say) makes it again.
-file(GLOB_RECURSE MM_WEB_CONTENT CONFIGURE_DEPENDS ${MM_ASSETS_DIR}/*.json)
-set_property(TARGET mergemarch-web APPEND PROPERTY LINK_DEPENDS ${MM_WEB_CONTENT})
+set_property(TARGET mergemarch-web APPEND PROPERTY LINK_DEPENDS ${MM_WEB_FONT} ${CMAKE_BINARY_DIR}/content.stamp)
 # The page around the game: our own index.html, the manifest and icon that make it installable,
 # the service worker that lets it start offline, and brotli copies of all of them. A change to
 # these alone relinks nothing.

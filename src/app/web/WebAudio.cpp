@@ -18,7 +18,7 @@ EM_JS(int, mm_audio_open, (), {
   if (!Context) return 0;
   let ctx;
   try { ctx = new Context(); } catch (e) { return 0; }
-  const audio = { ctx: ctx, buffers: [], voices: new Map(), hidden: false, unlocked: false };
+  const audio = { ctx: ctx, buffers: [], voices: new Map(), hidden: document.hidden, unlocked: false };
   Module.mmAudio = audio;
   // Browsers let sound start only from a gesture: the first touch, click or key resumes it.
   const events = ["pointerdown", "pointerup", "touchstart", "touchend", "mousedown", "keydown"];
@@ -31,6 +31,8 @@ EM_JS(int, mm_audio_open, (), {
     }, function () {});
   };
   for (const e of events) window.addEventListener(e, unlock, true);
+  // A gesture before the context was made counts as well.
+  if (navigator.userActivation && navigator.userActivation.hasBeenActive) unlock();
   return 1;
 });
 EM_JS(int, mm_audio_rate, (), { return Module.mmAudio.ctx.sampleRate; });
@@ -82,11 +84,6 @@ EM_JS(void, mm_audio_hidden, (int hidden), {
 
 namespace web {
 
-WebAudio::WebAudio(std::string contentRoot)
-    : root_(std::move(contentRoot)), available_(mm_audio_open() != 0) {
-  if (!available_) std::cerr << "mergemarch: this browser has no Web Audio; playing without sound\n";
-}
-
 int WebAudio::BufferFor(std::string_view clip) {
   auto it = buffers_.find(clip);
   if (it != buffers_.end()) return it->second;
@@ -119,9 +116,10 @@ void WebAudio::Start(std::uint64_t key, const Waiting& play) {
 }
 
 void WebAudio::Play(const engine::AudioSource& source) {
-  if (!available_) return;
+  if (opened_ && !available_) return;
   Waiting play{source.clip, source.loop, source.volume, source.pitch};
-  if (!mm_audio_unlocked()) {
+  // Before the context is made, as before the first gesture, the play waits.
+  if (!available_ || !mm_audio_unlocked()) {
     waiting_[KeyOf(source)] = std::move(play);
     return;
   }
@@ -129,18 +127,26 @@ void WebAudio::Play(const engine::AudioSource& source) {
 }
 
 void WebAudio::Stop(const engine::AudioSource& source) {
-  if (!available_) return;
   waiting_.erase(KeyOf(source));
+  if (!available_) return;
   mm_audio_stop(static_cast<int>(source.id()), static_cast<int>(source.generation()));
 }
 
 bool WebAudio::IsPlaying(const engine::AudioSource& source) const {
-  if (!available_) return false;
-  return waiting_.count(KeyOf(source)) != 0 ||
+  if (waiting_.count(KeyOf(source)) != 0) return true;
+  return available_ &&
          mm_audio_playing(static_cast<int>(source.id()), static_cast<int>(source.generation())) != 0;
 }
 
 void WebAudio::Pump() {
+  if (!opened_) {
+    opened_ = true;
+    available_ = mm_audio_open() != 0;
+    if (!available_) {
+      std::cerr << "mergemarch: this browser has no Web Audio; playing without sound\n";
+      waiting_.clear();
+    }
+  }
   if (!available_ || waiting_.empty()) return;
   if (!mm_audio_unlocked()) {
     // Meanwhile, one waiting clip a frame is rendered, so that the first touch finds it ready

@@ -3,12 +3,15 @@
 // is synthesised from its recipe once, at the audio context's rate, into a buffer of the page;
 // each playing source is a buffer source node with its gain, loop and rate. Browsers start sound
 // only after a gesture, so the context wakes on the first touch, click or key; a hidden tab
-// suspends it and a shown one resumes it, where it left off.
+// suspends it and a shown one resumes it, where it left off. The context itself is made at the
+// first Pump, not with the player: a browser takes a while to make one (longer, in headless
+// Chromium, than the rest of the game's start), and the first frame need not wait for it.
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/AudioSource.h"
 
@@ -17,7 +20,7 @@ namespace web {
 class WebAudio final : public engine::AudioPlayer {
  public:
   // Clips are read from `contentRoot`/Sounds/Clips. Without Web Audio everything stays silent.
-  explicit WebAudio(std::string contentRoot);
+  explicit WebAudio(std::string contentRoot) : root_(std::move(contentRoot)) {}
 
   void Play(const engine::AudioSource& source) override;
   void Stop(const engine::AudioSource& source) override;
@@ -25,9 +28,10 @@ class WebAudio final : public engine::AudioPlayer {
 
   // The tab was hidden or shown again.
   void SetHidden(bool hidden);
-  // Once a frame: renders a clip asked for before the first gesture, and after that gesture starts
-  // what was asked for.
+  // Once a frame: makes the audio context the first time, renders a clip asked for before the
+  // first gesture, and after that gesture starts what was asked for.
   void Pump();
+  // Whether the context is made and the browser has Web Audio.
   bool available() const { return available_; }
 
  private:
@@ -43,6 +47,7 @@ class WebAudio final : public engine::AudioPlayer {
   int BufferFor(std::string_view clip);  // the page's buffer of the clip; -1 when it has none
 
   std::string root_;
+  bool opened_ = false;  // the context was asked for (Pump)
   bool available_ = false;
   std::map<std::string, int, std::less<>> buffers_;
   std::map<std::uint64_t, Waiting> waiting_;

@@ -238,7 +238,8 @@ EM_BOOL Frame(double timeMs, void*) {
   double dt = page->lastTime < 0 ? 1.0 / 60.0 : (timeMs - page->lastTime) / 1000.0;
   page->lastTime = timeMs;
   if (dt <= 0 || dt > 0.1) dt = 1.0 / 60.0;
-  if (page->audio) page->audio->Pump();
+  // The audio context is made at the second frame: the first one is not kept waiting for it.
+  if (page->audio && page->firstFrameDrawn) page->audio->Pump();
   if (Recording* r = page->recording.get()) {
     if (r->hold) {
       if (r->redraw) page->renderer.Draw(*page->world, page->drawableWidth, page->drawableHeight);
@@ -381,7 +382,7 @@ int main() {
   attributes.majorVersion = 1;
   attributes.minorVersion = 0;
   attributes.alpha = EM_FALSE;
-  attributes.antialias = EM_TRUE;
+  attributes.antialias = EM_FALSE;  // as the page made it: a multisampled buffer is slow to make
   // The renderer uses WebGL 1 alone; asking the browser for every extension takes a while.
   attributes.enableExtensionsByDefault = EM_FALSE;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
