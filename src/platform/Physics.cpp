@@ -312,6 +312,15 @@ void CollisionGrid::Build(World& world) {
   Room(bounds_, n);
   Room(ranges_, n);
   colliders_ = world.colliders();
+  ++placementVersion_;
+  StopWatchingPlacements();
+  Room(placementWatched_, n);
+  for (Collider* c : colliders_) {
+    Transform& t = c->transform();
+    if (t.placementWatcher_ == this) continue;
+    t.placementWatcher_ = this;
+    placementWatched_.push_back(&t);
+  }
   bounds_.resize(n);
   ranges_.resize(n);
   wide_.clear();
@@ -393,6 +402,13 @@ void CollisionGrid::Build(World& world) {
 
 CollisionGrid::~CollisionGrid() {
   StopWatching();
+  StopWatchingPlacements();
+}
+
+void CollisionGrid::StopWatchingPlacements() {
+  for (Transform* t : placementWatched_)
+    if (t->placementWatcher_ == this) t->placementWatcher_ = nullptr;
+  placementWatched_.clear();
 }
 
 void CollisionGrid::StopWatching() {
@@ -407,6 +423,11 @@ void CollisionGrid::StopWatching() {
 
 void CollisionGrid::Forget(Collider& c) {
   Transform& t = c.transform();
+  if (t.placementWatcher_ == this) {
+    t.placementWatcher_ = nullptr;
+    placementWatched_.erase(std::remove(placementWatched_.begin(), placementWatched_.end(), &t),
+                            placementWatched_.end());
+  }
   if (t.twinWatcher_ != this) return;
   t.twinWatcher_ = nullptr;
   t.twinTouched_ = false;
@@ -589,12 +610,31 @@ void CollisionGrid::WalkCells(const Ray& ray, float maxDistance, std::uint32_t l
   }
 }
 
+const CollisionGrid::Repeat* CollisionGrid::FindRepeat(const Ray& ray, float maxDistance,
+                                                       std::uint32_t layerMask) const {
+  for (const Repeat& r : recent_)
+    if (r.version == placementVersion_ && r.layerMask == layerMask && SameBits(r.maxDistance, maxDistance) &&
+        SameBits(r.ray.origin, ray.origin) && SameBits(r.ray.direction, ray.direction))
+      return &r;
+  return nullptr;
+}
+
 bool CollisionGrid::Raycast(World& world, const Ray& ray, float maxDistance, std::uint32_t layerMask,
                             RaycastHit& hit) {
   ++casts_;
   Nearest nearest;
   nearest.distance = maxDistance;
   if (std::isfinite(maxDistance) && IsFinite(ray.origin) && IsFinite(ray.direction) && Prepare(world)) {
+    // A moved twin must be settled before an earlier answer can stand (it bumps the version).
+    if (!touched_.empty()) ++placementVersion_;
+    if (const Repeat* r = FindRepeat(ray, maxDistance, layerMask)) {
+      ++repeats_;
+      if (!r->collider) return false;
+      hit.collider = r->collider;
+      hit.distance = r->distance;
+      hit.point = ray.GetPoint(r->distance);
+      return true;
+    }
     if (++stamp_ == 0) {
       std::fill(stamps_.begin(), stamps_.end(), 0);
       stamp_ = 1;
@@ -605,6 +645,10 @@ bool CollisionGrid::Raycast(World& world, const Ray& ray, float maxDistance, std
       Visit(i, ray, layerMask, nearest);
     }
     WalkCells(ray, maxDistance, layerMask, nearest);
+    // Testing reads each tested collider's placement, so any later change of one is heard of.
+    recent_[nextRecent_] = {
+        ray, maxDistance, layerMask, placementVersion_, nearest.collider, nearest.distance};
+    nextRecent_ = (nextRecent_ + 1) % kRepeats;
   } else {
     // In registration order: the first of equally near hits stays.
     const std::vector<Collider*>& all = world.colliders();

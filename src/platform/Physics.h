@@ -130,8 +130,10 @@ class SphereCollider final : public Collider {
 // through the world's CollisionGrid, then tests those exactly as they stand now. The grid is built
 // from the transforms at the phase's first such cast, so a collider that an earlier callback of the
 // same phase moved by more than CollisionGrid::kMargin can be missed until the next phase; a
-// callback that teleports a collider and then casts calls SyncTransforms in between. Outside a
-// frame, and for rays of unbounded length (camera picks), a cast tests every collider.
+// callback that teleports a collider and then casts calls SyncTransforms in between. A cast equal
+// to one of the last few of the phase, with no collider, parent or grandparent moved and none
+// joined or left since, is given that one's answer. Outside a frame, and for rays of unbounded
+// length (camera picks), a cast tests every collider.
 namespace Physics {
 constexpr float Infinity = std::numeric_limits<float>::infinity();
 // A direction of zero length hits nothing.
@@ -169,7 +171,10 @@ class CollisionGrid {
 
   // The grid is rebuilt before the next bounded cast: after a collider joins or leaves, or when
   // colliders have been moved by hand.
-  void Invalidate() { dirty_ = true; }
+  void Invalidate() {
+    dirty_ = true;
+    ++placementVersion_;
+  }
   // A collider leaves: the grid lets go of its transform before the transform can be freed.
   void Forget(Collider& c);
 
@@ -181,6 +186,8 @@ class CollisionGrid {
   std::uint64_t testedCount() const { return tested_; }
   // Colliders passed over as the twin of one tested in the same cast.
   std::uint64_t twinCount() const { return twins_; }
+  // Casts answered by an equal cast of the same phase, nothing having moved in between.
+  std::uint64_t repeatCount() const { return repeats_; }
 
  private:
   friend class Transform;
@@ -197,6 +204,13 @@ class CollisionGrid {
   // The transform of that collider of a stack has been written; the next cast sees whether it still
   // stands as its stack did.
   void TwinMoved(std::uint32_t index) { touched_.push_back(index); }
+  // The world placement of a collider's transform may have changed: casts made before are not
+  // repeated.
+  void PlacementChanged() { ++placementVersion_; }
+  void StopWatchingPlacements();
+  // A cast equal to one made since the last change of placement, or none.
+  struct Repeat;
+  const Repeat* FindRepeat(const Ray& ray, float maxDistance, std::uint32_t layerMask) const;
   // Whether that collider of a stack has the parent and local values its stack was built with.
   bool StandsAsBuilt(std::uint32_t index) const;
   void SettleTouched();
@@ -230,14 +244,31 @@ class CollisionGrid {
     Quat rotation;
     Vec3 scale;
   };
-  std::vector<Pose> groupPose_;           // per stack, as built
-  std::vector<std::uint32_t> touched_;    // colliders of stacks whose transforms were written
-  std::vector<std::uint32_t> twinTable_;  // open addressing by TwinHash: the first of each kind
-  std::vector<Transform*> watched_;       // transforms that tell this grid of their changes
+  std::vector<Pose> groupPose_;               // per stack, as built
+  std::vector<std::uint32_t> touched_;        // colliders of stacks whose transforms were written
+  std::vector<std::uint32_t> twinTable_;      // open addressing by TwinHash: the first of each kind
+  std::vector<Transform*> watched_;           // transforms that tell this grid of their changes
+  std::vector<Transform*> placementWatched_;  // transforms of colliders: told of any change
+  // Bumped by every change of a collider's placement, a rebuild and an invalidation. The last few
+  // casts are kept with the version they were made at: in a stalled crowd each stack's units cast
+  // the very same segment one after the other, and the answer cannot have changed in between.
+  // A change of a collider's own fields or of its object's layer is seen from the next phase on.
+  std::uint64_t placementVersion_ = 1;
+  struct Repeat {
+    Ray ray;
+    float maxDistance = 0;
+    std::uint32_t layerMask = 0;
+    std::uint64_t version = 0;     // 0: empty
+    Collider* collider = nullptr;  // none when nothing was hit; a raw pointer for the phase only
+    float distance = 0;
+  };
+  static constexpr std::size_t kRepeats = 8;
+  Repeat recent_[kRepeats];
+  std::size_t nextRecent_ = 0;
   std::uint32_t stamp_ = 0;
   float minX_ = 0, minZ_ = 0, cell_ = kCellSize;
   std::int32_t columns_ = 0, rows_ = 0;
-  std::uint64_t casts_ = 0, tested_ = 0, twins_ = 0;
+  std::uint64_t casts_ = 0, tested_ = 0, twins_ = 0, repeats_ = 0;
 };
 
 }  // namespace engine

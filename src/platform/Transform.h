@@ -126,6 +126,8 @@ class Transform {
   CollisionGrid* twinWatcher_ = nullptr;
   std::uint32_t twinIndex_ = 0;
   bool twinTouched_ = false;
+  // The grid that holds a collider of this transform, told of any change of its world placement.
+  CollisionGrid* placementWatcher_ = nullptr;
 };
 
 template <class T>

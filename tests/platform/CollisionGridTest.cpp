@@ -667,3 +667,101 @@ TEST_F(CollisionGridStackTest, CastsAmongStacksWhoseTwinsMoveInTheSamePhaseAnswe
   EXPECT_EQ(mismatches, 0) << Report();
   EXPECT_GT(world->collisionGrid().twinCount(), twinsBefore) << "the stacks were tested as stacks";
 }
+
+// A cast equal to one just made is answered as that one was, but only while nothing that could
+// change its answer has happened in between: any move of a collider, its parent or a grandparent,
+// a collider that joins or leaves, a stack of which one unit steps away.
+TEST_F(CollisionGridTest, AnEqualCastIsAnsweredAgainOnlyWhileNothingHasMoved) {
+  struct Lane {
+    GameObject* grandparent;
+    GameObject* parent;
+    GameObject* target;              // a sphere 3 ahead of the start
+    std::vector<GameObject*> stack;  // twins 2 ahead, where a case asks for them
+  };
+  struct Case {
+    const char* name;
+    bool stacked;
+    std::function<void(Lane&)> change;
+    bool repeated;
+  };
+  const Case cases[] = {
+      {"nothing", false, [](Lane&) {}, true},
+      {"a stack, nothing", true, [](Lane&) {}, true},
+      {"the target steps aside", false,
+       [](Lane& l) {
+         l.target->transform.localPosition = Vec3{2, 0, 3};
+       },
+       false},
+      {"its parent steps aside", false,
+       [](Lane& l) {
+         l.parent->transform.localPosition = Vec3{2, 0, 0};
+       },
+       false},
+      {"its grandparent turns", false,
+       [](Lane& l) { l.grandparent->transform.localRotation = Quat::Euler(0, 90, 0); }, false},
+      {"its collider is switched off", false,
+       [](Lane& l) { l.target->GetComponent<Collider>()->SetEnabled(false); }, false},
+      {"its object is switched off", false, [](Lane& l) { l.target->SetActive(false); }, false},
+      {"a collider joins in the way", false,
+       [this](Lane& l) {
+         Sphere(l.grandparent->transform.position() + Vec3{0, 0, 1}, 0.3f);
+       },
+       false},
+      {"the stack's first unit steps aside", true,
+       [](Lane& l) {
+         l.stack.front()->transform.localPosition = Vec3{2, 0, 2};
+       },
+       false},
+      {"the stack's last unit steps aside", true,
+       [](Lane& l) {
+         l.stack.back()->transform.localPosition = Vec3{2, 0, 2};
+       },
+       false},
+  };
+  std::vector<Lane> lanes;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    Lane l;
+    l.grandparent = world->CreateObject("grandparent");
+    l.grandparent->transform.localPosition = Vec3{10.0f * static_cast<float>(i), 0, 0};
+    l.parent = world->CreateObject("parent", l.grandparent);
+    l.target = Sphere({}, 0.5f);
+    l.target->transform.SetParent(&l.parent->transform, false);
+    l.target->transform.localPosition = Vec3{0, 0, 3};
+    if (cases[i].stacked)
+      for (int k = 0; k < 3; ++k) {
+        GameObject* twin = Sphere({}, 0.4f);
+        twin->transform.SetParent(&l.parent->transform, false);
+        twin->transform.localPosition = Vec3{0, 0, 2};
+        l.stack.push_back(twin);
+      }
+    lanes.push_back(l);
+  }
+  std::vector<std::string> faults;
+  AddHook("sensor")->onUpdate = [&] {
+    const CollisionGrid& grid = world->collisionGrid();
+    for (std::size_t i = 0; i < lanes.size(); ++i) {
+      Lane& l = lanes[i];
+      const Vec3 from = l.grandparent->transform.position();
+      const Ray ray{from, {0, 0, 1}};
+      RaycastHit first, second;
+      const bool hitFirst = Physics::Linecast(from, from + Vec3{0, 0, 5}, first);
+      const std::uint64_t repeatsBefore = grid.repeatCount();
+      cases[i].change(l);
+      const bool hitSecond = Physics::Linecast(from, from + Vec3{0, 0, 5}, second);
+      const bool repeated = grid.repeatCount() > repeatsBefore;
+      const Answer want = Reference(*world, ray, 5, Layers::DefaultRaycastLayers);
+      std::ostringstream fault;
+      if (!hitFirst) fault << " the first cast missed;";
+      if (repeated != cases[i].repeated) fault << (repeated ? " answered again;" : " not answered again;");
+      if ((hitSecond ? second.collider : nullptr) != want.collider) fault << " hit another collider;";
+      if (hitSecond && want.collider && second.distance != want.distance) fault << " at another distance;";
+      if (!fault.str().empty()) faults.push_back(std::string(cases[i].name) + ":" + fault.str());
+    }
+  };
+  Steps(1, kFrame);
+  EXPECT_TRUE(faults.empty()) << [&] {
+    std::string all;
+    for (const std::string& f : faults) all += f + "\n";
+    return all;
+  }();
+}
