@@ -270,7 +270,7 @@ void MeasureGameBattle(benchmark::State& state, int roads) {
   engine::World& world = battle->world();
   const engine::CollisionGrid& grid = world.collisionGrid();
   const std::uint64_t castsBefore = grid.castCount(), testedBefore = grid.testedCount();
-  const std::uint64_t repeatsBefore = grid.repeatCount();
+  const std::uint64_t repeatsBefore = grid.repeatCount(), buildsBefore = grid.buildCount();
   const std::uint64_t before = bench::AllocationCount();
   for (auto _ : state) world.Step(kFrame);
   const std::uint64_t allocations = bench::AllocationCount() - before;
@@ -280,6 +280,8 @@ void MeasureGameBattle(benchmark::State& state, int roads) {
   state.counters["repeated"] =
       casts > 0 ? static_cast<double>(grid.repeatCount() - repeatsBefore) / casts : 0;
   state.counters["units"] = battle->units();
+  // How often the grid is built anew rather than kept from the phase before.
+  state.counters["builds/frame"] = static_cast<double>(grid.buildCount() - buildsBefore) / frames;
   state.counters["casts/frame"] = casts / frames;
   state.counters["tested/cast"] =
       casts > 0 ? static_cast<double>(grid.testedCount() - testedBefore) / casts : 0;

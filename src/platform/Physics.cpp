@@ -299,11 +299,47 @@ struct CollisionGrid::Nearest {
 bool CollisionGrid::Prepare(World& world) {
   // Between phases anything may have moved, and outside a frame code moves and casts in turn.
   if (!world.inPhase()) return false;
-  if (dirty_ || builtPhase_ != world.phaseSerial()) Build(world);
+  if (dirty_) {
+    Build(world);
+  } else if (builtPhase_ != world.phaseSerial()) {
+    if (StillFits()) {
+      builtPhase_ = world.phaseSerial();
+      ++kept_;
+      ++placementVersion_;
+      for (Repeat& r : recent_) r = {};
+    } else {
+      Build(world);
+    }
+  }
+  return true;
+}
+
+bool CollisionGrid::StillFits() const {
+  if (placementUnknown_) return false;
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    const Collider& c = *colliders_[i];
+    const Snapshot& s = snapshots_[i];
+    if (c.gameObject().layer != s.layer || !SameBits(c.center, s.center) ||
+        !SameBits(c.shapeExtent(), s.extent))
+      return false;
+  }
+  for (std::uint32_t i : moved_) {
+    const std::uint32_t first = firstTwin_[i];
+    const CellRange& r = ranges_[first];
+    if (r.x0 > r.x1) continue;  // wide: tested by every cast wherever it is
+    const Bounds b = colliders_[i]->worldBounds();
+    const Bounds& cells = bounds_[first];
+    // With room left for kMargin of moving within the phase.
+    if (!IsFinite(b) || !(b.min.x - kMargin >= cells.min.x && b.min.z - kMargin >= cells.min.z &&
+                          b.max.x + kMargin <= cells.max.x && b.max.z + kMargin <= cells.max.z))
+      return false;
+  }
   return true;
 }
 
 void CollisionGrid::Build(World& world) {
+  ++builds_;
+  for (Repeat& r : recent_) r = {};  // the casts of the phase before hold no answer for this one
   dirty_ = false;
   builtPhase_ = world.phaseSerial();
   const std::size_t n = world.colliders().size();
@@ -315,10 +351,23 @@ void CollisionGrid::Build(World& world) {
   ++placementVersion_;
   StopWatchingPlacements();
   Room(placementWatched_, n);
-  for (Collider* c : colliders_) {
-    Transform& t = c->transform();
-    if (t.placementWatcher_ == this) continue;
+  Room(snapshots_, n);
+  snapshots_.resize(n);
+  Room(movedFlags_, n);
+  movedFlags_.assign(n, 0);
+  Room(moved_, n);
+  moved_.clear();
+  placementUnknown_ = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Collider& c = *colliders_[i];
+    snapshots_[i] = {c.gameObject().layer, c.center, c.shapeExtent()};
+    Transform& t = c.transform();
+    if (t.placementWatcher_ == this) {
+      t.placementIndex_ = kNone;  // a change of it is checked by a rebuild
+      continue;
+    }
     t.placementWatcher_ = this;
+    t.placementIndex_ = static_cast<std::uint32_t>(i);
     placementWatched_.push_back(&t);
   }
   bounds_.resize(n);
@@ -339,7 +388,7 @@ void CollisionGrid::Build(World& world) {
     // A later twin is met through the first of its stack.
     if (firstTwin_[i] != i) continue;
     const Bounds b = colliders_[i]->worldBounds();
-    const Vec3 grow{kMargin, kMargin, kMargin};
+    const Vec3 grow{kCellGrowth, kCellGrowth, kCellGrowth};
     bounds_[i] = {b.min - grow, b.max + grow};
     if (isWide(bounds_[i])) {
       wide_.push_back(static_cast<std::uint32_t>(i));

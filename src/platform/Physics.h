@@ -78,6 +78,9 @@ class Collider : public Component {
   bool TwinOf(const Collider& other) const;
   // A hash of what TwinOf compares, but for the collider's own fields.
   std::uint64_t TwinHash() const;
+  // The collider's own size fields as one value (a box's size; a sphere's radius in x), so that
+  // the grid sees a change of them.
+  virtual Vec3 shapeExtent() const = 0;
 
   void Fields(FieldVisitor& f) override { f("center", center); }
   void OnEnable() override;
@@ -97,6 +100,7 @@ class BoxCollider final : public Collider {
   bool ContainsPoint(const Vec3& world) const override;
   bool IntersectRayFromOutside(const Ray& ray, float maxDistance, float& distance) const override;
   Bounds worldBounds() const override;
+  Vec3 shapeExtent() const override { return size; }
   void Fields(FieldVisitor& f) override {
     Collider::Fields(f);
     f("size", size);
@@ -114,6 +118,7 @@ class SphereCollider final : public Collider {
   bool ContainsPoint(const Vec3& world) const override;
   bool IntersectRayFromOutside(const Ray& ray, float maxDistance, float& distance) const override;
   Bounds worldBounds() const override;
+  Vec3 shapeExtent() const override { return {radius, 0, 0}; }
   void Fields(FieldVisitor& f) override {
     Collider::Fields(f);
     f("radius", radius);
@@ -147,7 +152,7 @@ void SyncTransforms();
 }  // namespace Physics
 
 // The broad phase of bounded casts, owned by the world: a uniform grid over the ground (x, z)
-// plane. Each collider is entered in every cell its world bounds, grown by kMargin, overlap;
+// plane. Each collider is entered in every cell its world bounds, grown by kCellGrowth, overlap;
 // colliders too large for a few cells are kept apart and tested by every cast. Buffers are kept
 // between rebuilds, so a scene of steady size allocates nothing.
 //
@@ -156,13 +161,22 @@ void SyncTransforms();
 // of them: the others would give the same hit, which the first registered wins anyway. Their
 // transforms tell the grid when they are written; one that no longer stands as its stack did is
 // tested on its own from the next cast on, and joins again once it is back. A change of a
-// collider's own fields or of its object's layer is seen when the grid is next built.
+// collider's own fields or of its object's layer is seen from the next phase on.
+//
+// A new phase keeps the grid as it was built while no collider has joined or left, none has
+// changed its own fields or layer, and each one that moved still lies inside the cells it was
+// entered in with kMargin to spare; else it is built anew. Colliders' transforms tell the grid of
+// every change of their world placement, so only the moved ones are looked at.
 class CollisionGrid {
  public:
   static constexpr float kCellSize = 2;
   // How far a collider may move within a phase and still be found; a marching unit moves about
   // 0.03 a frame.
   static constexpr float kMargin = 0.25f;
+  // How far the cells reach round a collider: kMargin for the phase, and as much again that it may
+  // move over several phases before the grid must be built anew (a marching unit: every ten or so
+  // frames).
+  static constexpr float kCellGrowth = 2 * kMargin;
 
   CollisionGrid() = default;
   CollisionGrid(const CollisionGrid&) = delete;
@@ -188,6 +202,9 @@ class CollisionGrid {
   std::uint64_t twinCount() const { return twins_; }
   // Casts answered by an equal cast of the same phase, nothing having moved in between.
   std::uint64_t repeatCount() const { return repeats_; }
+  // Times the grid was built, and times a new phase kept it as built.
+  std::uint64_t buildCount() const { return builds_; }
+  std::uint64_t keptCount() const { return kept_; }
 
  private:
   friend class Transform;
@@ -204,9 +221,21 @@ class CollisionGrid {
   // The transform of that collider of a stack has been written; the next cast sees whether it still
   // stands as its stack did.
   void TwinMoved(std::uint32_t index) { touched_.push_back(index); }
-  // The world placement of a collider's transform may have changed: casts made before are not
-  // repeated.
-  void PlacementChanged() { ++placementVersion_; }
+  // The world placement of that collider's transform (kNone: of a transform with several) may have
+  // changed: casts made before are not repeated, and the next phase checks where it stands.
+  void PlacementChanged(std::uint32_t index) {
+    ++placementVersion_;
+    if (index == kNone) {
+      placementUnknown_ = true;
+    } else if (!movedFlags_[index]) {
+      movedFlags_[index] = 1;
+      moved_.push_back(index);
+    }
+  }
+  // Whether the grid as built still serves a new phase: no collider's own fields or layer have
+  // changed, and every collider that moved still lies inside the grown bounds it (or the first of
+  // its stack) was entered in the cells with, so that every cast still finds it.
+  bool StillFits() const;
   void StopWatchingPlacements();
   // A cast equal to one made since the last change of placement, or none.
   struct Repeat;
@@ -249,6 +278,15 @@ class CollisionGrid {
   std::vector<std::uint32_t> twinTable_;      // open addressing by TwinHash: the first of each kind
   std::vector<Transform*> watched_;           // transforms that tell this grid of their changes
   std::vector<Transform*> placementWatched_;  // transforms of colliders: told of any change
+  struct Snapshot {
+    int layer;
+    Vec3 center;
+    Vec3 extent;
+  };
+  std::vector<Snapshot> snapshots_;       // per collider, its own fields as built
+  std::vector<std::uint32_t> moved_;      // colliders whose placement changed since the build
+  std::vector<std::uint8_t> movedFlags_;  // per collider, whether it is in moved_
+  bool placementUnknown_ = false;         // a transform with several colliders changed
   // Bumped by every change of a collider's placement, a rebuild and an invalidation. The last few
   // casts are kept with the version they were made at: in a stalled crowd each stack's units cast
   // the very same segment one after the other, and the answer cannot have changed in between.
@@ -268,7 +306,7 @@ class CollisionGrid {
   std::uint32_t stamp_ = 0;
   float minX_ = 0, minZ_ = 0, cell_ = kCellSize;
   std::int32_t columns_ = 0, rows_ = 0;
-  std::uint64_t casts_ = 0, tested_ = 0, twins_ = 0, repeats_ = 0;
+  std::uint64_t casts_ = 0, tested_ = 0, twins_ = 0, repeats_ = 0, builds_ = 0, kept_ = 0;
 };
 
 }  // namespace engine

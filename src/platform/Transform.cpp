@@ -23,7 +23,7 @@ bool SameBits(const T& a, const T& b) {
 void Transform::LocalChanged() {
   localSerial_ = ++g_lastLocalSerial;
   MarkStale();
-  if (placementWatcher_) placementWatcher_->PlacementChanged();
+  if (placementWatcher_) placementWatcher_->PlacementChanged(placementIndex_);
   if (twinWatcher_ && !twinTouched_) {
     twinTouched_ = true;
     twinWatcher_->TwinMoved(twinIndex_);
@@ -33,7 +33,7 @@ void Transform::LocalChanged() {
 void Transform::MarkStale() {
   if (stale_) return;  // and so is everything below
   stale_ = true;
-  if (placementWatcher_) placementWatcher_->PlacementChanged();
+  if (placementWatcher_) placementWatcher_->PlacementChanged(placementIndex_);
   for (Transform* child : children_) child->MarkStale();
 }
 

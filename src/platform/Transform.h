@@ -128,6 +128,7 @@ class Transform {
   bool twinTouched_ = false;
   // The grid that holds a collider of this transform, told of any change of its world placement.
   CollisionGrid* placementWatcher_ = nullptr;
+  std::uint32_t placementIndex_ = 0;
 };
 
 template <class T>

@@ -765,3 +765,76 @@ TEST_F(CollisionGridTest, AnEqualCastIsAnsweredAgainOnlyWhileNothingHasMoved) {
     return all;
   }();
 }
+
+// A new phase keeps the grid while what moved still lies inside its cells, and builds it anew for
+// whatever it could not see: a march out of its cells, a collider that grew, one that changed
+// layer, a parent that carried its child away. Every cast still answers as a test of every
+// collider does.
+TEST_F(CollisionGridTest, AKeptGridAnswersAsATestOfEveryColliderAcrossPhases) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject& unit, GameObject& carrier, int frame)> change;
+    bool keptMostly;  // most frames keep the grid
+  };
+  const Case cases[] = {
+      {"a unit marching slowly",
+       [](GameObject& unit, GameObject&, int) {
+         unit.transform.localPosition += Vec3{0, 0, 0.03f};
+       },
+       true},
+      {"a unit that grows every tenth frame",
+       [](GameObject& unit, GameObject&, int frame) {
+         if (frame % 10 == 0) unit.GetComponent<SphereCollider>()->radius += 0.2f;
+       },
+       true},
+      {"a unit that changes layer every tenth frame",
+       [](GameObject& unit, GameObject&, int frame) {
+         if (frame % 10 == 0)
+           unit.layer = unit.layer == Layers::Enemy ? Layers::IgnoreRaycast : Layers::Enemy;
+       },
+       true},
+      {"a carrier marching fast",
+       [](GameObject&, GameObject& carrier, int) {
+         carrier.transform.localPosition += Vec3{0, 0, 0.4f};
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A crowd standing still, a unit of its own and one carried by a parent, all in the casts' way.
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 40; ++i)
+      made.push_back(Sphere({static_cast<float>(i % 8) - 4, 0, 4.0f + static_cast<float>(i / 8)}, 0.3f));
+    GameObject* unit = Sphere({0.2f, 0, 1}, 0.4f, Layers::Enemy);
+    GameObject* carrier = world->CreateObject("carrier");
+    GameObject* carried = Sphere({}, 0.4f);
+    carried->transform.SetParent(&carrier->transform, false);
+    carried->transform.localPosition = Vec3{-0.2f, 0, 2};
+    int frame = 0, mismatches = 0, casts = 0;
+    Hook* mover = AddHook("mover");
+    Hook* sensor = AddHook("sensor");
+    made.insert(made.end(), {unit, carrier, &mover->gameObject(), &sensor->gameObject()});
+    mover->onLateUpdate = [&] { c.change(*unit, *carrier, ++frame); };
+    sensor->onUpdate = [&] {
+      for (float x = -4; x <= 4; x += 0.5f) {
+        // Against the march: a unit found only through the cells it left would be met too late.
+        const Ray ray{{x, 0, 13}, {0, 0, -1}};
+        RaycastHit hit;
+        const bool got = Physics::Raycast(ray, hit, 14);
+        const Answer want = Reference(*world, ray, 14, Layers::DefaultRaycastLayers);
+        ++casts;
+        if ((got ? hit.collider : nullptr) != want.collider || (got && hit.distance != want.distance))
+          ++mismatches;
+      }
+    };
+    const std::uint64_t keptBefore = world->collisionGrid().keptCount();
+    const std::uint64_t builtBefore = world->collisionGrid().buildCount();
+    Steps(60, kFrame);
+    EXPECT_EQ(mismatches, 0) << "of " << casts << " casts";
+    const std::uint64_t kept = world->collisionGrid().keptCount() - keptBefore;
+    const std::uint64_t built = world->collisionGrid().buildCount() - builtBefore;
+    EXPECT_EQ(kept > built, c.keptMostly) << kept << " kept, " << built << " built";
+    for (GameObject* o : made) world->Destroy(o);
+    Steps(1, kFrame);
+  }
+}
