@@ -99,12 +99,15 @@ void PathFollower::Place(engine::BezierPath& p) {
 
 void PathFollower::CheckEndOfMatch() {
   engine::BezierPath* p = path.Get();
+  if (!p) return;
+  const float d = distanceTravelled, L = p->length();
+  // Short of every mark below nothing can happen: the managers are not even looked up.
+  if (isReverse ? !(d <= 0.11f * L) : !(d >= 0.75f * L)) return;
   GameManager* match = GameManager::Instance();
   FightList* fights = FightList::Instance();
   EnemySpawner* spawner = EnemySpawner::Instance();
   auto* self = GetComponent<Zorbits>();
-  if (!p || !match || !fights || !self) return;
-  const float d = distanceTravelled, L = p->length();
+  if (!match || !fights || !self) return;
   if (!isReverse) {
     Roads* road = fights->Road(self->zorbitData.roadIndex);
     if (road && d >= 0.75f * L && road->isSpawnCont) {
