@@ -270,12 +270,18 @@ void MeasureGameBattle(benchmark::State& state, int roads) {
   engine::World& world = battle->world();
   const engine::CollisionGrid& grid = world.collisionGrid();
   const std::uint64_t castsBefore = grid.castCount(), testedBefore = grid.testedCount();
+  const std::uint64_t repeatsBefore = grid.repeatCount(), buildsBefore = grid.buildCount();
   const std::uint64_t before = bench::AllocationCount();
   for (auto _ : state) world.Step(kFrame);
   const std::uint64_t allocations = bench::AllocationCount() - before;
   const auto casts = static_cast<double>(grid.castCount() - castsBefore);
   const auto frames = static_cast<double>(state.iterations());
+  // Casts answered by an equal one just made, nothing having moved in between (a stack's units).
+  state.counters["repeated"] =
+      casts > 0 ? static_cast<double>(grid.repeatCount() - repeatsBefore) / casts : 0;
   state.counters["units"] = battle->units();
+  // How often the grid is built anew rather than kept from the phase before.
+  state.counters["builds/frame"] = static_cast<double>(grid.buildCount() - buildsBefore) / frames;
   state.counters["casts/frame"] = casts / frames;
   state.counters["tested/cast"] =
       casts > 0 ? static_cast<double>(grid.testedCount() - testedBefore) / casts : 0;

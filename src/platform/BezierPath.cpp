@@ -11,6 +11,8 @@
 namespace engine {
 
 namespace {
+thread_local std::uint64_t g_lastRevision = 0;
+
 Vec3 Cubic(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, float t) {
   const float u = 1 - t;
   return a * (u * u * u) + b * (3 * u * u * t) + c * (3 * u * t * t) + d * (t * t * t);
@@ -59,7 +61,10 @@ void BezierPath::CheckContent() const {
 void BezierPath::Rebuild() const {
   vertices_.clear();
   cumulative_.clear();
+  worldVertices_.clear();
+  worldVertexStamps_.clear();
   built_ = true;
+  revision_ = ++g_lastRevision;
   builtPoints_ = points;
   builtSpacing_ = spacing;
   if (points.empty()) return;
@@ -97,6 +102,17 @@ void BezierPath::Rebuild() const {
     vertices_.push_back(dense.back());
     cumulative_.push_back(static_cast<float>(total));
   }
+  worldVertices_.resize(vertices_.size());
+  worldVertexStamps_.assign(vertices_.size(), 0);
+}
+
+Vec3 BezierPath::WorldVertex(std::size_t i) const {
+  const std::uint64_t stamp = transform().worldStamp();
+  if (worldVertexStamps_[i] != stamp) {
+    worldVertices_[i] = transform().TransformPoint(vertices_[i]);
+    worldVertexStamps_[i] = stamp;
+  }
+  return worldVertices_[i];
 }
 
 float BezierPath::length() const {
@@ -152,13 +168,11 @@ Quat BezierPath::GetRotationAtDistance(float distance, EndOfPathInstruction mode
   Locate(MapDistance(distance, mode), i, t);
   // Widened over neighbouring samples where the path folds back onto itself.
   std::size_t from = i, to = i + 1;
-  Vec3 dir =
-      (transform().TransformPoint(vertices_[to]) - transform().TransformPoint(vertices_[from])).Normalized();
+  Vec3 dir = (WorldVertex(to) - WorldVertex(from)).Normalized();
   while (dir == Vec3{} && (from > 0 || to + 1 < vertices_.size())) {
     if (from > 0) --from;
     if (to + 1 < vertices_.size()) ++to;
-    dir = (transform().TransformPoint(vertices_[to]) - transform().TransformPoint(vertices_[from]))
-              .Normalized();
+    dir = (WorldVertex(to) - WorldVertex(from)).Normalized();
   }
   if (dir == Vec3{}) return transform().rotation();
   // Yaw and pitch that turn +z onto the direction of travel.

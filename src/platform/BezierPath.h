@@ -40,6 +40,14 @@ class BezierPath final : public Component, public ContentChecked {
   // The distance along the path of its point nearest to `world`.
   float GetClosestDistanceAlongPath(const Vec3& world) const;
 
+  // Changes whenever the path is sampled again (SetPoints, or a direct change of the points or the
+  // spacing seen by a query); a number never handed out twice. With its transform's worldStamp it
+  // is all a query's answer depends on besides the distance.
+  std::uint64_t revision() const {
+    EnsureBuilt();
+    return revision_;
+  }
+
   // Raised after SetPoints has changed the path.
   Event pathUpdated;
   void SetPoints(std::vector<Vec3> newPoints);
@@ -70,6 +78,12 @@ class BezierPath final : public Component, public ContentChecked {
   mutable std::vector<Vec3> builtPoints_;
   mutable float builtSpacing_ = 0;
   mutable bool built_ = false;
+  mutable std::uint64_t revision_ = 0;
+  // Where each vertex is in the world (TransformPoint of it), and the transform's worldStamp it was
+  // worked out at: the direction of travel is taken from two of them at every query.
+  Vec3 WorldVertex(std::size_t i) const;
+  mutable std::vector<Vec3> worldVertices_;
+  mutable std::vector<std::uint64_t> worldVertexStamps_;
 };
 
 }  // namespace engine

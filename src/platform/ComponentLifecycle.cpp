@@ -109,7 +109,13 @@ void ComponentLifecycle::RunFrameCallbacks(const char* name, FrameCallback which
   // Components made during the phase join from the next phase on.
   std::vector<Component*>& list = frameComponents_[ListOf(which)];
   const std::size_t n = list.size();
+  // A crowd's components and objects lie all over the heap: each component is asked for a few
+  // turns ahead, and its object (read from it by then) half as many, so that their memory is on
+  // the way while the ones before them run.
+  constexpr std::size_t kAhead = 8;
   for (std::size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]);
+    if (i + kAhead / 2 < n) __builtin_prefetch(list[i + kAhead / 2]->gameObject_);
     Component* c = list[i];
     if (!c->alive() || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
     Guarded(name, *c, [c, callback] { (c->*callback)(); });

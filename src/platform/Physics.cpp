@@ -299,11 +299,47 @@ struct CollisionGrid::Nearest {
 bool CollisionGrid::Prepare(World& world) {
   // Between phases anything may have moved, and outside a frame code moves and casts in turn.
   if (!world.inPhase()) return false;
-  if (dirty_ || builtPhase_ != world.phaseSerial()) Build(world);
+  if (dirty_) {
+    Build(world);
+  } else if (builtPhase_ != world.phaseSerial()) {
+    if (StillFits()) {
+      builtPhase_ = world.phaseSerial();
+      ++kept_;
+      ++placementVersion_;
+      for (Repeat& r : recent_) r = {};
+    } else {
+      Build(world);
+    }
+  }
+  return true;
+}
+
+bool CollisionGrid::StillFits() const {
+  if (placementUnknown_) return false;
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    const Collider& c = *colliders_[i];
+    const Snapshot& s = snapshots_[i];
+    if (c.gameObject().layer != s.layer || !SameBits(c.center, s.center) ||
+        !SameBits(c.shapeExtent(), s.extent))
+      return false;
+  }
+  for (std::uint32_t i : moved_) {
+    const std::uint32_t first = firstTwin_[i];
+    const CellRange& r = ranges_[first];
+    if (r.x0 > r.x1) continue;  // wide: tested by every cast wherever it is
+    const Bounds b = colliders_[i]->worldBounds();
+    const Bounds& cells = bounds_[first];
+    // With room left for kMargin of moving within the phase.
+    if (!IsFinite(b) || !(b.min.x - kMargin >= cells.min.x && b.min.z - kMargin >= cells.min.z &&
+                          b.max.x + kMargin <= cells.max.x && b.max.z + kMargin <= cells.max.z))
+      return false;
+  }
   return true;
 }
 
 void CollisionGrid::Build(World& world) {
+  ++builds_;
+  for (Repeat& r : recent_) r = {};  // the casts of the phase before hold no answer for this one
   dirty_ = false;
   builtPhase_ = world.phaseSerial();
   const std::size_t n = world.colliders().size();
@@ -312,6 +348,28 @@ void CollisionGrid::Build(World& world) {
   Room(bounds_, n);
   Room(ranges_, n);
   colliders_ = world.colliders();
+  ++placementVersion_;
+  StopWatchingPlacements();
+  Room(placementWatched_, n);
+  Room(snapshots_, n);
+  snapshots_.resize(n);
+  Room(movedFlags_, n);
+  movedFlags_.assign(n, 0);
+  Room(moved_, n);
+  moved_.clear();
+  placementUnknown_ = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Collider& c = *colliders_[i];
+    snapshots_[i] = {c.gameObject().layer, c.center, c.shapeExtent()};
+    Transform& t = c.transform();
+    if (t.placementWatcher_ == this) {
+      t.placementIndex_ = kNone;  // a change of it is checked by a rebuild
+      continue;
+    }
+    t.placementWatcher_ = this;
+    t.placementIndex_ = static_cast<std::uint32_t>(i);
+    placementWatched_.push_back(&t);
+  }
   bounds_.resize(n);
   ranges_.resize(n);
   wide_.clear();
@@ -330,7 +388,7 @@ void CollisionGrid::Build(World& world) {
     // A later twin is met through the first of its stack.
     if (firstTwin_[i] != i) continue;
     const Bounds b = colliders_[i]->worldBounds();
-    const Vec3 grow{kMargin, kMargin, kMargin};
+    const Vec3 grow{kCellGrowth, kCellGrowth, kCellGrowth};
     bounds_[i] = {b.min - grow, b.max + grow};
     if (isWide(bounds_[i])) {
       wide_.push_back(static_cast<std::uint32_t>(i));
@@ -393,6 +451,13 @@ void CollisionGrid::Build(World& world) {
 
 CollisionGrid::~CollisionGrid() {
   StopWatching();
+  StopWatchingPlacements();
+}
+
+void CollisionGrid::StopWatchingPlacements() {
+  for (Transform* t : placementWatched_)
+    if (t->placementWatcher_ == this) t->placementWatcher_ = nullptr;
+  placementWatched_.clear();
 }
 
 void CollisionGrid::StopWatching() {
@@ -407,6 +472,11 @@ void CollisionGrid::StopWatching() {
 
 void CollisionGrid::Forget(Collider& c) {
   Transform& t = c.transform();
+  if (t.placementWatcher_ == this) {
+    t.placementWatcher_ = nullptr;
+    placementWatched_.erase(std::remove(placementWatched_.begin(), placementWatched_.end(), &t),
+                            placementWatched_.end());
+  }
   if (t.twinWatcher_ != this) return;
   t.twinWatcher_ = nullptr;
   t.twinTouched_ = false;
@@ -589,12 +659,31 @@ void CollisionGrid::WalkCells(const Ray& ray, float maxDistance, std::uint32_t l
   }
 }
 
+const CollisionGrid::Repeat* CollisionGrid::FindRepeat(const Ray& ray, float maxDistance,
+                                                       std::uint32_t layerMask) const {
+  for (const Repeat& r : recent_)
+    if (r.version == placementVersion_ && r.layerMask == layerMask && SameBits(r.maxDistance, maxDistance) &&
+        SameBits(r.ray.origin, ray.origin) && SameBits(r.ray.direction, ray.direction))
+      return &r;
+  return nullptr;
+}
+
 bool CollisionGrid::Raycast(World& world, const Ray& ray, float maxDistance, std::uint32_t layerMask,
                             RaycastHit& hit) {
   ++casts_;
   Nearest nearest;
   nearest.distance = maxDistance;
   if (std::isfinite(maxDistance) && IsFinite(ray.origin) && IsFinite(ray.direction) && Prepare(world)) {
+    // A moved twin must be settled before an earlier answer can stand (it bumps the version).
+    if (!touched_.empty()) ++placementVersion_;
+    if (const Repeat* r = FindRepeat(ray, maxDistance, layerMask)) {
+      ++repeats_;
+      if (!r->collider) return false;
+      hit.collider = r->collider;
+      hit.distance = r->distance;
+      hit.point = ray.GetPoint(r->distance);
+      return true;
+    }
     if (++stamp_ == 0) {
       std::fill(stamps_.begin(), stamps_.end(), 0);
       stamp_ = 1;
@@ -605,6 +694,10 @@ bool CollisionGrid::Raycast(World& world, const Ray& ray, float maxDistance, std
       Visit(i, ray, layerMask, nearest);
     }
     WalkCells(ray, maxDistance, layerMask, nearest);
+    // Testing reads each tested collider's placement, so any later change of one is heard of.
+    recent_[nextRecent_] = {
+        ray, maxDistance, layerMask, placementVersion_, nearest.collider, nearest.distance};
+    nextRecent_ = (nextRecent_ + 1) % kRepeats;
   } else {
     // In registration order: the first of equally near hits stays.
     const std::vector<Collider*>& all = world.colliders();

@@ -78,6 +78,9 @@ class Collider : public Component {
   bool TwinOf(const Collider& other) const;
   // A hash of what TwinOf compares, but for the collider's own fields.
   std::uint64_t TwinHash() const;
+  // The collider's own size fields as one value (a box's size; a sphere's radius in x), so that
+  // the grid sees a change of them.
+  virtual Vec3 shapeExtent() const = 0;
 
   void Fields(FieldVisitor& f) override { f("center", center); }
   void OnEnable() override;
@@ -97,6 +100,7 @@ class BoxCollider final : public Collider {
   bool ContainsPoint(const Vec3& world) const override;
   bool IntersectRayFromOutside(const Ray& ray, float maxDistance, float& distance) const override;
   Bounds worldBounds() const override;
+  Vec3 shapeExtent() const override { return size; }
   void Fields(FieldVisitor& f) override {
     Collider::Fields(f);
     f("size", size);
@@ -114,6 +118,7 @@ class SphereCollider final : public Collider {
   bool ContainsPoint(const Vec3& world) const override;
   bool IntersectRayFromOutside(const Ray& ray, float maxDistance, float& distance) const override;
   Bounds worldBounds() const override;
+  Vec3 shapeExtent() const override { return {radius, 0, 0}; }
   void Fields(FieldVisitor& f) override {
     Collider::Fields(f);
     f("radius", radius);
@@ -130,8 +135,10 @@ class SphereCollider final : public Collider {
 // through the world's CollisionGrid, then tests those exactly as they stand now. The grid is built
 // from the transforms at the phase's first such cast, so a collider that an earlier callback of the
 // same phase moved by more than CollisionGrid::kMargin can be missed until the next phase; a
-// callback that teleports a collider and then casts calls SyncTransforms in between. Outside a
-// frame, and for rays of unbounded length (camera picks), a cast tests every collider.
+// callback that teleports a collider and then casts calls SyncTransforms in between. A cast equal
+// to one of the last few of the phase, with no collider, parent or grandparent moved and none
+// joined or left since, is given that one's answer. Outside a frame, and for rays of unbounded
+// length (camera picks), a cast tests every collider.
 namespace Physics {
 constexpr float Infinity = std::numeric_limits<float>::infinity();
 // A direction of zero length hits nothing.
@@ -145,7 +152,7 @@ void SyncTransforms();
 }  // namespace Physics
 
 // The broad phase of bounded casts, owned by the world: a uniform grid over the ground (x, z)
-// plane. Each collider is entered in every cell its world bounds, grown by kMargin, overlap;
+// plane. Each collider is entered in every cell its world bounds, grown by kCellGrowth, overlap;
 // colliders too large for a few cells are kept apart and tested by every cast. Buffers are kept
 // between rebuilds, so a scene of steady size allocates nothing.
 //
@@ -154,13 +161,22 @@ void SyncTransforms();
 // of them: the others would give the same hit, which the first registered wins anyway. Their
 // transforms tell the grid when they are written; one that no longer stands as its stack did is
 // tested on its own from the next cast on, and joins again once it is back. A change of a
-// collider's own fields or of its object's layer is seen when the grid is next built.
+// collider's own fields or of its object's layer is seen from the next phase on.
+//
+// A new phase keeps the grid as it was built while no collider has joined or left, none has
+// changed its own fields or layer, and each one that moved still lies inside the cells it was
+// entered in with kMargin to spare; else it is built anew. Colliders' transforms tell the grid of
+// every change of their world placement, so only the moved ones are looked at.
 class CollisionGrid {
  public:
   static constexpr float kCellSize = 2;
   // How far a collider may move within a phase and still be found; a marching unit moves about
   // 0.03 a frame.
   static constexpr float kMargin = 0.25f;
+  // How far the cells reach round a collider: kMargin for the phase, and as much again that it may
+  // move over several phases before the grid must be built anew (a marching unit: every ten or so
+  // frames).
+  static constexpr float kCellGrowth = 2 * kMargin;
 
   CollisionGrid() = default;
   CollisionGrid(const CollisionGrid&) = delete;
@@ -169,7 +185,10 @@ class CollisionGrid {
 
   // The grid is rebuilt before the next bounded cast: after a collider joins or leaves, or when
   // colliders have been moved by hand.
-  void Invalidate() { dirty_ = true; }
+  void Invalidate() {
+    dirty_ = true;
+    ++placementVersion_;
+  }
   // A collider leaves: the grid lets go of its transform before the transform can be freed.
   void Forget(Collider& c);
 
@@ -181,6 +200,11 @@ class CollisionGrid {
   std::uint64_t testedCount() const { return tested_; }
   // Colliders passed over as the twin of one tested in the same cast.
   std::uint64_t twinCount() const { return twins_; }
+  // Casts answered by an equal cast of the same phase, nothing having moved in between.
+  std::uint64_t repeatCount() const { return repeats_; }
+  // Times the grid was built, and times a new phase kept it as built.
+  std::uint64_t buildCount() const { return builds_; }
+  std::uint64_t keptCount() const { return kept_; }
 
  private:
   friend class Transform;
@@ -197,6 +221,25 @@ class CollisionGrid {
   // The transform of that collider of a stack has been written; the next cast sees whether it still
   // stands as its stack did.
   void TwinMoved(std::uint32_t index) { touched_.push_back(index); }
+  // The world placement of that collider's transform (kNone: of a transform with several) may have
+  // changed: casts made before are not repeated, and the next phase checks where it stands.
+  void PlacementChanged(std::uint32_t index) {
+    ++placementVersion_;
+    if (index == kNone) {
+      placementUnknown_ = true;
+    } else if (!movedFlags_[index]) {
+      movedFlags_[index] = 1;
+      moved_.push_back(index);
+    }
+  }
+  // Whether the grid as built still serves a new phase: no collider's own fields or layer have
+  // changed, and every collider that moved still lies inside the grown bounds it (or the first of
+  // its stack) was entered in the cells with, so that every cast still finds it.
+  bool StillFits() const;
+  void StopWatchingPlacements();
+  // A cast equal to one made since the last change of placement, or none.
+  struct Repeat;
+  const Repeat* FindRepeat(const Ray& ray, float maxDistance, std::uint32_t layerMask) const;
   // Whether that collider of a stack has the parent and local values its stack was built with.
   bool StandsAsBuilt(std::uint32_t index) const;
   void SettleTouched();
@@ -230,14 +273,40 @@ class CollisionGrid {
     Quat rotation;
     Vec3 scale;
   };
-  std::vector<Pose> groupPose_;           // per stack, as built
-  std::vector<std::uint32_t> touched_;    // colliders of stacks whose transforms were written
-  std::vector<std::uint32_t> twinTable_;  // open addressing by TwinHash: the first of each kind
-  std::vector<Transform*> watched_;       // transforms that tell this grid of their changes
+  std::vector<Pose> groupPose_;               // per stack, as built
+  std::vector<std::uint32_t> touched_;        // colliders of stacks whose transforms were written
+  std::vector<std::uint32_t> twinTable_;      // open addressing by TwinHash: the first of each kind
+  std::vector<Transform*> watched_;           // transforms that tell this grid of their changes
+  std::vector<Transform*> placementWatched_;  // transforms of colliders: told of any change
+  struct Snapshot {
+    int layer;
+    Vec3 center;
+    Vec3 extent;
+  };
+  std::vector<Snapshot> snapshots_;       // per collider, its own fields as built
+  std::vector<std::uint32_t> moved_;      // colliders whose placement changed since the build
+  std::vector<std::uint8_t> movedFlags_;  // per collider, whether it is in moved_
+  bool placementUnknown_ = false;         // a transform with several colliders changed
+  // Bumped by every change of a collider's placement, a rebuild and an invalidation. The last few
+  // casts are kept with the version they were made at: in a stalled crowd each stack's units cast
+  // the very same segment one after the other, and the answer cannot have changed in between.
+  // A change of a collider's own fields or of its object's layer is seen from the next phase on.
+  std::uint64_t placementVersion_ = 1;
+  struct Repeat {
+    Ray ray;
+    float maxDistance = 0;
+    std::uint32_t layerMask = 0;
+    std::uint64_t version = 0;     // 0: empty
+    Collider* collider = nullptr;  // none when nothing was hit; a raw pointer for the phase only
+    float distance = 0;
+  };
+  static constexpr std::size_t kRepeats = 8;
+  Repeat recent_[kRepeats];
+  std::size_t nextRecent_ = 0;
   std::uint32_t stamp_ = 0;
   float minX_ = 0, minZ_ = 0, cell_ = kCellSize;
   std::int32_t columns_ = 0, rows_ = 0;
-  std::uint64_t casts_ = 0, tested_ = 0, twins_ = 0;
+  std::uint64_t casts_ = 0, tested_ = 0, twins_ = 0, repeats_ = 0, builds_ = 0, kept_ = 0;
 };
 
 }  // namespace engine

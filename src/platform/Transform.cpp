@@ -22,27 +22,26 @@ bool SameBits(const T& a, const T& b) {
 
 void Transform::LocalChanged() {
   localSerial_ = ++g_lastLocalSerial;
+  MarkStale();
+  if (placementWatcher_) placementWatcher_->PlacementChanged(placementIndex_);
   if (twinWatcher_ && !twinTouched_) {
     twinTouched_ = true;
     twinWatcher_->TwinMoved(twinIndex_);
   }
 }
 
+void Transform::MarkStale() {
+  if (stale_) return;  // and so is everything below
+  stale_ = true;
+  if (placementWatcher_) placementWatcher_->PlacementChanged(placementIndex_);
+  for (Transform* child : children_) child->MarkStale();
+}
+
 const Transform::WorldCache& Transform::Cached() const {
-  // Nothing anywhere has changed since this chain was last looked at.
-  if (stamp_ != 0 && checkedAt_ == g_lastLocalSerial) return cache_;
-  checkedAt_ = g_lastLocalSerial;
-  std::uint64_t parentStamp = 0;
-  if (parent_) {
-    parent_->Cached();
-    parentStamp = parent_->stamp_;
-  }
+  if (!stale_) return cache_;
   WorldCache& c = cache_;
-  if (stamp_ != 0 && c.localSerial == localSerial_ && c.parentStamp == parentStamp) return c;
-  c.localSerial = localSerial_;
-  c.parentStamp = parentStamp;
   if (parent_) {
-    const WorldCache& p = parent_->cache_;
+    const WorldCache& p = parent_->Cached();
     c.rotation = p.rotation * localRotation;
     c.scale = Vec3::Scale(p.scale, localScale);
     c.position = parent_->Compose(localPosition.get());
@@ -52,6 +51,7 @@ const Transform::WorldCache& Transform::Cached() const {
     c.position = localPosition;
   }
   stamp_ = ++g_lastStamp;
+  stale_ = false;
   return c;
 }
 

@@ -76,6 +76,13 @@ class Transform {
 
   // Changes whenever a local value or the parent does (a number never handed out twice).
   std::uint64_t localSerial() const { return localSerial_; }
+  // Changes whenever the world values are worked out again, that is after a change of a local
+  // value or the parent of this transform or of any above it (a number never handed out twice).
+  // Equal stamps mean equal world values, so a caller may keep what it derived from them.
+  std::uint64_t worldStamp() const {
+    Cached();
+    return stamp_;
+  }
 
  private:
   template <class T>
@@ -86,12 +93,14 @@ class Transform {
   friend class CollisionGrid;
   // A local value or the parent has changed.
   void LocalChanged();
-  // The world values as last worked out, with the local serial and the parent's stamp they came
-  // from. A query compares those, up the chain, and works the world values out again only when one
-  // differs, by the very same arithmetic, so a cached value has the bits of a computed one.
+  // This transform's world values, and those of everything below it, are to be worked out again.
+  void MarkStale();
+  // The world values as last worked out. A change marks the transform and all below it stale (a
+  // stale transform's children are always stale too, so the marking stops at one already stale);
+  // a query of a stale one works its values out again from its parent's, by the very same
+  // arithmetic, so a cached value has the bits of a computed one, and a query of a fresh one
+  // reads them as they are.
   struct WorldCache {
-    std::uint64_t localSerial = 0;
-    std::uint64_t parentStamp = 0;
     Vec3 position{};
     Quat rotation{};
     Vec3 scale{};
@@ -111,12 +120,15 @@ class Transform {
   mutable WorldCache cache_;
   mutable std::uint64_t stamp_ = 0;  // 0: never worked out
   std::uint64_t localSerial_ = 0;
-  mutable std::uint64_t checkedAt_ = 0;  // the last change anywhere when the chain was looked at
+  mutable bool stale_ = true;
   // The grid that tests this transform's collider as one of a stack of twins, told of a write
   // (once until it has looked).
   CollisionGrid* twinWatcher_ = nullptr;
   std::uint32_t twinIndex_ = 0;
   bool twinTouched_ = false;
+  // The grid that holds a collider of this transform, told of any change of its world placement.
+  CollisionGrid* placementWatcher_ = nullptr;
+  std::uint32_t placementIndex_ = 0;
 };
 
 template <class T>

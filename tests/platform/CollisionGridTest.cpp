@@ -667,3 +667,174 @@ TEST_F(CollisionGridStackTest, CastsAmongStacksWhoseTwinsMoveInTheSamePhaseAnswe
   EXPECT_EQ(mismatches, 0) << Report();
   EXPECT_GT(world->collisionGrid().twinCount(), twinsBefore) << "the stacks were tested as stacks";
 }
+
+// A cast equal to one just made is answered as that one was, but only while nothing that could
+// change its answer has happened in between: any move of a collider, its parent or a grandparent,
+// a collider that joins or leaves, a stack of which one unit steps away.
+TEST_F(CollisionGridTest, AnEqualCastIsAnsweredAgainOnlyWhileNothingHasMoved) {
+  struct Lane {
+    GameObject* grandparent;
+    GameObject* parent;
+    GameObject* target;              // a sphere 3 ahead of the start
+    std::vector<GameObject*> stack;  // twins 2 ahead, where a case asks for them
+  };
+  struct Case {
+    const char* name;
+    bool stacked;
+    std::function<void(Lane&)> change;
+    bool repeated;
+  };
+  const Case cases[] = {
+      {"nothing", false, [](Lane&) {}, true},
+      {"a stack, nothing", true, [](Lane&) {}, true},
+      {"the target steps aside", false,
+       [](Lane& l) {
+         l.target->transform.localPosition = Vec3{2, 0, 3};
+       },
+       false},
+      {"its parent steps aside", false,
+       [](Lane& l) {
+         l.parent->transform.localPosition = Vec3{2, 0, 0};
+       },
+       false},
+      {"its grandparent turns", false,
+       [](Lane& l) { l.grandparent->transform.localRotation = Quat::Euler(0, 90, 0); }, false},
+      {"its collider is switched off", false,
+       [](Lane& l) { l.target->GetComponent<Collider>()->SetEnabled(false); }, false},
+      {"its object is switched off", false, [](Lane& l) { l.target->SetActive(false); }, false},
+      {"a collider joins in the way", false,
+       [this](Lane& l) {
+         Sphere(l.grandparent->transform.position() + Vec3{0, 0, 1}, 0.3f);
+       },
+       false},
+      {"the stack's first unit steps aside", true,
+       [](Lane& l) {
+         l.stack.front()->transform.localPosition = Vec3{2, 0, 2};
+       },
+       false},
+      {"the stack's last unit steps aside", true,
+       [](Lane& l) {
+         l.stack.back()->transform.localPosition = Vec3{2, 0, 2};
+       },
+       false},
+  };
+  std::vector<Lane> lanes;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    Lane l;
+    l.grandparent = world->CreateObject("grandparent");
+    l.grandparent->transform.localPosition = Vec3{10.0f * static_cast<float>(i), 0, 0};
+    l.parent = world->CreateObject("parent", l.grandparent);
+    l.target = Sphere({}, 0.5f);
+    l.target->transform.SetParent(&l.parent->transform, false);
+    l.target->transform.localPosition = Vec3{0, 0, 3};
+    if (cases[i].stacked)
+      for (int k = 0; k < 3; ++k) {
+        GameObject* twin = Sphere({}, 0.4f);
+        twin->transform.SetParent(&l.parent->transform, false);
+        twin->transform.localPosition = Vec3{0, 0, 2};
+        l.stack.push_back(twin);
+      }
+    lanes.push_back(l);
+  }
+  std::vector<std::string> faults;
+  AddHook("sensor")->onUpdate = [&] {
+    const CollisionGrid& grid = world->collisionGrid();
+    for (std::size_t i = 0; i < lanes.size(); ++i) {
+      Lane& l = lanes[i];
+      const Vec3 from = l.grandparent->transform.position();
+      const Ray ray{from, {0, 0, 1}};
+      RaycastHit first, second;
+      const bool hitFirst = Physics::Linecast(from, from + Vec3{0, 0, 5}, first);
+      const std::uint64_t repeatsBefore = grid.repeatCount();
+      cases[i].change(l);
+      const bool hitSecond = Physics::Linecast(from, from + Vec3{0, 0, 5}, second);
+      const bool repeated = grid.repeatCount() > repeatsBefore;
+      const Answer want = Reference(*world, ray, 5, Layers::DefaultRaycastLayers);
+      std::ostringstream fault;
+      if (!hitFirst) fault << " the first cast missed;";
+      if (repeated != cases[i].repeated) fault << (repeated ? " answered again;" : " not answered again;");
+      if ((hitSecond ? second.collider : nullptr) != want.collider) fault << " hit another collider;";
+      if (hitSecond && want.collider && second.distance != want.distance) fault << " at another distance;";
+      if (!fault.str().empty()) faults.push_back(std::string(cases[i].name) + ":" + fault.str());
+    }
+  };
+  Steps(1, kFrame);
+  EXPECT_TRUE(faults.empty()) << [&] {
+    std::string all;
+    for (const std::string& f : faults) all += f + "\n";
+    return all;
+  }();
+}
+
+// A new phase keeps the grid while what moved still lies inside its cells, and builds it anew for
+// whatever it could not see: a march out of its cells, a collider that grew, one that changed
+// layer, a parent that carried its child away. Every cast still answers as a test of every
+// collider does.
+TEST_F(CollisionGridTest, AKeptGridAnswersAsATestOfEveryColliderAcrossPhases) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject& unit, GameObject& carrier, int frame)> change;
+    bool keptMostly;  // most frames keep the grid
+  };
+  const Case cases[] = {
+      {"a unit marching slowly",
+       [](GameObject& unit, GameObject&, int) {
+         unit.transform.localPosition += Vec3{0, 0, 0.03f};
+       },
+       true},
+      {"a unit that grows every tenth frame",
+       [](GameObject& unit, GameObject&, int frame) {
+         if (frame % 10 == 0) unit.GetComponent<SphereCollider>()->radius += 0.2f;
+       },
+       true},
+      {"a unit that changes layer every tenth frame",
+       [](GameObject& unit, GameObject&, int frame) {
+         if (frame % 10 == 0)
+           unit.layer = unit.layer == Layers::Enemy ? Layers::IgnoreRaycast : Layers::Enemy;
+       },
+       true},
+      {"a carrier marching fast",
+       [](GameObject&, GameObject& carrier, int) {
+         carrier.transform.localPosition += Vec3{0, 0, 0.4f};
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A crowd standing still, a unit of its own and one carried by a parent, all in the casts' way.
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 40; ++i)
+      made.push_back(Sphere({static_cast<float>(i % 8) - 4, 0, 4.0f + static_cast<float>(i / 8)}, 0.3f));
+    GameObject* unit = Sphere({0.2f, 0, 1}, 0.4f, Layers::Enemy);
+    GameObject* carrier = world->CreateObject("carrier");
+    GameObject* carried = Sphere({}, 0.4f);
+    carried->transform.SetParent(&carrier->transform, false);
+    carried->transform.localPosition = Vec3{-0.2f, 0, 2};
+    int frame = 0, mismatches = 0, casts = 0;
+    Hook* mover = AddHook("mover");
+    Hook* sensor = AddHook("sensor");
+    made.insert(made.end(), {unit, carrier, &mover->gameObject(), &sensor->gameObject()});
+    mover->onLateUpdate = [&] { c.change(*unit, *carrier, ++frame); };
+    sensor->onUpdate = [&] {
+      for (float x = -4; x <= 4; x += 0.5f) {
+        // Against the march: a unit found only through the cells it left would be met too late.
+        const Ray ray{{x, 0, 13}, {0, 0, -1}};
+        RaycastHit hit;
+        const bool got = Physics::Raycast(ray, hit, 14);
+        const Answer want = Reference(*world, ray, 14, Layers::DefaultRaycastLayers);
+        ++casts;
+        if ((got ? hit.collider : nullptr) != want.collider || (got && hit.distance != want.distance))
+          ++mismatches;
+      }
+    };
+    const std::uint64_t keptBefore = world->collisionGrid().keptCount();
+    const std::uint64_t builtBefore = world->collisionGrid().buildCount();
+    Steps(60, kFrame);
+    EXPECT_EQ(mismatches, 0) << "of " << casts << " casts";
+    const std::uint64_t kept = world->collisionGrid().keptCount() - keptBefore;
+    const std::uint64_t built = world->collisionGrid().buildCount() - builtBefore;
+    EXPECT_EQ(kept > built, c.keptMostly) << kept << " kept, " << built << " built";
+    for (GameObject* o : made) world->Destroy(o);
+    Steps(1, kFrame);
+  }
+}

@@ -302,6 +302,13 @@ TEST_F(TransformTest, CachedWorldValuesHaveTheBitsOfTheChainAfterEveryKindOfChan
          road->transform.localRotation = Quat::Euler(0, 1, 0);
          road->transform.localRotation = was;
        }},
+      {"the unit steps, only its body is asked, then the root turns",
+       [&] {
+         unit->transform.localPosition += Vec3{0, 0, 0.5f};
+         (void)body->transform.position();
+         road->transform.localPosition += Vec3{0.5f, 0, 0};
+         root->transform.localRotation = Quat::Euler(12, 22, 32);
+       }},
       {"the unit out of every parent", [&] { unit->transform.SetParent(nullptr, true); }},
   };
   for (const Change& change : changes) {
@@ -336,6 +343,59 @@ TEST_F(TransformTest, AWriteOfTheSameBitsIsNoChangeAndAnyOtherIs) {
   GameObject* parent = Place(*world, "parent", {{0, 0, 0}, {0, 0, 0}});
   o->transform.SetParent(&parent->transform, false);
   EXPECT_NE(o->transform.localSerial(), signed0) << "a new parent is a change";
+}
+
+// What a caller may keep derived from world values: the stamp stays while nothing at or above
+// the transform changes, and changes with any change there.
+TEST_F(TransformTest, TheWorldStampChangesWithAChangeAtOrAboveTheTransformOnly) {
+  GameObject* root = Place(*world, "root", {{1, 0, 0}, {0, 30, 0}});
+  GameObject* road = Place(*world, "road", {{0, 0, 2}, {}}, root);
+  GameObject* unit = Place(*world, "unit", {{0, 0.3f, 0}, {}}, road);
+  GameObject* body = Place(*world, "body", {{0, 0.2f, 0}, {}}, unit);
+  GameObject* sibling = Place(*world, "sibling", {{1, 0, 0}, {}}, road);
+  GameObject* other = Place(*world, "other", {{5, 0, 0}, {}});
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    bool changes;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, false},
+      {"a child moves",
+       [&] {
+         body->transform.localPosition = Vec3{0, 0.25f, 0};
+       },
+       false},
+      {"a sibling moves",
+       [&] {
+         sibling->transform.localPosition = Vec3{2, 0, 0};
+       },
+       false},
+      {"an unrelated object moves", [&] { other->transform.localRotation = Quat::Euler(0, 10, 0); }, false},
+      {"the same bits written",
+       [&] {
+         unit->transform.localPosition = Vec3{0, 0.3f, 0};
+       },
+       false},
+      {"the unit moves",
+       [&] {
+         unit->transform.localPosition = Vec3{0, 0.3f, 1};
+       },
+       true},
+      {"the parent grows",
+       [&] {
+         road->transform.localScale = Vec3{2, 2, 2};
+       },
+       true},
+      {"the root turns", [&] { root->transform.localRotation = Quat::Euler(0, 40, 0); }, true},
+      {"the unit changes parent", [&] { unit->transform.SetParent(&other->transform, false); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::uint64_t before = unit->transform.worldStamp();
+    c.make();
+    EXPECT_EQ(unit->transform.worldStamp() != before, c.changes);
+  }
 }
 
 // ---- rotations ---------------------------------------------------------------------------------

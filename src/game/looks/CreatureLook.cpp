@@ -48,9 +48,8 @@ void CreatureLook::TakeEnemyLook() {
       mesh->materials[0].color = r.color;
 }
 
-float CreatureLook::StepTowardsOpponent(const engine::GameObject& unit) const {
-  const auto* self = unit.GetComponent<Zorbits>();
-  FightList* fights = FightList::Instance();
+float CreatureLook::StepTowardsOpponent(const engine::GameObject& unit, const Zorbits* self,
+                                        FightList* fights) const {
   Roads* road = self && fights ? fights->Road(self->zorbitData.roadIndex) : nullptr;
   if (!road || road->fightersAll.size() < 2) return 0;
   const engine::GameObject* a = road->fightersAll[0].Get();
@@ -74,8 +73,9 @@ void CreatureLook::LateUpdate() {
   if (enemy && !enemyLook_) TakeEnemyLook();
 
   const auto* self = unit.GetComponent<Zorbits>();
+  FightList* fights = FightList::Instance();
   const float dt = static_cast<float>(engine::Time::deltaTime());
-  const float target = StepTowardsOpponent(unit);
+  const float target = StepTowardsOpponent(unit, self, fights);
   step_ =
       step_ < target ? std::min(target, step_ + kStepSpeed * dt) : std::max(target, step_ - kStepSpeed * dt);
 
@@ -83,7 +83,6 @@ void CreatureLook::LateUpdate() {
   engine::Vec3 offset{0, 0, step_};
   engine::Quat turn{};
   const GameManager* match = GameManager::Instance();
-  const FightList* fights = FightList::Instance();
   bool known = false;
   const bool playerWon = match && match->isFinish && fights && PlayerWon(*fights, known);
   if (known && !Dying(self)) {

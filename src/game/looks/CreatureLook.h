@@ -13,6 +13,9 @@
 #include "platform/Math.h"
 #include "platform/MeshRenderer.h"
 
+class FightList;
+class Zorbits;
+
 class CreatureLook : public engine::Component {
  public:
   struct Recolour {
@@ -42,7 +45,7 @@ class CreatureLook : public engine::Component {
  private:
   void TakeEnemyLook();
   // How far forward the model should stand: half the gap to its opponent's front, in a fight.
-  float StepTowardsOpponent(const engine::GameObject& unit) const;
+  float StepTowardsOpponent(const engine::GameObject& unit, const Zorbits* self, FightList* fights) const;
 
   bool enemyLook_ = false;
   float step_ = 0;

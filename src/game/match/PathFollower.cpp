@@ -15,6 +15,8 @@
 #include "platform/Animator.h"
 #include "platform/World.h"
 
+#include <cstring>
+
 void PathFollower::Fields(engine::FieldVisitor& f) {
   f("path", path);
   f("endOfPathInstruction", endOfPathInstruction);
@@ -44,6 +46,13 @@ float PathFollower::DistanceTravelledRatio() const {
   return length > 0 ? distanceTravelled / length : 0;
 }
 
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 void PathFollower::Update() {
   engine::BezierPath* p = path.Get();
   // A unit deployed before its level starts waits on its road for the start.
@@ -51,28 +60,54 @@ void PathFollower::Update() {
   if (!p || (levels && !levels->isLevelStarted)) return;
   const float step = speed * static_cast<float>(engine::Time::deltaTime());
   distanceTravelled += isReverse ? -step : step;
-  transform().SetPosition(p->GetPointAtDistance(distanceTravelled, endOfPathInstruction));
-  transform().SetRotation(p->GetRotationAtDistance(distanceTravelled, endOfPathInstruction));
-  if (isReverse) {
-    // An enemy faces the way it walks, and starts at the far end of its road.
-    transform().SetRotation(engine::Quat::Euler(0, 180, 0) * transform().rotation());  // Euler y + 180
-    if (isInside1) {
-      isInside1 = false;
-      distanceTravelled = p->length();
-    }
+  Place(*p);
+  if (isReverse && isInside1) {
+    // An enemy starts at the far end of its road.
+    isInside1 = false;
+    distanceTravelled = p->length();
   }
   moved_ = true;
   CheckEndOfMatch();
 }
 
+void PathFollower::Place(engine::BezierPath& p) {
+  engine::Transform& t = transform();
+  const engine::Transform* parent = t.parent();
+  std::uint32_t distanceBits;
+  std::memcpy(&distanceBits, &distanceTravelled, sizeof distanceBits);
+  const std::uint64_t pathRevision = p.revision(), pathStamp = p.transform().worldStamp();
+  const std::uint64_t parentStamp = parent ? parent->worldStamp() : 0;
+  if (placed_.valid && placed_.distanceBits == distanceBits && placed_.mode == endOfPathInstruction &&
+      placed_.reverse == isReverse && placed_.pathRevision == pathRevision &&
+      placed_.pathStamp == pathStamp && placed_.parentStamp == parentStamp &&
+      SameBits(t.localPosition.get(), placed_.position) && SameBits(t.localRotation.get(), placed_.rotation))
+    return;
+  t.SetPosition(p.GetPointAtDistance(distanceTravelled, endOfPathInstruction));
+  engine::Quat facing = p.GetRotationAtDistance(distanceTravelled, endOfPathInstruction);
+  if (isReverse) {
+    // An enemy faces the way it walks: its rotation along the path as the transform would hold
+    // it, turned about y by 180 degrees.
+    static const engine::Quat kTurnAround = engine::Quat::Euler(0, 180, 0);
+    const engine::Quat held =
+        parent ? parent->rotation() * (parent->rotation().Inverse() * facing).Normalized() : facing;
+    facing = kTurnAround * held;
+  }
+  t.SetRotation(facing);
+  placed_ = {true,      distanceBits, endOfPathInstruction, isReverse,      pathRevision,
+             pathStamp, parentStamp,  t.localPosition,      t.localRotation};
+}
+
 void PathFollower::CheckEndOfMatch() {
   engine::BezierPath* p = path.Get();
+  if (!p) return;
+  const float d = distanceTravelled, L = p->length();
+  // Short of every mark below nothing can happen: the managers are not even looked up.
+  if (isReverse ? !(d <= 0.11f * L) : !(d >= 0.75f * L)) return;
   GameManager* match = GameManager::Instance();
   FightList* fights = FightList::Instance();
   EnemySpawner* spawner = EnemySpawner::Instance();
   auto* self = GetComponent<Zorbits>();
-  if (!p || !match || !fights || !self) return;
-  const float d = distanceTravelled, L = p->length();
+  if (!match || !fights || !self) return;
   if (!isReverse) {
     Roads* road = fights->Road(self->zorbitData.roadIndex);
     if (road && d >= 0.75f * L && road->isSpawnCont) {

@@ -8,6 +8,7 @@
 #include "platform/Fields.h"
 #include "platform/Handle.h"
 #include "platform/Routine.h"
+#include "platform/Transform.h"
 
 class PathFollower : public engine::Component {
  public:
@@ -31,8 +32,26 @@ class PathFollower : public engine::Component {
   engine::Routine winCondition();
   engine::Routine loseCondition();
 
+  // Places the unit on its path at distanceTravelled, unless it already stands where the last
+  // placing put it and nothing that placing read has changed since.
+  void Place(engine::BezierPath& p);
+
   bool isInside1 = true;
   float distanceTravelled = 0;
   bool moved_ = false;
+  // What the last placing read and wrote: the same inputs give the same bits, so a unit standing
+  // still (most of a stalled crowd) costs no path lookup.
+  struct Placed {
+    bool valid = false;
+    std::uint32_t distanceBits = 0;
+    engine::EndOfPathInstruction mode{};
+    bool reverse = false;
+    // Never handed out twice, so they also tell which path and which parent they came from.
+    std::uint64_t pathRevision = 0, pathStamp = 0;
+    std::uint64_t parentStamp = 0;  // 0: no parent
+    engine::Vec3 position{};
+    engine::Quat rotation{};
+  };
+  Placed placed_;
   engine::Handle<Vandrel::Core::Level::LevelBrain> levels_;
 };
