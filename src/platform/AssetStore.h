@@ -45,6 +45,10 @@ class AssetStore {
   // missing or malformed scene throws here) and its objects are built later.
   std::shared_ptr<const PreparedScene> ReadScene(std::string_view name);
   void BuildScene(const PreparedScene& scene);
+  // The objects of a read scene as templates (never part of a frame) and their roots in file
+  // order, for a harness that plays the scene many times: World::InstantiateAll builds it again
+  // from them, creation callbacks and all, for a fraction of the cost of reading the file.
+  std::vector<GameObject*> BuildSceneTemplates(const PreparedScene& scene);
 
   // Before that file is loaded: replace one value of a content file ("Tables/ZorbitData.json"),
   // addressed by a JSON pointer, for this run only. `jsonValue` is JSON text. The leaf may be new;
