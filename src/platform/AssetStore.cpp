@@ -520,6 +520,10 @@ void AssetStore::BuildScene(const PreparedScene& scene) {
   LoadSceneObjects(impl_->world, scene.doc, scene.file, impl_->Lookup());
 }
 
+std::vector<GameObject*> AssetStore::BuildSceneTemplates(const PreparedScene& scene) {
+  return LoadSceneTemplates(impl_->world, scene.doc, scene.file, impl_->Lookup());
+}
+
 void AssetStore::SetOverride(std::string_view file, std::string_view pointer, std::string_view jsonValue) {
   const std::string fileName(file);
   const std::string pointerText(pointer);

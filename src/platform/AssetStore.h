@@ -45,6 +45,10 @@ class AssetStore {
   // missing or malformed scene throws here) and its objects are built later.
   std::shared_ptr<const PreparedScene> ReadScene(std::string_view name);
   void BuildScene(const PreparedScene& scene);
+  // The objects of a read scene as templates (never part of a frame) and their roots in file
+  // order, for a harness that plays the scene many times: World::InstantiateAll builds it again
+  // from them, creation callbacks and all, for a fraction of the cost of reading the file.
+  std::vector<GameObject*> BuildSceneTemplates(const PreparedScene& scene);
 
   // Reading ahead, for a scene that waits to take over: the content files its build will load at
   // once (the templates and data assets its objects name, and theirs in turn) are read and parsed

@@ -86,6 +86,34 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
   return Copy(original, parent, nullptr, nullptr, nullptr, nullptr);
 }
 
+std::vector<GameObject*> World::InstantiateAll(const std::vector<GameObject*>& originals) {
+  for (const GameObject* o : originals) {
+    if (!o || !o->alive()) throw std::logic_error("Instantiate: an original has been destroyed");
+    CheckRegistered(*o, o->name);
+  }
+  CopyMap map;
+  std::vector<GameObject*> roots;
+  roots.reserve(originals.size());
+  BeginBatch();
+  try {
+    for (const GameObject* o : originals) {
+      map.root = nullptr;
+      roots.push_back(CopyObject(*o, nullptr, map));
+    }
+    map.Seal();
+    Remapper remap([&map](const Object* o) { return map.CopyOf(o); });
+    for (Component* c : map.components) c->Fields(remap);
+    EndBatch();
+    return roots;
+  } catch (...) {
+    // Nothing of the copies has awoken yet, so taking them back runs none of their callbacks.
+    if (map.root && (roots.empty() || roots.back() != map.root)) lifecycle_.DestroyObject(*map.root);
+    for (GameObject* root : roots) lifecycle_.DestroyObject(*root);
+    EndBatch();
+    throw;
+  }
+}
+
 GameObject* World::Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
                                Transform* parent) {
   return Copy(original, parent, &position, &rotation, nullptr, nullptr);

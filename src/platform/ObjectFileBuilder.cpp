@@ -162,6 +162,23 @@ void LoadSceneObjects(World& world, const json& scene, const std::string& file, 
   world.EndBatch();
 }
 
+std::vector<GameObject*> LoadSceneTemplates(World& world, const json& scene, const std::string& file,
+                                            ContentLookup content) {
+  CheckKeys(scene, file, {"type", "objects"}, "a scene file");
+  const json* objects = ArrayAt(scene, "objects", file, "");
+  ObjectFileBuilder builder(world, file, true, std::move(content));
+  try {
+    if (objects)
+      for (std::size_t i = 0; i < objects->size(); ++i)
+        builder.Construct((*objects)[i], "/objects/" + std::to_string(i));
+    builder.Fill();
+  } catch (...) {
+    builder.DestroyAll();
+    throw;
+  }
+  return builder.roots();
+}
+
 GameObject* LoadTemplateObject(World& world, const json& doc, const std::string& file, ContentLookup content,
                                const std::function<void(GameObject*)>& built) {
   CheckKeys(doc, file, {"type", "object"}, "a template file");

@@ -81,6 +81,10 @@ class ObjectFileBuilder final : public RefResolver {
 void LoadSceneObjects(World& world, const nlohmann::json& scene, const std::string& file,
                       ContentLookup content);
 
+// The same objects as template objects, with no callbacks; their roots in file order.
+std::vector<GameObject*> LoadSceneTemplates(World& world, const nlohmann::json& scene,
+                                            const std::string& file, ContentLookup content);
+
 // Checks a parsed template file and builds its hierarchy as template objects. `built` hears of the
 // root before any field is read, so the caller can cache it and the template may refer to itself.
 GameObject* LoadTemplateObject(World& world, const nlohmann::json& doc, const std::string& file,

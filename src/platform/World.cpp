@@ -43,7 +43,8 @@ Object* ResolveHandle(std::uint32_t id, std::uint32_t generation) {
 }
 
 World::World(WorldServices services)
-    : contentRoot_(std::move(services.contentRoot)),
+    : seed_(services.seed),
+      contentRoot_(std::move(services.contentRoot)),
       routines_(
           registry_, clock_,
           [this](const Component& owner, const std::exception& e) { ReportException("routine", owner, e); }),
@@ -76,6 +77,25 @@ World::~World() {
   assets_.reset();
   registry_.Clear();
   g_current = nullptr;
+}
+
+void World::StartOver() {
+  DestroySceneObjects();
+  deferredDestroys_ = DeferredDestroys();
+  routines_.Clear();
+  sceneLoads_.clear();
+  activeScene_.clear();
+  lifecycle_.Compact();
+  registry_.Compact();
+  registry_.FreeRetired();
+  clock_ = GameClock();
+  pointer_ = PointerInput();
+  display_ = DisplaySettings();
+  navMesh_ = NavMeshService();
+  collisionGrid_ = std::make_unique<CollisionGrid>();
+  tweens_ = std::make_unique<TweenSystem>(*this);
+  engineRandom_ = RandomStream(seed_);
+  gameRandom_ = RandomStream(seed_, 1);
 }
 
 World& World::Current() {

@@ -68,6 +68,10 @@ class World {
   GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
   GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
                           Transform* parent = nullptr);
+  // Live copies of several root objects at once, as root objects in the order given, made in one
+  // batch so that a reference from one to another points at the other's copy (the objects of a
+  // scene built as templates by AssetStore::BuildSceneTemplates, built again by copying them).
+  std::vector<GameObject*> InstantiateAll(const std::vector<GameObject*>& originals);
   // The same for a component's object; returns the copy of that component.
   Component* Instantiate(const Component& original, Transform* parent = nullptr);
   Component* Instantiate(const Component& original, const Vec3& position, const Quat& rotation,
@@ -92,6 +96,13 @@ class World {
     for (const auto& o : registry_.objects())
       if (o && o->alive() && !o->isTemplate()) f(*o);
   }
+
+  // Back to a new world's state for another run in the same process, keeping the content loaded so
+  // far (data assets and templates), so that a harness playing many short runs loads it once:
+  // every scene object is destroyed and freed, and the clock, random streams, pointer, tweens,
+  // routines, pending loads and destructions, navigation data and display settings are as new.
+  // Between frames only.
+  void StartOver();
 
   // A scene object by its path of names from a root object ("UI/Safe Area/HUD"), the first of
   // that name in creation order; none when there is no such object.
@@ -225,6 +236,7 @@ class World {
   void DestroySceneObjects();
   void ActivatePendingScene();
 
+  std::uint64_t seed_;
   std::unique_ptr<PrefsStore> ownedPrefs_;
   std::unique_ptr<LogSink> ownedLog_;
   std::unique_ptr<EventSink> ownedEvents_;

@@ -456,4 +456,49 @@ TEST_F(InstantiateTest, ACopyIsNeverPlacedUnderATemplate) {
   EXPECT_EQ(other->transform.childCount(), 0u);
 }
 
+// Several roots at once, as a scene kept as templates is built again: a reference from one root to
+// another points at the other's copy, and the callbacks wait for all of them.
+TEST_F(InstantiateTest, SeveralRootsAtOnceReferToEachOthersCopies) {
+  GameObject* nest = world->CreateTemplate("Nest");
+  auto* nestHolder = nest->AddComponent<Holder>();
+  nestHolder->child = head;       // inside the egg
+  nestHolder->sibling = eyePart;  // a component inside the egg
+  nestHolder->scene = scene;      // a scene object: kept
+  holder->otherTemplate = nest;   // the egg's reference to the nest
+  nestHolder->onHit.persistentCalls = {HitCall(headPart)};
+  Journal().clear();
+
+  const std::vector<GameObject*> copies = world->InstantiateAll({egg, nest});
+  ASSERT_EQ(copies.size(), 2u);
+  GameObject& copyEgg = *copies[0];
+  GameObject& copyNest = *copies[1];
+  EXPECT_FALSE(copyEgg.isTemplate());
+  EXPECT_EQ(copyEgg.transform.parent(), nullptr);
+  EXPECT_EQ(copyNest.transform.parent(), nullptr);
+  auto* h = copyNest.GetComponent<Holder>();
+  EXPECT_EQ(h->child.Get(), &Child(copyEgg, "Head"));
+  EXPECT_EQ(h->sibling.Get(), Child(copyEgg, "Head/Eye").GetComponent<Part>());
+  EXPECT_EQ(h->scene.Get(), scene);
+  EXPECT_EQ(copyEgg.GetComponent<Holder>()->otherTemplate.Get(), &copyNest);
+  h->onHit.Invoke();
+  EXPECT_EQ(Child(copyEgg, "Head").GetComponent<Part>()->hits, 1);
+  EXPECT_EQ(headPart->hits, 0);
+
+  // Creation order across the roots, every Awake once both exist: the nest's saw its child whole.
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"Awake Holder Egg", "Awake Part Egg", "OnEnable Part Egg",
+                                                 "Awake Part Egg/Head", "OnEnable Part Egg/Head",
+                                                 "Awake Part Egg/Head", "Awake Part Egg/Head/Eye",
+                                                 "OnEnable Part Egg/Head/Eye", "Awake Holder Nest"}));
+  EXPECT_EQ(h->childHpAtAwake, 7);
+}
+
+TEST_F(InstantiateTest, SeveralRootsAtOnceAreRefusedWholeWhenOneCannotBeCopied) {
+  GameObject* odd = world->CreateTemplate("Odd");
+  odd->AddComponent<Stranger>();
+  const std::size_t before = LiveObjects();
+  EXPECT_THROW(world->InstantiateAll({egg, odd}), std::logic_error);
+  EXPECT_EQ(LiveObjects(), before);
+  EXPECT_EQ(Journal(), std::vector<std::string>{});
+}
+
 }  // namespace

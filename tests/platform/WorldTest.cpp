@@ -1,4 +1,5 @@
-// The world's objects, handles, destruction, activation, batches and the order of a frame.
+// The world's objects, handles, destruction, activation, batches, the order of a frame and starting
+// over.
 
 #include <gtest/gtest.h>
 
@@ -982,4 +983,51 @@ TEST_F(ComponentLookupTest, KeptAnswersFollowEveryChangeOfTheComponents) {
     }
   }
   EXPECT_NE(o->GetComponent<Round>(), nullptr) << "the last change left a round shape";
+}
+
+// ---- starting over -------------------------------------------------------------------------------
+
+using StartOverTest = EngineTest;
+
+TEST_F(StartOverTest, LeavesTheTemplatesAndMakesEverythingElseAsNew) {
+  GameObject* kept = world->CreateTemplate("kept");
+  GameObject* root = world->CreateObject("root");
+  Probe* probe = AddProbe(*root, journal, "root");
+  world->CreateObject("child", root);
+  Handle<GameObject> timed(world->CreateObject("timed"));
+  world->Destroy(timed.Get(), 10);
+  world->StartRoutine(*probe, TickEveryFrame(journal, "tick"));
+  world->SetTimeScale(0.25);
+  world->displaySettings().targetFrameRate = 30;
+  engine::NavMesh::AddNavMeshData(nullptr);
+  world->SetPointer({10, 10}, true);
+  Steps(30);
+  world->gameRandom().NextU32();
+  world->engineRandom().NextU32();
+  journal.Take();
+
+  world->StartOver();
+
+  EXPECT_EQ(journal.Count("root.OnDestroy"), 1u);
+  EXPECT_FALSE(timed);
+  std::size_t live = 0;
+  world->ForEachObject([&](GameObject&) { ++live; });
+  EXPECT_EQ(live, 0u);
+  EXPECT_TRUE(kept->alive());
+  EXPECT_EQ(world->runningRoutineCount(), 0u);
+  EXPECT_EQ(world->time(), 0);
+  EXPECT_EQ(world->unscaledTime(), 0);
+  EXPECT_EQ(world->frameCount(), 0u);
+  EXPECT_EQ(world->timeScale(), 1);
+  EXPECT_EQ(world->displaySettings().targetFrameRate, engine::DisplaySettings{}.targetFrameRate);
+  EXPECT_TRUE(world->navMesh().history().empty());
+  EXPECT_FALSE(world->pointer().held);
+  EXPECT_EQ(world->gameRandom().NextU32(), engine::RandomStream(seed, 1).NextU32());
+  EXPECT_EQ(world->engineRandom().NextU32(), engine::RandomStream(seed).NextU32());
+
+  // The next run plays on: a new object gets its callbacks, the routine of before stays gone.
+  AddProbe(*world->CreateObject("again"), journal, "again");
+  Steps(2);
+  EXPECT_EQ(journal.Count("again.Update"), 2u);
+  EXPECT_EQ(journal.Count("tick"), 0u);
 }
