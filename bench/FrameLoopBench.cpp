@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-constexpr int kWarmUpFrames = 120;
+constexpr double kLoopFrame = 1.0 / 60;
+constexpr int kLoopWarmUpFrames = 120;
 
 class QuietLog final : public engine::LogSink {
  public:
@@ -59,9 +59,9 @@ void MeasureFrames(benchmark::State& state, engine::World& world, std::uint64_t 
     state.SkipWithError("the counting operator new is not in use");
     return;
   }
-  for (int i = 0; i < kWarmUpFrames; ++i) world.Step(kFrame);
+  for (int i = 0; i < kLoopWarmUpFrames; ++i) world.Step(kLoopFrame);
   const std::uint64_t before = bench::AllocationCount();
-  for (auto _ : state) world.Step(kFrame);
+  for (auto _ : state) world.Step(kLoopFrame);
   const std::uint64_t allocations = bench::AllocationCount() - before;
   state.counters["allocs/frame"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
@@ -97,7 +97,7 @@ void BM_FrameWithRoutines(benchmark::State& state) {
     for (int i = frame; i < n; i += 6)
       owners[static_cast<std::size_t>(i)]->StartRoutine(
           Pulse(owners[static_cast<std::size_t>(i)]->transform()));
-    world.Step(kFrame);
+    world.Step(kLoopFrame);
   }
   MeasureFrames(state, world, atSetup);
   state.counters["routines"] = static_cast<double>(world.runningRoutineCount());

@@ -18,6 +18,7 @@
 #include "platform/Resources.h"
 #include "platform/TypeRegistry.h"
 #include "platform/World.h"
+#include "support/FixedFrame.h"
 #include "support/TempDir.h"
 
 using engine::GameObject;
@@ -25,7 +26,7 @@ using engine::Handle;
 
 namespace {
 
-constexpr double kSixtieth = 1.0 / 60;
+using support::kSixtieth;
 
 std::vector<std::string>& Notes() {
   static std::vector<std::string> notes;

@@ -33,7 +33,7 @@ class Receiver : public engine::Component {
   }
 };
 
-std::string Call(const std::string& method, const std::string& argument) {
+std::string ObjectCall(const std::string& method, const std::string& argument) {
   return R"({"target": "UI", "component": "EoaReceiver", "method": ")" + method + R"(", "argument": )" +
          argument + "}";
 }
@@ -80,8 +80,9 @@ class EventObjectArgumentTest : public support::WorldFixture {
 };
 
 TEST_F(EventObjectArgumentTest, AWiredCallDeliversTheComponentItsPathNames) {
-  GameObject* ui = Load("[" + Call("Take", R"("UI/Panel/Done")") + ", " + Call("Take", R"("Other")") + ", " +
-                        Call("Show", R"("UI/Panel/Done")") + "]");
+  GameObject* ui =
+      Load("[" + ObjectCall("Take", R"("UI/Panel/Done")") + ", " + ObjectCall("Take", R"("Other")") + ", " +
+           ObjectCall("Show", R"("UI/Panel/Done")") + "]");
   ASSERT_NE(ui, nullptr);
   Button* done = ButtonAt(*ui, "Panel/Done");
   Button* other = Top("Other")->GetComponent<Button>();
@@ -94,7 +95,7 @@ TEST_F(EventObjectArgumentTest, AWiredCallDeliversTheComponentItsPathNames) {
 }
 
 TEST_F(EventObjectArgumentTest, ADestroyedArgumentArrivesAsNone) {
-  GameObject* ui = Load("[" + Call("Take", R"("Other")") + "]");
+  GameObject* ui = Load("[" + ObjectCall("Take", R"("Other")") + "]");
   ASSERT_NE(ui, nullptr);
   world->DestroyImmediate(Top("Other"));
   ui->GetComponent<Button>()->Click();
@@ -102,7 +103,8 @@ TEST_F(EventObjectArgumentTest, ADestroyedArgumentArrivesAsNone) {
 }
 
 TEST_F(EventObjectArgumentTest, ACopyDeliversItsOwnButtonInsideAndTheSameOneOutside) {
-  GameObject* ui = Load("[" + Call("Take", R"("UI/Panel/Done")") + ", " + Call("Take", R"("Other")") + "]");
+  GameObject* ui =
+      Load("[" + ObjectCall("Take", R"("UI/Panel/Done")") + ", " + ObjectCall("Take", R"("Other")") + "]");
   ASSERT_NE(ui, nullptr);
   GameObject* copy = engine::Instantiate(*ui);
   Button* copyDone = ButtonAt(*copy, "Panel/Done");
@@ -150,7 +152,7 @@ TEST_F(EventObjectArgumentTest, WiringErrorsNameTheFileAndTheField) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    content.Write("Scenes/Bad.json", Scene("[" + Call("Take", c.argument) + "]"));
+    content.Write("Scenes/Bad.json", Scene("[" + ObjectCall("Take", c.argument) + "]"));
     try {
       world->assets().LoadScene("Bad");
       ADD_FAILURE() << "expected a ContentError";

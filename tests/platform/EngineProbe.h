@@ -31,6 +31,13 @@ struct Journal {
   }
 };
 
+// Writes a line when the coroutine frame is destroyed, however the routine ends.
+struct EndMark {
+  Journal* journal;
+  std::string line;
+  ~EndMark() { journal->Add(line); }
+};
+
 // Writes "<label>.<Callback>" for each callback, then runs the hook of that callback if any.
 class Probe : public engine::Component {
  public:

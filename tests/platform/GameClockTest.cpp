@@ -6,11 +6,12 @@
 #include <cstdint>
 
 #include "platform/GameClock.h"
+#include "support/FixedFrame.h"
 
 using engine::GameClock;
 
 namespace {
-constexpr double kSixtieth = 1.0 / 60;
+using support::kSixtieth;
 }  // namespace
 
 TEST(GameClock, GameTimeIsRealTimeScaledFrameByFrame) {

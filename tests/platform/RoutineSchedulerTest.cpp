@@ -12,6 +12,7 @@
 #include "EngineProbe.h"
 #include "platform/RoutineScheduler.h"
 #include "platform/World.h"
+#include "support/FixedFrame.h"
 
 using engine::GameClock;
 using engine::GameObject;
@@ -19,17 +20,12 @@ using engine::NextFrame;
 using engine::Routine;
 using engine::RoutineScheduler;
 using engine::Wait;
+using enginetest::EndMark;
 using enginetest::Journal;
 
 namespace {
 
-constexpr double kSixtieth = 1.0 / 60;
-
-struct EndMark {
-  Journal* journal;
-  std::string line;
-  ~EndMark() { journal->Add(line); }
-};
+using support::kSixtieth;
 
 Routine Waiter(Journal& j, std::string name, double seconds, const GameClock& clock) {
   EndMark mark{&j, name + ".ended"};

@@ -10,6 +10,7 @@
 
 #include "platform/EngineProbe.h"
 #include "platform/World.h"
+#include "support/FixedFrame.h"
 
 using engine::GameObject;
 using engine::NextFrame;
@@ -17,6 +18,7 @@ using engine::Routine;
 using engine::RoutineId;
 using engine::Wait;
 using enginetest::AddProbe;
+using enginetest::EndMark;
 using enginetest::EngineTest;
 using enginetest::Filter;
 using enginetest::Journal;
@@ -24,18 +26,11 @@ using enginetest::Probe;
 
 namespace {
 
-constexpr double kSixtieth = 1.0 / 60;
+using support::kSixtieth;
 
 std::string At(std::string what) {
   return what + "@" + std::to_string(engine::Time::frameCount());
 }
-
-// Writes a line when the coroutine frame is destroyed, however the routine ends.
-struct EndMark {
-  Journal* journal;
-  std::string line;
-  ~EndMark() { journal->Add(line); }
-};
 
 Routine WaitOnce(Journal& j, double seconds) {
   j.Add(At("began"));

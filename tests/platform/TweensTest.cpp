@@ -13,6 +13,7 @@
 #include "platform/Tweens.h"
 #include "platform/World.h"
 #include "platform/ui/Image.h"
+#include "support/FixedFrame.h"
 
 using engine::Ease;
 using engine::GameObject;
@@ -24,7 +25,7 @@ namespace Tweens = engine::Tweens;
 
 namespace {
 
-constexpr double kSixtieth = 1.0 / 60;
+using support::kSixtieth;
 
 // Degrees in (-180, 180].
 float Signed(float degrees) {

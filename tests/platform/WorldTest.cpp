@@ -12,6 +12,7 @@
 #include "platform/EngineProbe.h"
 #include "platform/TypeRegistry.h"
 #include "platform/World.h"
+#include "support/FixedFrame.h"
 
 using engine::GameObject;
 using engine::Handle;
@@ -22,7 +23,7 @@ using enginetest::Probe;
 
 namespace {
 
-constexpr double kSixtieth = 1.0 / 60;
+using support::kSixtieth;
 
 engine::Routine TickEveryFrame(enginetest::Journal& journal, std::string line) {
   for (;;) {

@@ -19,7 +19,7 @@ using render::UiOrder;
 using render::UiRect;
 using render::UiVertex;
 
-constexpr float kWidth = 1080, kHeight = 2340;
+constexpr float kOrthoWidth = 1080, kOrthoHeight = 2340;
 
 // Six vertices in the batch's order (two triangles: corners 0 1 2 and 0 2 3); the quad's number
 // rides in its colour so the sorted copy can be traced back.
@@ -94,7 +94,7 @@ TEST(UiOrderTest, ButtonsWithTheirLabelsTakeADrawOfEachKind) {
   for (int g = 0; g < 12; ++g)
     hud.Add({200 + 50 * static_cast<float>(g), 1500, 240 + 50 * static_cast<float>(g), 1560}, true);
   UiOrder order;
-  ASSERT_TRUE(order.Plan(hud.quads, Mat4::Ortho(kWidth, kHeight)));
+  ASSERT_TRUE(order.Plan(hud.quads, Mat4::Ortho(kOrthoWidth, kOrthoHeight)));
   EXPECT_EQ(CheckSorted(order, hud), 2u);
 }
 
@@ -111,11 +111,11 @@ TEST(UiOrderTest, AnyLayoutKeepsEveryOverlapInOrder) {
     const int quads = 1 + layout * 4;
     const float size = 40 + next(400);
     for (int q = 0; q < quads; ++q) {
-      const float x = next(kWidth), y = next(kHeight);
+      const float x = next(kOrthoWidth), y = next(kOrthoHeight);
       l.Add({x, y, x + 8 + next(size), y + 8 + next(size)}, next(1) < 0.5f);
     }
     UiOrder order;
-    if (order.Plan(l.quads, Mat4::Ortho(kWidth, kHeight))) {
+    if (order.Plan(l.quads, Mat4::Ortho(kOrthoWidth, kOrthoHeight))) {
       ++planned;
       CheckSorted(order, l);
     } else {
@@ -131,7 +131,8 @@ TEST(UiOrderTest, APileOfAlternatingKindsDeeperThanTheDrawsAllowedIsLeftAsItCame
     Layout pile;
     for (int i = 0; i < depth; ++i) pile.Add({500, 500, 600, 600}, i % 2 == 1);
     UiOrder order;
-    EXPECT_EQ(order.Plan(pile.quads, Mat4::Ortho(kWidth, kHeight)), depth <= UiOrder::kMostRuns) << depth;
+    EXPECT_EQ(order.Plan(pile.quads, Mat4::Ortho(kOrthoWidth, kOrthoHeight)), depth <= UiOrder::kMostRuns)
+        << depth;
     if (depth <= UiOrder::kMostRuns) {
       EXPECT_EQ(CheckSorted(order, pile), static_cast<std::size_t>(depth));
     }

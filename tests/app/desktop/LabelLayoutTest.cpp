@@ -29,8 +29,8 @@ struct Screen {
 
 // From the 9:16 phone to the 9:21 one and a 3:4 tablet, and the phone the layout is made for at
 // two pixel densities.
-constexpr Screen kScreens[] = {{1080, 2340}, {720, 1560},  {1080, 1920}, {1080, 2400},
-                               {1080, 2520}, {1536, 2048}, {720, 1280}};
+constexpr Screen kLabelScreens[] = {{1080, 2340}, {720, 1560},  {1080, 1920}, {1080, 2400},
+                                    {1080, 2520}, {1536, 2048}, {720, 1280}};
 
 struct Board {
   const char* what;
@@ -120,7 +120,7 @@ TEST_P(LabelLayoutOnScreen, OnEveryBoardLabelsStayApartOnScreenAndReadable) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, LabelLayoutOnScreen, testing::ValuesIn(kScreens), support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Screens, LabelLayoutOnScreen, testing::ValuesIn(kLabelScreens), support::CaseName());
 
 // The corners of a box shape's top, in the world.
 std::vector<engine::Vec3> TopCorners(const engine::GameObject& o) {
@@ -135,7 +135,7 @@ std::vector<engine::Vec3> TopCorners(const engine::GameObject& o) {
 
 TEST(LabelLayoutTest, TheCameraKeepsEveryAreaAndRoadOnEveryScreen) {
   const Board& full = kBoards[4];
-  for (const Screen& screen : kScreens) {
+  for (const Screen& screen : kLabelScreens) {
     const std::string where = Named(full, screen);
     std::ostringstream trace, diagnostics;
     headless::Runner runner(Options(screen), trace);

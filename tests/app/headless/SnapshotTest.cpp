@@ -4,14 +4,15 @@
 
 using headless::Compare;
 using headless::FindPath;
-using Json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 
 TEST(SnapshotPath, WalksObjectsArraysAndLength) {
-  Json root = Json::parse(R"({"level":{"index":2},"areas":[{"piece":{"level":3}},{"piece":null}]})");
-  Json scratch;
+  OrderedJson root =
+      OrderedJson::parse(R"({"level":{"index":2},"areas":[{"piece":{"level":3}},{"piece":null}]})");
+  OrderedJson scratch;
   struct Case {
     const char* path;
-    Json expected;
+    OrderedJson expected;
   } cases[] = {
       {"level.index", 2},
       {"areas.0.piece.level", 3},
@@ -20,7 +21,7 @@ TEST(SnapshotPath, WalksObjectsArraysAndLength) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    const Json* v = FindPath(root, c.path, scratch);
+    const OrderedJson* v = FindPath(root, c.path, scratch);
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(*v, c.expected);
   }
@@ -29,13 +30,13 @@ TEST(SnapshotPath, WalksObjectsArraysAndLength) {
 }
 
 TEST(SnapshotPath, AKeyEqualsValuePartPicksTheFirstElementWithIt) {
-  Json root =
-      Json::parse(R"({"sounds":[{"name":"0","clip":"merge","plays":2},{"name":"1","clip":"hatch","plays":5},
+  OrderedJson root = OrderedJson::parse(
+      R"({"sounds":[{"name":"0","clip":"merge","plays":2},{"name":"1","clip":"hatch","plays":5},
                                       {"name":"7","clip":"hatch","plays":9},7,{"clip":null}]})");
-  Json scratch;
+  OrderedJson scratch;
   struct Case {
     const char* path;
-    Json expected;
+    OrderedJson expected;
   } cases[] = {
       {"sounds.clip=hatch.plays", 5},    // the first of two with that clip
       {"sounds.name=7.plays", 9},        // a number's text compares as text
@@ -44,7 +45,7 @@ TEST(SnapshotPath, AKeyEqualsValuePartPicksTheFirstElementWithIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    const Json* v = FindPath(root, c.path, scratch);
+    const OrderedJson* v = FindPath(root, c.path, scratch);
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(*v, c.expected);
   }
@@ -55,9 +56,9 @@ TEST(SnapshotPath, AKeyEqualsValuePartPicksTheFirstElementWithIt) {
 
 TEST(SnapshotCompare, NumbersOrderOtherValuesOnlyEqual) {
   struct Case {
-    Json actual;
+    OrderedJson actual;
     const char* op;
-    Json expected;
+    OrderedJson expected;
     bool comparable;
     bool result;
   } cases[] = {

@@ -15,11 +15,15 @@ echo "$first" | grep -q '"kind":"snapshot".*"state":"MainMenu"' || fail "no snap
 
 # A whole sitting, with its random spawns and shakes, plays the same twice from one seed.
 scenarios="$(dirname "$0")/../../scenarios"
-one=$("$runner" --memory --seed 7 --script "$scenarios/first_sitting.mm") || fail "the first sitting did not play"
-two=$("$runner" --memory --seed 7 --script "$scenarios/first_sitting.mm") || fail "the second sitting did not play"
-[ "$one" = "$two" ] || fail "one seed gave two different sittings"
-other=$("$runner" --memory --seed 8 --script "$scenarios/first_sitting.mm")
-[ "$one" != "$other" ] || fail "another seed gave the very same sitting"
+# The three play side by side: each is a long run under the sanitizers.
+"$runner" --memory --seed 7 --script "$scenarios/first_sitting.mm" >"$dir/one" & one_pid=$!
+"$runner" --memory --seed 7 --script "$scenarios/first_sitting.mm" >"$dir/two" & two_pid=$!
+"$runner" --memory --seed 8 --script "$scenarios/first_sitting.mm" >"$dir/other" & other_pid=$!
+wait "$one_pid" || fail "the first sitting did not play"
+wait "$two_pid" || fail "the second sitting did not play"
+wait "$other_pid"
+cmp -s "$dir/one" "$dir/two" || fail "one seed gave two different sittings"
+cmp -s "$dir/one" "$dir/other" && fail "another seed gave the very same sitting"
 
 printf 'boot SampleScene\nexpect state == Pause\n' | "$runner" --memory --script - >/dev/null
 [ $? -eq 1 ] || fail "a failed expect must exit with 1"

@@ -15,6 +15,7 @@
 #include "framework/services/PoolBrain.h"
 #include "platform/Instantiate.h"
 #include "platform/TypeRegistry.h"
+#include "support/FixedFrame.h"
 #include "support/TempDir.h"
 
 namespace fwtest {
@@ -30,7 +31,7 @@ using Vandrel::Core::Pool::MissingMemberException;
 using Vandrel::Core::Pool::PoolBrain;
 using Vandrel::Core::Pool::PoolObjectClass;
 
-constexpr double kSixtieth = 1.0 / 60;
+using support::kSixtieth;
 const std::string kNoPool = "[PoolBrain] Target Pool cant find with name : ";
 const std::string kFull = "[PoolBrain] Target pool alredy reached full capacity : ";
 const std::string kNotActive = "[PoolBrain] Target Object is not in this pools active list : ";

@@ -20,7 +20,7 @@ using engine::GameObject;
 using Vandrel::Core::Enum::Enum_Sounds;
 using Vandrel::Core::Sounds::SoundBrain;
 
-Enum_Sounds Key(std::int32_t n) {
+Enum_Sounds SoundKey(std::int32_t n) {
   return static_cast<Enum_Sounds>(n);
 }
 
@@ -106,8 +106,8 @@ TEST_F(Sounds, ASoundWithANullClipIsLeftOutWithAWarning) {
   for (const std::string& line : log.infos())
     if (line.find("Sounds/SoundDatas/a.json: /audioClip") != std::string::npos) ++warnings;
   EXPECT_EQ(warnings, 1u) << log.Text();
-  sounds->PlaySound(Key(1));  // the left-out sound plays nothing and breaks nothing
-  sounds->PlaySound(Key(3));
+  sounds->PlaySound(SoundKey(1));  // the left-out sound plays nothing and breaks nothing
+  sounds->PlaySound(SoundKey(3));
   EXPECT_EQ(Playing(), (std::vector<bool>{false, true}));
 }
 
@@ -116,11 +116,11 @@ TEST_F(Sounds, ASoundNamedWithDigitsPlaysByThatNumberAndOthersAreOutOfReach) {
   Define("b", R"("audioName": "Seven", "audioClip": "merge")");
   Define("c", R"("audioName": "07", "audioClip": "merge")");
   Start();
-  for (std::int32_t k : {0, 70, -7}) sounds->PlaySound(Key(k));
+  for (std::int32_t k : {0, 70, -7}) sounds->PlaySound(SoundKey(k));
   EXPECT_EQ(Playing(), (std::vector<bool>{false, false, false}));
-  sounds->PlaySound(Key(7));
+  sounds->PlaySound(SoundKey(7));
   EXPECT_EQ(Playing(), (std::vector<bool>{true, false, false}));
-  sounds->StopSound(Key(7));
+  sounds->StopSound(SoundKey(7));
   EXPECT_EQ(Playing(), (std::vector<bool>{false, false, false}));
 }
 
@@ -130,12 +130,12 @@ TEST_F(Sounds, OfTwoSoundsWithOneNameOnlyTheFirstAnswersButStopAllStopsBoth) {
   Start();
   ASSERT_EQ(sounds->soundClasses.size(), 2u);
   EXPECT_NE(&Source(0)->gameObject(), &Source(1)->gameObject());
-  sounds->PlaySound(Key(1));
+  sounds->PlaySound(SoundKey(1));
   EXPECT_EQ(Playing(), (std::vector<bool>{true, false}));
   Source(1)->Play();
-  sounds->StopSound(Key(1));
+  sounds->StopSound(SoundKey(1));
   EXPECT_EQ(Playing(), (std::vector<bool>{false, true}));
-  sounds->PlaySound(Key(1));
+  sounds->PlaySound(SoundKey(1));
   sounds->StopAllSound();
   EXPECT_EQ(Playing(), (std::vector<bool>{false, false}));
 }
@@ -144,10 +144,10 @@ TEST_F(Sounds, PlayingTwiceRestartsTheOneSourceAndStopAllSilencesLoops) {
   Define("a", R"("audioName": "1", "audioClip": "music", "isLoop": true)");
   Define("b", R"("audioName": "2", "audioClip": "hit")");
   Start();
-  sounds->PlaySound(Key(1));
+  sounds->PlaySound(SoundKey(1));
   StepTo(30, 1.0 / 60);
-  sounds->PlaySound(Key(1));
-  sounds->PlaySound(Key(2));
+  sounds->PlaySound(SoundKey(1));
+  sounds->PlaySound(SoundKey(2));
   EXPECT_EQ(Source(0)->playCount(), 2u);
   EXPECT_EQ(sounds->soundClasses.size(), 2u) << "no source is added for a second play";
   StepTo(600, 1.0 / 60);
@@ -160,7 +160,7 @@ TEST_F(Sounds, ASoundWithoutAClipHasItsSourceButMakesNoSound) {
   Define("a", R"("audioName": "4")");
   Start();
   ASSERT_NE(Source(0), nullptr);
-  sounds->PlaySound(Key(4));
+  sounds->PlaySound(SoundKey(4));
   EXPECT_FALSE(Source(0)->isPlaying());
 }
 
@@ -169,8 +169,8 @@ TEST_F(Sounds, WithoutDefinitionsEveryRequestDoesNothing) {
   EXPECT_TRUE(sounds->soundClasses.empty());
   EXPECT_TRUE(sounds->gameObject().activeSelf()) << "unlike the pools, the library stays on";
   EXPECT_NO_THROW({
-    sounds->PlaySound(Key(0));
-    sounds->StopSound(Key(-1));
+    sounds->PlaySound(SoundKey(0));
+    sounds->StopSound(SoundKey(-1));
     sounds->StopAllSound();
   });
   EXPECT_EQ(sounds->transform().childCount(), 0u);
