@@ -140,6 +140,23 @@ TEST_F(Looks, AStandingCreatureWritesNothingYetKeepsWhatTheGameSetsAndFollowsIts
   EXPECT_EQ(ErrorCount(), 0u);
 }
 
+TEST_F(Looks, AUnitGivenAnotherBarHasThatOneFollowItsModel) {
+  Zorbits& ours = Hatched(false, 5);
+  Zorbits& theirs = Hatched(true, 6);
+  ours.zorbitData.health = theirs.zorbitData.health = 100000;
+  Frames(1);
+  ASSERT_EQ(RoadRecord(1).fightersAll.size(), 2u) << "the fight did not start";
+  for (Zorbits* u : {&ours, &theirs}) Bar(*u).gameObject().SetActive(true);
+  Frames(FramesIn(1.2));
+  ASSERT_GT(Look(ours).step(), 0.1f);
+  // The two swap bars: each look now places the other's, over its own model.
+  std::swap(ours.zorbitData.slider, theirs.zorbitData.slider);
+  Frames(2);
+  for (Zorbits* u : {&ours, &theirs})
+    EXPECT_NEAR(Bar(*u).position().z, Body(*u).transform.position().z, 0.02f);
+  EXPECT_EQ(ErrorCount(), 0u);
+}
+
 TEST_F(Looks, AtTheEndTheWinnersHopAndTheLosersHangTheirHeads) {
   Zorbits& ours = Hatched(false, 2);
   Zorbits& theirs = Hatched(true, 12);
