@@ -14,7 +14,14 @@ namespace engine {
 
 class Animator final : public Component {
  public:
-  void SetBool(std::string_view name, bool value) { bools_[std::string(name)] = value; }
+  // A parameter already there is set in place: no key is built for the lookup (units set "move" every
+  // frame).
+  void SetBool(std::string_view name, bool value) {
+    if (auto it = bools_.find(name); it != bools_.end())
+      it->second = value;
+    else
+      bools_.emplace(std::string(name), value);
+  }
   bool GetBool(std::string_view name) const {
     auto it = bools_.find(name);
     return it != bools_.end() && it->second;

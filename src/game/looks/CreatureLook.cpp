@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "game/match/FightList.h"
@@ -65,19 +66,28 @@ float CreatureLook::StepTowardsOpponent(const engine::GameObject& unit, const Zo
   return std::clamp((gap.Magnitude() - reach - otherReach) * 0.5f, 0.0f, kLongestStep);
 }
 
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 void CreatureLook::LateUpdate() {
   engine::Transform* parent = transform().parent();
   if (!parent) return;
   const engine::GameObject& unit = parent->gameObject();
-  const bool enemy = unit.CompareTag("Enemy");
-  if (enemy && !enemyLook_) TakeEnemyLook();
+  // Once taken, the enemy's look stays; the side is asked again only where it matters, at the end.
+  if (!enemyLook_ && unit.CompareTag("Enemy")) TakeEnemyLook();
 
-  const auto* self = unit.GetComponent<Zorbits>();
+  const Zorbits* self = Unit(unit);
   FightList* fights = FightList::Instance();
-  const float dt = static_cast<float>(engine::Time::deltaTime());
   const float target = StepTowardsOpponent(unit, self, fights);
-  step_ =
-      step_ < target ? std::min(target, step_ + kStepSpeed * dt) : std::max(target, step_ - kStepSpeed * dt);
+  if (!SameBits(step_, target)) {  // equal bits: the step below would give the target's bits
+    const float dt = static_cast<float>(engine::Time::deltaTime());
+    step_ = step_ < target ? std::min(target, step_ + kStepSpeed * dt)
+                           : std::max(target, step_ - kStepSpeed * dt);
+  }
 
   // The match's end: winners hop, losers hang their heads.
   engine::Vec3 offset{0, 0, step_};
@@ -86,6 +96,7 @@ void CreatureLook::LateUpdate() {
   bool known = false;
   const bool playerWon = match && match->isFinish && fights && PlayerWon(*fights, known);
   if (known && !Dying(self)) {
+    const bool enemy = unit.CompareTag("Enemy");
     const double now = engine::Time::time();
     if (finishedAt_ < 0) finishedAt_ = now;
     const float since = static_cast<float>(now - finishedAt_);
@@ -98,16 +109,69 @@ void CreatureLook::LateUpdate() {
     }
   }
 
-  // What the game set since the last frame stays; only this look's own part is replaced.
-  transform().localPosition = transform().localPosition.get() - applied_ + offset;
-  transform().localRotation = turn * (appliedTurn_.Inverse() * transform().localRotation.get());
-  // The health bar keeps above the model, wherever the step took it, once it shows.
-  if (engine::Slider* bar = self ? self->zorbitData.slider.Get() : nullptr)
-    if (engine::Transform* holder = bar->transform().parent())
-      if (const auto* hover = holder->gameObject().GetComponent<Slider_LookAt>();
-          hover && holder->gameObject().activeInHierarchy())
-        holder->SetPosition(parent->position() + engine::Vec3{0, hover->height, 0} +
-                            parent->rotation() * engine::Vec3{0, 0, step_});
+  // What the game set since the last frame stays; only this look's own part is replaced. The same
+  // inputs give the same bits, so a creature standing as it stood is not worked out again.
+  engine::Transform& model = transform();
+  const engine::Vec3 posIn = model.localPosition;
+  if (!(placed_.valid && SameBits(posIn, placed_.posIn) && SameBits(applied_, placed_.applied) &&
+        SameBits(offset, placed_.offset))) {
+    placed_.posIn = posIn;
+    placed_.applied = applied_;
+    placed_.offset = offset;
+    placed_.posOut = posIn - applied_ + offset;
+  }
+  model.localPosition = placed_.posOut;
+  const engine::Quat rotIn = model.localRotation;
+  if (!(placed_.valid && SameBits(rotIn, placed_.rotIn) && SameBits(appliedTurn_, placed_.appliedTurn) &&
+        SameBits(turn, placed_.turn))) {
+    placed_.rotIn = rotIn;
+    placed_.appliedTurn = appliedTurn_;
+    placed_.turn = turn;
+    placed_.rotOut = turn * (appliedTurn_.Inverse() * rotIn);
+  }
+  model.localRotation = placed_.rotOut;
+  placed_.valid = true;
   applied_ = offset;
   appliedTurn_ = turn;
+
+  // The health bar keeps above the model, wherever the step took it, once it shows.
+  if (const Slider_LookAt* hover = self ? Hover(*self) : nullptr)
+    if (engine::GameObject& holder = hover->gameObject(); holder.activeInHierarchy())
+      PlaceBar(*parent, holder.transform, hover->height);
+}
+
+const Zorbits* CreatureLook::Unit(const engine::GameObject& unit) {
+  // The first live record of the unit stays its first while it lives: records are only ever added
+  // after the others.
+  const Zorbits* self = self_.Get();
+  if (!self || &self->gameObject() != &unit) {
+    self = unit.GetComponent<Zorbits>();
+    self_ = self;
+  }
+  return self;
+}
+
+const Slider_LookAt* CreatureLook::Hover(const Zorbits& self) {
+  // Found again when the unit is given another bar or the hover is gone; a bar stays under the
+  // holder it was made under (the holder is what moves).
+  const engine::Slider* bar = self.zorbitData.slider.Get();  // the registry's slot only
+  if (!bar) return nullptr;
+  if (!self.zorbitData.slider.SameTarget(hoverOf_) || !hover_.Get()) {
+    hoverOf_ = self.zorbitData.slider;
+    const engine::Transform* holder = bar->transform().parent();
+    hover_ = holder ? holder->gameObject().GetComponent<Slider_LookAt>() : nullptr;
+  }
+  return hover_.Get();
+}
+
+void CreatureLook::PlaceBar(engine::Transform& unit, engine::Transform& holder, float height) {
+  // Equal stamps mean neither the unit nor the holder (nor anything above it) has changed since the
+  // bar was last placed from the same step and height: placing it again would write the same bits.
+  const std::uint64_t unitStamp = unit.worldStamp();
+  if (bar_.valid && bar_.holder == holder.gameObject().id() && bar_.unitStamp == unitStamp &&
+      bar_.holderStamp == holder.worldStamp() && SameBits(bar_.step, step_) && SameBits(bar_.height, height))
+    return;
+  holder.SetPosition(unit.position() + engine::Vec3{0, height, 0} +
+                     unit.rotation() * engine::Vec3{0, 0, step_});
+  bar_ = {true, holder.gameObject().id(), unitStamp, holder.worldStamp(), step_, height};
 }

@@ -5,6 +5,7 @@
 // the match's end the winners hop and the losers slump. It only moves its own model (and its
 // unit's health bar along with it): the unit, its sensors and every rule stay where they are.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/Component.h"
@@ -14,6 +15,10 @@
 #include "platform/MeshRenderer.h"
 
 class FightList;
+class Slider_LookAt;
+namespace engine {
+class Slider;
+}
 class Zorbits;
 
 class CreatureLook : public engine::Component {
@@ -46,10 +51,31 @@ class CreatureLook : public engine::Component {
   void TakeEnemyLook();
   // How far forward the model should stand: half the gap to its opponent's front, in a fight.
   float StepTowardsOpponent(const engine::GameObject& unit, const Zorbits* self, FightList* fights) const;
+  const Zorbits* Unit(const engine::GameObject& unit);
+  const Slider_LookAt* Hover(const Zorbits& self);
+  void PlaceBar(engine::Transform& unit, engine::Transform& holder, float height);
 
   bool enemyLook_ = false;
   float step_ = 0;
   engine::Vec3 applied_{};  // what this look added to the model's place, taken off before the next
   engine::Quat appliedTurn_{};
   double finishedAt_ = -1;
+  // Found once and kept while they last.
+  engine::Handle<const Zorbits> self_;
+  engine::Handle<engine::Slider> hoverOf_;  // the bar the hover was found from
+  engine::Handle<const Slider_LookAt> hover_;
+  // The model's last placing: what it read and what it wrote.
+  struct Placed {
+    bool valid = false;
+    engine::Vec3 posIn{}, applied{}, offset{}, posOut{};
+    engine::Quat rotIn{}, appliedTurn{}, turn{}, rotOut{};
+  } placed_;
+  // The bar's last placing: its holder, the world stamps of the unit and of the holder after the
+  // write, and the step and height it was placed from.
+  struct BarPlaced {
+    bool valid = false;
+    std::uint32_t holder = 0;
+    std::uint64_t unitStamp = 0, holderStamp = 0;
+    float step = 0, height = 0;
+  } bar_;
 };

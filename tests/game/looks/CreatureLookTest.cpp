@@ -108,6 +108,55 @@ TEST_F(Looks, FightersStepUpFaceToFaceWhileTheirUnitsStayWhereTheFightStoppedThe
   EXPECT_EQ(ErrorCount(), 0u);
 }
 
+TEST_F(Looks, AStandingCreatureWritesNothingYetKeepsWhatTheGameSetsAndFollowsItsUnit) {
+  Zorbits& ours = Hatched(false, 2);
+  Bar(ours).gameObject().SetActive(true);  // as hatching shows it
+  Frames(3);
+  engine::Transform& body = Body(ours).transform;
+  engine::Transform& bar = Bar(ours);
+  const std::uint64_t unitStamp = ours.transform().worldStamp();
+  const std::uint64_t bodySerial = body.localSerial(), barSerial = bar.localSerial();
+  Frames(3);
+  ASSERT_EQ(ours.transform().worldStamp(), unitStamp) << "the unit was meant to stand";
+  EXPECT_EQ(body.localSerial(), bodySerial) << "the model was written though nothing changed";
+  EXPECT_EQ(bar.localSerial(), barSerial) << "the bar was written though nothing changed";
+
+  // What the game sets on the model stays (the look adds nothing while there is no fight).
+  body.localPosition = {0.1f, 0.2f, 0.3f};
+  body.localRotation = engine::Quat::Euler(0, 30, 0);
+  Frames(1);
+  EXPECT_FLOAT_EQ(body.localPosition->x, 0.1f);
+  EXPECT_FLOAT_EQ(body.localPosition->y, 0.2f);
+  EXPECT_FLOAT_EQ(body.localPosition->z, 0.3f);
+  EXPECT_LT(engine::Quat::Angle(body.localRotation, engine::Quat::Euler(0, 30, 0)), 0.01f);
+
+  // Moved and turned, the unit takes its bar along.
+  ours.transform().localPosition = ours.transform().localPosition.get() + engine::Vec3{0, 0, 1};
+  ours.transform().localRotation = engine::Quat::Euler(0, 90, 0);
+  Frames(1);
+  EXPECT_NEAR(bar.position().x, ours.transform().position().x, 1e-4f);
+  EXPECT_NEAR(bar.position().z, ours.transform().position().z, 1e-4f);
+  EXPECT_GT(bar.position().y, ours.transform().position().y);
+  EXPECT_EQ(ErrorCount(), 0u);
+}
+
+TEST_F(Looks, AUnitGivenAnotherBarHasThatOneFollowItsModel) {
+  Zorbits& ours = Hatched(false, 5);
+  Zorbits& theirs = Hatched(true, 6);
+  ours.zorbitData.health = theirs.zorbitData.health = 100000;
+  Frames(1);
+  ASSERT_EQ(RoadRecord(1).fightersAll.size(), 2u) << "the fight did not start";
+  for (Zorbits* u : {&ours, &theirs}) Bar(*u).gameObject().SetActive(true);
+  Frames(FramesIn(1.2));
+  ASSERT_GT(Look(ours).step(), 0.1f);
+  // The two swap bars: each look now places the other's, over its own model.
+  std::swap(ours.zorbitData.slider, theirs.zorbitData.slider);
+  Frames(2);
+  for (Zorbits* u : {&ours, &theirs})
+    EXPECT_NEAR(Bar(*u).position().z, Body(*u).transform.position().z, 0.02f);
+  EXPECT_EQ(ErrorCount(), 0u);
+}
+
 TEST_F(Looks, AtTheEndTheWinnersHopAndTheLosersHangTheirHeads) {
   Zorbits& ours = Hatched(false, 2);
   Zorbits& theirs = Hatched(true, 12);
