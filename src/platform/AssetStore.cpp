@@ -118,7 +118,7 @@ void ApplyOverride(json& doc, const json::json_pointer& pointer, const json& val
 // content name that reading it would load at once: a reference {"asset": name}. A name kept for
 // later (an AssetRef) is left out, and so is whatever the content reader would refuse: the load
 // itself reports that.
-class ContentNames final : public FieldVisitor {
+class ContentNames final : public ReferenceVisitor {
  public:
   explicit ContentNames(std::vector<std::string>& out) : out_(out) {}
 
@@ -138,15 +138,6 @@ class ContentNames final : public FieldVisitor {
     }
   }
 
-  void Int(const char*, std::int32_t&) override {}
-  void Float(const char*, float&) override {}
-  void Bool(const char*, bool&) override {}
-  void String(const char*, std::string&) override {}
-  void Vector2(const char*, Vec2&) override {}
-  void Vector3(const char*, Vec3&) override {}
-  void Rotation(const char*, Quat&) override {}
-  void Colour(const char*, Color&) override {}
-  void Enum(const char*, std::int32_t&, std::span<const EnumMember>) override {}
   void EventField(const char*, Event&) override {}
   void Ref(const char* name, HandleBase&, const RefKind&) override {
     const json* j = Take(name);

@@ -81,6 +81,21 @@ class FieldVisitor {
   void operator()(const char* name, T& value);
 };
 
+// A visitor that looks only at references, events and the records and lists holding them: every
+// plain value is passed over.
+class ReferenceVisitor : public FieldVisitor {
+ public:
+  void Int(const char*, std::int32_t&) override {}
+  void Float(const char*, float&) override {}
+  void Bool(const char*, bool&) override {}
+  void String(const char*, std::string&) override {}
+  void Vector2(const char*, Vec2&) override {}
+  void Vector3(const char*, Vec3&) override {}
+  void Rotation(const char*, Quat&) override {}
+  void Colour(const char*, Color&) override {}
+  void Enum(const char*, std::int32_t&, std::span<const EnumMember>) override {}
+};
+
 namespace fields_detail {
 
 template <class T>

@@ -45,20 +45,11 @@ void CheckRegistered(const GameObject& o, const std::string& path) {
 }
 
 // Points every reference to an original at its copy; the rest of a field is left alone.
-class Remapper final : public FieldVisitor {
+class Remapper final : public ReferenceVisitor {
  public:
   using Lookup = std::function<Object*(const Object*)>;
   explicit Remapper(Lookup copyOf) : copyOf_(std::move(copyOf)) {}
 
-  void Int(const char*, std::int32_t&) override {}
-  void Float(const char*, float&) override {}
-  void Bool(const char*, bool&) override {}
-  void String(const char*, std::string&) override {}
-  void Vector2(const char*, Vec2&) override {}
-  void Vector3(const char*, Vec3&) override {}
-  void Rotation(const char*, Quat&) override {}
-  void Colour(const char*, Color&) override {}
-  void Enum(const char*, std::int32_t&, std::span<const EnumMember>) override {}
   void Ref(const char*, HandleBase& h, const RefKind&) override { Remap(h); }
   void EventField(const char*, Event& e) override {
     for (PersistentCall& call : e.persistentCalls) {

@@ -143,16 +143,25 @@ Object* ObjectFileBuilder::FindContent(std::string_view name) {
   return content_ ? content_(name) : nullptr;
 }
 
+namespace {
+
+// Every object of a scene's list, then their fields, so that references between them resolve.
+void BuildAll(ObjectFileBuilder& builder, const json* objects) {
+  if (objects)
+    for (std::size_t i = 0; i < objects->size(); ++i)
+      builder.Construct((*objects)[i], "/objects/" + std::to_string(i));
+  builder.Fill();
+}
+
+}  // namespace
+
 void LoadSceneObjects(World& world, const json& scene, const std::string& file, ContentLookup content) {
   CheckKeys(scene, file, {"type", "objects"}, "a scene file");
   const json* objects = ArrayAt(scene, "objects", file, "");
   ObjectFileBuilder builder(world, file, false, std::move(content));
   world.BeginBatch();
   try {
-    if (objects)
-      for (std::size_t i = 0; i < objects->size(); ++i)
-        builder.Construct((*objects)[i], "/objects/" + std::to_string(i));
-    builder.Fill();
+    BuildAll(builder, objects);
   } catch (...) {
     // Nothing has awoken yet inside the batch, so destroying now runs no callback of the file.
     builder.DestroyAll();
@@ -168,10 +177,7 @@ std::vector<GameObject*> LoadSceneTemplates(World& world, const json& scene, con
   const json* objects = ArrayAt(scene, "objects", file, "");
   ObjectFileBuilder builder(world, file, true, std::move(content));
   try {
-    if (objects)
-      for (std::size_t i = 0; i < objects->size(); ++i)
-        builder.Construct((*objects)[i], "/objects/" + std::to_string(i));
-    builder.Fill();
+    BuildAll(builder, objects);
   } catch (...) {
     builder.DestroyAll();
     throw;
