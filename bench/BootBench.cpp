@@ -79,7 +79,7 @@ namespace {
 
 // The loading screen: the runner boots into it and frames run until the game scene has taken
 // over. The frame that switches does the most work of all; its allocations and time are reported
-// beside those of the loading bar's other frames (which read the game scene's content ahead), on
+// beside those of the loading bar's other frames (which read and load the game scene's content ahead), on
 // average and the dearest of them.
 void BM_LoadingScreen(benchmark::State& state) {
   headless::RunOptions options;

@@ -40,6 +40,23 @@ std::string ReadAll(std::istream& in) {
   return text;
 }
 
+// The names of the JSON files directly in a folder, without ".json", in byte order of the name
+// whatever order the file system lists them in; none for a missing folder.
+std::vector<std::string> JsonFilesIn(const fs::path& dir) {
+  std::error_code ec;
+  std::vector<std::string> files;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& p = it->path();
+    std::error_code fileEc;
+    if (p.extension() == ".json" && p.stem() != "" && it->is_regular_file(fileEc))
+      files.push_back(p.filename().string());
+  }
+  // Sorted with the extension, as it always was: "a b.json" comes before "a.json".
+  std::sort(files.begin(), files.end());
+  for (std::string& f : files) f.resize(f.size() - 5);
+  return files;
+}
+
 // A content name as a path under the root, or a ContentError: nothing the content or a script
 // names may reach outside the root. A folder may end with "/" and may be empty (the root itself).
 std::string CheckName(std::string_view name, bool folder) {
@@ -230,50 +247,152 @@ struct AssetStore::Impl {
   std::map<std::string, std::size_t, std::less<>> reads;
   std::map<std::string, std::vector<Override>, std::less<>> overrides;
   std::set<std::string, std::less<>> parsedFiles;
-  // Reading ahead (see AssetStore::ReadAhead): the scene whose names come first, the names still
-  // to read, every name met so far, and the files read, as they lie on disk.
+  // Loading ahead (see AssetStore::LoadAhead): the scene whose names come first and the names its
+  // start-up loads after it; the names still to read, every name met so far, the files read (as
+  // they lie on disk) and the names each of them loads at once; then the order to load them in.
   std::shared_ptr<const PreparedScene> aheadScene;
+  std::vector<std::string> aheadAlso;
+  std::vector<std::string> aheadRoots;
   std::deque<std::string> aheadQueue;
   std::set<std::string, std::less<>> aheadSeen;
   std::map<std::string, json, std::less<>> ahead;
+  std::map<std::string, std::vector<std::string>, std::less<>> aheadEdges;
+  std::vector<std::string> aheadPlan;
+  std::size_t aheadPlanAt = 0;
+  bool aheadPlanned = false;
 
   Impl(World& w, const std::string& r) : world(w), root(r) {}
 
-  void QueueNamesIn(const json& doc) {
-    std::vector<std::string> names;
-    ContentNames(names).InFile(doc);
-    for (std::string& n : names)
-      if (aheadSeen.insert(n).second) aheadQueue.push_back(std::move(n));
+  // The names a file loads at once, checked, in the order its load asks for them; a name the
+  // load would refuse is left for it to report.
+  static std::vector<std::string> NamesIn(const json& doc) {
+    std::vector<std::string> raw, names;
+    ContentNames(raw).InFile(doc);
+    for (const std::string& n : raw) {
+      try {
+        names.push_back(CheckName(n, false));
+      } catch (const ContentError&) {
+      }
+    }
+    return names;
   }
 
-  bool ReadAheadStep() {
+  void Queue(const std::vector<std::string>& names) {
+    for (const std::string& n : names)
+      if (aheadSeen.insert(n).second) aheadQueue.push_back(n);
+  }
+
+  // What LoadAll(folder) would load, in its order; nothing for a bad or missing folder.
+  std::vector<std::string> FolderNames(std::string_view folder) {
+    std::vector<std::string> names;
+    if (root.empty()) return names;
+    try {
+      const std::string dir = CheckName(folder, true);
+      for (std::string& f : JsonFilesIn(root / dir)) names.push_back(dir.empty() ? f : dir + "/" + f);
+    } catch (const ContentError&) {
+    }
+    return names;
+  }
+
+  bool LoadAheadStep() {
     if (aheadScene) {
       // The scene's own walk is a step of its own: it probes every component of the file.
       std::shared_ptr<const PreparedScene> scene = std::move(aheadScene);
       aheadScene.reset();
       try {
-        QueueNamesIn(scene->doc);
+        aheadRoots = NamesIn(scene->doc);
       } catch (...) {
         // Left for the build to meet.
       }
+      for (const std::string& also : aheadAlso) {
+        if (also.ends_with('/')) {
+          for (std::string& n : FolderNames(also)) aheadRoots.push_back(std::move(n));
+        } else {
+          try {
+            aheadRoots.push_back(CheckName(also, false));
+          } catch (const ContentError&) {
+          }
+        }
+      }
+      Queue(aheadRoots);
       return true;
     }
     while (!aheadQueue.empty()) {
-      std::string raw = std::move(aheadQueue.front());
+      std::string name = std::move(aheadQueue.front());
       aheadQueue.pop_front();
       try {
-        std::string name = CheckName(raw, false);
         if (cache.find(name) != cache.end() || ahead.find(name) != ahead.end()) continue;
         std::optional<json> doc = ReadFromDisk(name, [] {});
         if (!doc || !doc->is_object()) continue;
-        QueueNamesIn(*doc);
+        std::vector<std::string> names = NamesIn(*doc);
+        Queue(names);
+        aheadEdges.emplace(name, std::move(names));
         ahead.emplace(std::move(name), std::move(*doc));
         return true;
       } catch (...) {
-        // A bad name or file: the load that asks for it reports it, as it would have.
+        // A bad file: the load that asks for it reports it, as it would have.
       }
     }
+    // Then the loads, a file a step, in an order that builds each file as the scene's own build
+    // would have: see PlanLoads.
+    if (!aheadPlanned) {
+      aheadPlanned = true;
+      PlanLoads();
+    }
+    while (aheadPlanAt < aheadPlan.size()) {
+      const std::string& name = aheadPlan[aheadPlanAt++];
+      if (cache.find(name) != cache.end()) continue;
+      try {
+        Fetch(name);
+      } catch (...) {
+        // Nothing of a failed load stays; the build meets the same failure and reports it.
+      }
+      return true;
+    }
     return false;
+  }
+
+  // The build loads depth first, in the order of the names in each file, and a file's load
+  // finishes once everything it names has. Loading the files in the order they would finish
+  // makes each step one file whose names are all loaded already, and so built exactly as the build
+  // would have built it. Files that name each other in a ring are the exception: which of them
+  // comes first decides what each sees of the others half-built, so a ring is loaded as one step
+  // from the file the build would have entered it by (a strongly connected component, found by
+  // Tarjan's walk, entered at its root).
+  void PlanLoads() {
+    struct Mark {
+      std::size_t index, low;
+      bool onStack;
+    };
+    std::map<std::string_view, Mark, std::less<>> marks;
+    std::vector<std::string_view> stack;
+    std::size_t counter = 0;
+    auto visit = [&](auto& self, const std::string& v) -> void {
+      marks[v] = {counter, counter, true};
+      ++counter;
+      stack.push_back(v);
+      for (const std::string& w : aheadEdges.find(v)->second) {
+        auto edges = aheadEdges.find(w);
+        if (edges == aheadEdges.end()) continue;  // not read: loaded already, missing or bad
+        auto seen = marks.find(w);
+        if (seen == marks.end()) {
+          self(self, edges->first);
+          marks[v].low = std::min(marks[v].low, marks.find(w)->second.low);
+        } else if (seen->second.onStack) {
+          marks[v].low = std::min(marks[v].low, seen->second.index);
+        }
+      }
+      if (marks[v].low != marks[v].index) return;
+      for (std::string_view top = {}; top != v;) {
+        top = stack.back();
+        stack.pop_back();
+        marks[top].onStack = false;
+      }
+      aheadPlan.push_back(v);
+    };
+    for (const std::string& r : aheadRoots)
+      if (auto edges = aheadEdges.find(r); edges != aheadEdges.end() && !marks.contains(r))
+        visit(visit, edges->first);
   }
 
   // Whether the content name is a file under the root (loaded or not), without reading it.
@@ -439,20 +558,8 @@ std::vector<Asset*> AssetStore::LoadAll(std::string_view folder) {
   const std::string dir = CheckName(folder, true);
   std::vector<Asset*> out;
   if (root_.empty()) return out;
-  std::error_code ec;
-  std::vector<std::string> files;
-  for (fs::directory_iterator it(impl_->root / dir, ec), end; !ec && it != end; it.increment(ec)) {
-    const fs::path& p = it->path();
-    std::error_code fileEc;
-    if (p.extension() == ".json" && p.stem() != "" && it->is_regular_file(fileEc))
-      files.push_back(p.filename().string());
-  }
-  // Byte order of the file name, whatever order the file system lists them in.
-  std::sort(files.begin(), files.end());
-  for (const std::string& f : files) {
-    std::string stem = f.substr(0, f.size() - 5);
+  for (const std::string& stem : JsonFilesIn(impl_->root / dir))
     if (Asset* a = Load(dir.empty() ? stem : dir + "/" + stem)) out.push_back(a);
-  }
   return out;
 }
 
@@ -473,20 +580,28 @@ void AssetStore::Unload(Asset* asset) {
     }
 }
 
-void AssetStore::ReadAhead(std::shared_ptr<const PreparedScene> scene) {
-  DropReadAhead();
+void AssetStore::LoadAhead(std::shared_ptr<const PreparedScene> scene, std::vector<std::string> alsoLoads) {
+  DropLoadAhead();
   impl_->aheadScene = std::move(scene);
+  impl_->aheadAlso = std::move(alsoLoads);
 }
 
-bool AssetStore::ReadAheadStep() {
-  return impl_->ReadAheadStep();
+bool AssetStore::LoadAheadStep() {
+  return impl_->LoadAheadStep();
 }
 
-void AssetStore::DropReadAhead() {
-  impl_->aheadScene.reset();
-  impl_->aheadQueue.clear();
-  impl_->aheadSeen.clear();
-  impl_->ahead.clear();
+void AssetStore::DropLoadAhead() {
+  Impl& i = *impl_;
+  i.aheadScene.reset();
+  i.aheadAlso.clear();
+  i.aheadRoots.clear();
+  i.aheadQueue.clear();
+  i.aheadSeen.clear();
+  i.ahead.clear();
+  i.aheadEdges.clear();
+  i.aheadPlan.clear();
+  i.aheadPlanAt = 0;
+  i.aheadPlanned = false;
 }
 
 std::size_t AssetStore::readAheadCount() const {

@@ -50,16 +50,20 @@ class AssetStore {
   // from them, creation callbacks and all, for a fraction of the cost of reading the file.
   std::vector<GameObject*> BuildSceneTemplates(const PreparedScene& scene);
 
-  // Reading ahead, for a scene that waits to take over: the content files its build will load at
-  // once (the templates and data assets its objects name, and theirs in turn) are read and parsed
-  // beforehand, a file a step, and the loads then take them instead of the disk. Nothing is loaded
-  // or built and nothing in the world changes; a file that is missing or bad is left for the load
-  // that asks for it to report, as it would have. A new call forgets the previous one.
-  void ReadAhead(std::shared_ptr<const PreparedScene> scene);
-  // Reads the next file; false once there is nothing left to read.
-  bool ReadAheadStep();
-  // Forgets whatever was read ahead and not taken.
-  void DropReadAhead();
+  // Loading ahead, for a scene that waits to take over: the content its build will load at once
+  // (the templates and data assets its objects name, and theirs in turn), and then what its
+  // start-up will load by name (`alsoLoads`: content names, or folders ending in "/" for what
+  // LoadAll loads), are read a file a step, then loaded a file a step, so that the switch finds
+  // them loaded. Each file is built as the scene's build would have built it; a name held for
+  // later (an AssetRef) is not followed. Nothing the scene does is changed: only the ids of the
+  // content loaded ahead and of the objects made after it differ. A file that is missing or bad
+  // is left for the load that asks for it to report, as it would have. A new call forgets the
+  // previous one.
+  void LoadAhead(std::shared_ptr<const PreparedScene> scene, std::vector<std::string> alsoLoads = {});
+  // Does the next step; false once there is nothing left to do.
+  bool LoadAheadStep();
+  // Forgets whatever was read ahead and not taken (what was loaded stays loaded).
+  void DropLoadAhead();
   // How many files read ahead wait to be taken, for tests.
   std::size_t readAheadCount() const;
 

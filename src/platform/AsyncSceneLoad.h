@@ -1,12 +1,14 @@
 #pragma once
 // The handle of a scene load in the background (World::LoadSceneAsync). The scene's file is read
 // when the load starts, so the load itself is complete at once and its progress reads 0.9; while
-// activation is held back it stays there, and each frame it waits reads ahead one of the content
-// files its build will load (AssetStore::ReadAhead). Once activation is allowed, the scene replaces
-// the current one when the next frame begins, and only then is the load done, with progress 1.
+// activation is held back it stays there, and each frame it waits reads or loads one of the content
+// files its build and start-up will load (AssetStore::LoadAhead). Once activation is allowed, the
+// scene replaces the current one when the next frame begins, and only then is the load done, with
+// progress 1.
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -21,6 +23,10 @@ class AsyncSceneLoad {
 
   // Whether the scene may take over; set it false to hold the switch back.
   bool allowSceneActivation = true;
+  // What the scene's start-up will load by name (content names, or folders ending in "/" as
+  // LoadAll takes them), loaded too while the switch is held back. Set before the first frame
+  // that waits; a name the start-up turns out not to need costs only its load.
+  std::vector<std::string> alsoLoads;
 
   float progress() const { return done_ ? 1.0f : kLoadedProgress; }
   bool isDone() const { return done_; }
@@ -30,7 +36,7 @@ class AsyncSceneLoad {
   friend class World;
   std::string sceneName_;
   std::shared_ptr<const PreparedScene> scene_;
-  bool readingAhead_ = false;
+  bool loadingAhead_ = false;
   bool done_ = false;
 };
 

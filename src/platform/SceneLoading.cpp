@@ -5,6 +5,10 @@
 
 namespace engine {
 
+namespace {
+constexpr int kLoadAheadStepsPerFrame = 4;
+}  // namespace
+
 void World::DestroySceneObjects() {
   // Index loop: an OnDestroy may create objects, and those go too.
   for (std::size_t i = 0; i < registry_.objects().size(); ++i)
@@ -31,13 +35,16 @@ std::shared_ptr<AsyncSceneLoad> World::LoadSceneAsync(std::string_view name) {
 void World::ActivatePendingScene() {
   std::shared_ptr<AsyncSceneLoad> load = sceneLoads_.front();
   if (!load->allowSceneActivation) {
-    // The frames it waits read ahead, a file each, the content its build will load, so that the
-    // switch only builds. Nothing of it is seen: no object is made, no asset loaded.
-    if (!load->readingAhead_) {
-      load->readingAhead_ = true;
-      assets_->ReadAhead(load->scene_);
+    // The frames it waits read and load the content its build and its start-up will load, so
+    // that the switch finds it loaded. Nothing of the scene is made before it.
+    if (!load->loadingAhead_) {
+      load->loadingAhead_ = true;
+      assets_->LoadAhead(load->scene_, std::move(load->alsoLoads));
     }
-    assets_->ReadAheadStep();
+    // A few files a frame: the game scene's content takes about 85 steps of 0.05-0.2 ms (one of
+    // 1.4 ms), and the bar fills in 55 frames at 60 frames a second, 27 at 30.
+    for (int step = 0; step < kLoadAheadStepsPerFrame && assets_->LoadAheadStep(); ++step) {
+    }
     return;
   }
   // Off the queue first: a scene that fails to build is not tried again every frame.
@@ -48,14 +55,14 @@ void World::ActivatePendingScene() {
   try {
     assets_->BuildScene(*scene);
   } catch (...) {
-    assets_->DropReadAhead();
+    assets_->DropLoadAhead();
     throw;
   }
   activeScene_ = load->sceneName_;
   load->done_ = true;
   RunStarts();
-  // What the scene's start-up did not take is not wanted.
-  assets_->DropReadAhead();
+  // What was read and not loaded is not wanted.
+  assets_->DropLoadAhead();
 }
 
 }  // namespace engine

@@ -84,6 +84,7 @@ void World::StartOver() {
   deferredDestroys_ = DeferredDestroys();
   routines_.Clear();
   sceneLoads_.clear();
+  if (assets_) assets_->DropLoadAhead();
   activeScene_.clear();
   lifecycle_.Compact();
   registry_.Compact();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/AssetStore.h"
@@ -200,19 +201,24 @@ TEST_F(SceneSwitch, LoadingAtOnceReplacesTheSceneToo) {
   EXPECT_EQ(world->activeScene(), "Shop");
 }
 
-// ---- reading ahead while a load waits -----------------------------------------------------------
+// ---- loading ahead while a load waits -----------------------------------------------------------
 
-// A data asset naming a template and another asset at once, and one more for later.
+// A data asset naming a template and another asset at once, and one more for later. What it saw of
+// the asset it names when it was loaded tells the order files were built in.
 class AheadSupply final : public engine::Asset {
  public:
   Handle<GameObject> prefab;
   Handle<AheadSupply> next;
   engine::AssetRef<AheadSupply> later;
+  std::string label;
+  std::string seen;
   void Fields(engine::FieldVisitor& f) override {
     f("prefab", prefab);
     f("next", next);
     f("later", later);
+    f("label", label);
   }
+  void OnLoaded() override { seen = next ? "[" + next->label + "]" : "none"; }
 };
 
 struct AheadSlot {
@@ -233,22 +239,34 @@ class AheadStock final : public engine::Component {
   }
 };
 
+// Loads by name in Awake, as a game's start-up does.
+class AheadStartUp final : public engine::Component {
+ public:
+  void Awake() override {
+    for (const char* name : {"Supplies/Later", "Extras/A Two", "Extras/A"})
+      Notes().push_back(std::string(name) +
+                        (engine::Resources::Load<AheadSupply>(name) ? " found" : " none"));
+  }
+};
+
 std::string Template(const std::string& name, const std::string& components = "") {
   return R"({"type": "Template", "object": {"name": ")" + name + R"(", "components": [)" + components + "]}}";
 }
 
-// Every file the depot's build loads at once, and the one it only names for later.
-const std::vector<std::string> kDepotFiles = {"Supplies/Box", "Prefabs/Crate",  "Prefabs/Barrel",
-                                              "Prefabs/Lid",  "Supplies/Spare", "Prefabs/Pallet",
-                                              "Prefabs/Nail"};
+// Every file the depot's build loads at once, in the order the build finishes them, and the one it
+// only names for later.
+const std::vector<std::string> kDepotFiles = {"Prefabs/Pallet", "Supplies/Spare", "Supplies/Box",
+                                              "Prefabs/Crate",  "Prefabs/Nail",   "Prefabs/Barrel",
+                                              "Prefabs/Lid"};
 constexpr const char* kLaterFile = "Supplies/Later";
 
-class ReadAhead : public SceneSwitch {
+class LoadAhead : public SceneSwitch {
  protected:
-  ReadAhead() {
+  LoadAhead() {
     auto& types = engine::TypeRegistry::Global();
     types.AddAsset<AheadSupply>("AheadSupply");
     types.AddComponent<AheadStock>("AheadStock");
+    types.AddComponent<AheadStartUp>("AheadStartUp");
     content.Write("Scenes/Depot.json", R"({"type": "Scene", "objects": [
       {"name": "Depot", "components": [
         {"type": "SwitchProbe"},
@@ -259,7 +277,7 @@ class ReadAhead : public SceneSwitch {
          {"type": "AheadStock", "supply": {"asset": "Supplies/Box"}}]}]}]})");
     content.Write("Supplies/Box.json", R"({"type": "AheadSupply", "prefab": {"asset": "Prefabs/Pallet"},
       "next": {"asset": "Supplies/Spare"}, "later": {"asset": "Supplies/Later"}})");
-    content.Write("Supplies/Spare.json", R"({"type": "AheadSupply"})");
+    content.Write("Supplies/Spare.json", R"({"type": "AheadSupply", "label": "spare"})");
     content.Write("Supplies/Later.json", R"({"type": "AheadSupply"})");
     content.Write(
         "Prefabs/Barrel.json",
@@ -268,48 +286,102 @@ class ReadAhead : public SceneSwitch {
     content.Write("Prefabs/Lid.json", Template("Lid"));
     content.Write("Prefabs/Pallet.json", Template("Pallet"));
     content.Write("Prefabs/Nail.json", Template("Nail"));
+    // A ring: each names the other, so what each saw of the other depends on which came first.
+    content.Write("Scenes/Ring.json", R"({"type": "Scene", "objects": [{"name": "Ring", "components": [
+      {"type": "AheadStock", "supply": {"asset": "Rings/West"}}]}]})");
+    content.Write("Rings/West.json",
+                  R"({"type": "AheadSupply", "next": {"asset": "Rings/East"}, "label": "west"})");
+    content.Write("Rings/East.json", R"({"type": "AheadSupply", "next": {"asset": "Rings/West"},
+      "prefab": {"asset": "Prefabs/Nail"}, "label": "east"})");
+    // A scene whose start-up loads by name.
+    content.Write("Scenes/Office.json", R"({"type": "Scene", "objects": [{"name": "Office", "components": [
+      {"type": "AheadStartUp"}]}]})");
+    content.Write("Extras/A.json", R"({"type": "AheadSupply", "next": {"asset": "Supplies/Spare"}})");
+    content.Write("Extras/A Two.json", R"({"type": "AheadSupply"})");
   }
 
-  // The world as a list: every object in creation order (templates too) with its id and its
-  // components' ids, and the callbacks in the order they ran (but the waiting frames' Updates).
+  std::size_t Loaded(const std::vector<std::string>& names) const {
+    std::size_t n = 0;
+    for (const std::string& name : names) n += world->assets().readCount(name);
+    return n;
+  }
+
+  // The world as a list: the scene's objects in creation order with their components, the
+  // templates by name (sorted: loaded ahead, they were made before the scene), and the callbacks
+  // in the order they ran (but the waiting frames' Updates).
   std::vector<std::string> Described() const {
-    std::vector<std::string> out;
+    std::vector<std::string> out, templates;
     for (const auto& o : world->registry().objects()) {
       if (!o || !o->alive()) continue;
-      std::string line = o->name + "#" + std::to_string(o->id()) + (o->isTemplate() ? " template" : "");
-      for (const auto& c : o->components()) line += " " + std::to_string(c->id());
+      if (o->isTemplate()) {
+        templates.push_back(o->name);
+        continue;
+      }
+      std::string line = o->name;
+      for (const auto& c : o->components()) {
+        const engine::Component& component = *c;
+        line += std::string(" ") + typeid(component).name();
+      }
       out.push_back(line);
     }
+    std::sort(templates.begin(), templates.end());
+    for (std::string& t : templates) out.push_back("template " + t);
     for (const std::string& note : Notes())
       if (std::string line = note.substr(0, note.find('@')); line != "Title.Update") out.push_back(line);
     return out;
   }
 
-  // Switches to the depot after `heldFrames` frames of waiting.
-  void SwitchAfter(int heldFrames) {
-    auto load = world->LoadSceneAsync("Depot");
+  // Switches to the scene after `heldFrames` frames of waiting.
+  void SwitchAfter(int heldFrames, const char* scene = "Depot", std::vector<std::string> alsoLoads = {}) {
+    auto load = world->LoadSceneAsync(scene);
     load->allowSceneActivation = heldFrames == 0;
+    load->alsoLoads = std::move(alsoLoads);
     Steps(heldFrames);
     load->allowSceneActivation = true;
     Steps(1);
-    ASSERT_EQ(world->activeScene(), "Depot");
+    ASSERT_EQ(world->activeScene(), scene);
+  }
+
+  void Fresh() {
+    Rebuild();
+    Notes().clear();
+    world->LoadScene("Title");
+    world->StartNewComponents();
   }
 };
 
-TEST_F(ReadAhead, AWaitingLoadReadsAFileAFrameOfWhatItsBuildLoadsAndTheBuildTakesThem) {
+TEST_F(LoadAhead, EachStepReadsThenLoadsOneFileInTheOrderTheBuildFinishesThem) {
+  engine::AssetStore& assets = world->assets();
+  assets.LoadAhead(assets.ReadScene("Depot"));
+  ASSERT_TRUE(assets.LoadAheadStep());
+  EXPECT_EQ(assets.readAheadCount(), 0u) << "the first step walks the scene's own file";
+  for (std::size_t step = 1; step <= kDepotFiles.size(); ++step) {
+    ASSERT_TRUE(assets.LoadAheadStep());
+    EXPECT_EQ(assets.readAheadCount(), step) << "step " << step << " reads one file";
+    EXPECT_EQ(Loaded(kDepotFiles), 0u) << "reading comes first";
+  }
+  for (std::size_t step = 1; step <= kDepotFiles.size(); ++step) {
+    ASSERT_TRUE(assets.LoadAheadStep());
+    EXPECT_EQ(Loaded(kDepotFiles), step) << "step " << step << " loads one file";
+    EXPECT_EQ(assets.readCount(kDepotFiles[step - 1]), 1u) << "in build order: " << kDepotFiles[step - 1];
+  }
+  EXPECT_FALSE(assets.LoadAheadStep());
+  EXPECT_EQ(assets.readCount(kLaterFile), 0u) << "a name for later is not followed";
+  EXPECT_EQ(assets.readAheadCount(), 0u);
+}
+
+TEST_F(LoadAhead, AWaitingLoadLoadsAheadAFewFilesAFrameAndTheSwitchFindsThemLoaded) {
   auto load = world->LoadSceneAsync("Depot");
   load->allowSceneActivation = false;
   Steps(1);
-  EXPECT_EQ(world->assets().readAheadCount(), 0u) << "the first frame walks the scene's own file";
-  for (std::size_t frame = 1; frame <= kDepotFiles.size(); ++frame) {
-    Steps(1);
-    EXPECT_EQ(world->assets().readAheadCount(), frame);
-  }
-  Steps(5);
-  EXPECT_EQ(world->assets().readAheadCount(), kDepotFiles.size()) << "nothing more, the later one neither";
-  for (const std::string& name : kDepotFiles)
-    EXPECT_EQ(world->assets().readCount(name), 0u) << name << " is not loaded while the load waits";
-  EXPECT_EQ(Named("Depot"), nullptr);
+  EXPECT_GT(world->assets().readAheadCount(), 0u) << "the first frame reads";
+  EXPECT_LT(world->assets().readAheadCount(), kDepotFiles.size()) << "a few files, not all";
+  Steps(10);
+  EXPECT_EQ(Loaded(kDepotFiles), kDepotFiles.size()) << "each once";
+  EXPECT_EQ(world->assets().readCount(kLaterFile), 0u);
+  EXPECT_EQ(world->assets().readAheadCount(), 0u);
+  EXPECT_EQ(Named("Depot"), nullptr) << "nothing of the scene is made";
+  EXPECT_EQ(world->activeScene(), "Title");
 
   // The build finds them all though the disk no longer has them.
   for (const std::string& name : kDepotFiles) std::filesystem::remove(content.path() / (name + ".json"));
@@ -320,32 +392,63 @@ TEST_F(ReadAhead, AWaitingLoadReadsAFileAFrameOfWhatItsBuildLoadsAndTheBuildTake
   ASSERT_NE(stock, nullptr);
   ASSERT_TRUE(stock->supply);
   EXPECT_EQ(stock->supply->prefab->name, "Pallet");
-  EXPECT_TRUE(stock->supply->next);
+  EXPECT_EQ(stock->supply->seen, "[spare]");
   EXPECT_EQ(stock->supply->later.name(), kLaterFile);
   EXPECT_FALSE(stock->supply->later.loaded());
   ASSERT_EQ(stock->prefabs.size(), 2u);
   EXPECT_EQ(stock->prefabs[1]->name, "Barrel");
   EXPECT_EQ(stock->slot.prefab->name, "Lid");
-  for (const std::string& name : kDepotFiles) EXPECT_EQ(world->assets().readCount(name), 1u) << name;
-  EXPECT_EQ(world->assets().readCount(kLaterFile), 0u);
-  EXPECT_EQ(world->assets().readAheadCount(), 0u);
+  EXPECT_EQ(Loaded(kDepotFiles), kDepotFiles.size()) << "none read again";
 }
 
-TEST_F(ReadAhead, TheSwitchMakesTheSameObjectsWithTheSameIdsInTheSameOrderWithOrWithoutIt) {
+TEST_F(LoadAhead, TheSwitchMakesTheSameObjectsInTheSameOrderWithTheSameCallbacksWithOrWithoutIt) {
   SwitchAfter(0);
   const std::vector<std::string> atOnce = Described();
   ASSERT_GT(atOnce.size(), kDepotFiles.size());
-  for (int held : {1, 3, 30}) {
-    Rebuild();
-    Notes().clear();
-    world->LoadScene("Title");
-    world->StartNewComponents();
+  // Held back long enough to load everything, and cut short while reading or loading.
+  for (int held : {1, 3, 10, 30}) {
+    Fresh();
     SwitchAfter(held);
     EXPECT_EQ(Described(), atOnce) << "held back " << held << " frames";
   }
 }
 
-TEST_F(ReadAhead, ABadFileFailsTheBuildJustAsItWouldWithoutIt) {
+TEST_F(LoadAhead, FilesThatNameEachOtherAreBuiltAsTheBuildWouldHaveBuiltThem) {
+  std::string seen[2];
+  for (int held : {0, 30}) {
+    Fresh();
+    SwitchAfter(held, "Ring");
+    auto* west = dynamic_cast<AheadSupply*>(world->assets().Load("Rings/West"));
+    auto* east = dynamic_cast<AheadSupply*>(world->assets().Load("Rings/East"));
+    ASSERT_TRUE(west && east);
+    seen[held ? 1 : 0] = west->seen + " " + east->seen;
+    EXPECT_EQ(world->assets().readCount("Rings/West"), 1u);
+    EXPECT_EQ(world->assets().readCount("Prefabs/Nail"), 1u);
+  }
+  // The scene names West first: West is entered first and East sees it before its label is read.
+  EXPECT_EQ(seen[0], "[east] []");
+  EXPECT_EQ(seen[1], seen[0]);
+}
+
+TEST_F(LoadAhead, WhatTheStartUpLoadsByNameIsLoadedAheadWhenTheLoadIsTold) {
+  const std::vector<std::string> named = {"Supplies/Later", "Extras/A", "Extras/A Two", "Supplies/Spare"};
+  SwitchAfter(0, "Office");
+  const std::vector<std::string> atOnce = Described();
+  Fresh();
+  auto load = world->LoadSceneAsync("Office");
+  load->allowSceneActivation = false;
+  // A folder, a name, and names that are not there or are refused.
+  load->alsoLoads = {"Extras/", kLaterFile, "Supplies/Gone", "../Outside", "Nowhere/"};
+  Steps(30);
+  EXPECT_EQ(Loaded(named), named.size()) << "Extras/A names Spare, loaded too";
+  load->allowSceneActivation = true;
+  Steps(1);
+  ASSERT_EQ(world->activeScene(), "Office");
+  EXPECT_EQ(Loaded(named), named.size()) << "the start-up found them loaded";
+  EXPECT_EQ(Described(), atOnce);
+}
+
+TEST_F(LoadAhead, ABadFileFailsTheBuildJustAsItWouldWithoutIt) {
   const struct {
     const char* why;
     const char* file;
@@ -385,20 +488,23 @@ TEST_F(ReadAhead, ABadFileFailsTheBuildJustAsItWouldWithoutIt) {
   }
 }
 
-TEST_F(ReadAhead, AChangeOfContentSetAfterAFileWasReadAheadStillApplies) {
-  auto load = world->LoadSceneAsync("Depot");
-  load->allowSceneActivation = false;
-  Steps(20);
-  ASSERT_EQ(world->assets().readAheadCount(), kDepotFiles.size());
-  world->assets().SetOverride("Supplies/Box.json", "/prefab", R"({"asset": "Prefabs/Nail"})");
-  load->allowSceneActivation = true;
-  Steps(1);
-  auto* box = dynamic_cast<AheadSupply*>(world->assets().Load("Supplies/Box"));
+TEST_F(LoadAhead, AChangeOfContentAppliesToAFileReadAheadAndIsRefusedOnceItIsLoaded) {
+  engine::AssetStore& assets = world->assets();
+  assets.LoadAhead(assets.ReadScene("Depot"));
+  for (std::size_t step = 0; step <= kDepotFiles.size(); ++step) assets.LoadAheadStep();
+  ASSERT_EQ(assets.readAheadCount(), kDepotFiles.size());
+  ASSERT_EQ(Loaded(kDepotFiles), 0u);
+  assets.SetOverride("Supplies/Box.json", "/prefab", R"({"asset": "Prefabs/Nail"})");
+  while (assets.LoadAheadStep()) {
+  }
+  EXPECT_THROW(assets.SetOverride("Supplies/Spare.json", "/label", R"("late")"), engine::ContentError)
+      << "loaded ahead is loaded";
+  world->LoadScene("Depot");
+  auto* box = dynamic_cast<AheadSupply*>(assets.Load("Supplies/Box"));
   ASSERT_NE(box, nullptr);
   ASSERT_TRUE(box->prefab);
   EXPECT_EQ(box->prefab->name, "Nail");
-  EXPECT_EQ(world->assets().readCount("Prefabs/Pallet"), 0u) << "read ahead for nothing, and dropped";
-  EXPECT_EQ(world->assets().readAheadCount(), 0u);
+  EXPECT_EQ(assets.readCount("Supplies/Box"), 1u);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+
+#include "framework/core/level/LevelBrain.h"
 
 #include "platform/AsyncSceneLoad.h"
 #include "platform/World.h"
@@ -19,6 +22,12 @@ engine::Routine SceneLoader::LoadScene() {
   SetFill(0);
   std::shared_ptr<engine::AsyncSceneLoad> operation = engine::World::Current().LoadSceneAsync(kTargetScene);
   operation->allowSceneActivation = false;
+  // What the game scene's start-up loads by name, so that the bar's frames load it too: the
+  // settings, the sounds and pools, and the level the stored progress starts on.
+  operation->alsoLoads = {"Global Settings", "UI Settings", "Level Settings", "Sounds/SoundDatas/",
+                          "PoolObject/Datas/"};
+  if (std::string level = Vandrel::Core::Level::LevelBrain::StoredLevelName(); !level.empty())
+    operation->alsoLoads.push_back(std::move(level));
   float shownProgress = 0;
   while (true) {
     if (operation->isDone()) co_return;

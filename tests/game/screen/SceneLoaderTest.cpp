@@ -9,13 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "framework/FrameworkTypes.h"
 #include "game/GameScene.h"
 #include "game/GameTypes.h"
 #include "game/screen/SceneLoader.h"
 #include "platform/EngineTypes.h"
+#include "platform/Prefs.h"
 #include "platform/TypeRegistry.h"
 #include "platform/World.h"
 #include "platform/ui/Image.h"
+#include "support/CapturingLog.h"
 #include "support/CaseName.h"
 #include "support/TempDir.h"
 
@@ -164,6 +167,67 @@ TEST_F(LoadingScreen, AMissingGameplaySceneIsReportedAndTheLoadingScreenStays) {
   EXPECT_EQ(world->activeScene(), "Loading");
   EXPECT_FLOAT_EQ(Bar()->fillAmount(), 0.0f);
 }
+
+// The game's own loading screen and content: while the bar fills, its frames load what the game
+// scene's build and its start-up will load, the level the stored progress names among them, so
+// that the switch finds it loaded; no other level is read.
+struct StoredLevelCase {
+  const char* name;
+  bool stored;
+  std::int32_t levelIndex;
+  const char* level;
+  friend void PrintTo(const StoredLevelCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class GameLoadingScreen : public testing::TestWithParam<StoredLevelCase> {};
+
+TEST_P(GameLoadingScreen, TheBarsFramesLoadWhatTheGameSceneWillLoad) {
+  const StoredLevelCase& c = GetParam();
+  engine::RegisterEngineTypes();
+  Vandrel::Core::RegisterFrameworkTypes();
+  RegisterGameTypes();
+  engine::MemoryPrefs prefs;
+  if (c.stored) prefs.SetInt("levelindex", c.levelIndex);
+  support::CapturingLog log;
+  engine::WorldServices services;
+  services.log = &log;
+  services.prefs = &prefs;
+  services.contentRoot = MM_ASSETS_DIR;
+  engine::World world(services);
+  world.LoadScene("Loading");
+  world.StartNewComponents();
+
+  const std::string level = c.level;
+  const std::string levelWorld = "Prefabs/" + level;
+  const std::vector<std::string> startUp = {"Global Settings",
+                                            "UI Settings",
+                                            "Level Settings",
+                                            "Sounds/SoundDatas/buy",
+                                            "PoolObject/Datas/Coin",
+                                            "Tables/ZorbitData",
+                                            "Prefabs/Pieces/Piece 1",
+                                            level,
+                                            levelWorld};
+  for (int frame = 0; frame < 45; ++frame) world.Step(1.0 / 60);
+  ASSERT_EQ(world.activeScene(), "Loading") << "the bar is not full yet";
+  for (const std::string& name : startUp) EXPECT_EQ(world.assets().readCount(name), 1u) << name;
+
+  for (int frame = 0; frame < 60 && world.activeScene() != "SampleScene"; ++frame) world.Step(1.0 / 60);
+  ASSERT_EQ(world.activeScene(), "SampleScene");
+  for (const std::string& name : startUp) EXPECT_EQ(world.assets().readCount(name), 1u) << name << " again";
+  for (const char* other : {"Levels/Level 2", "Levels/Level 5", "Prefabs/Levels/Level 3"})
+    if (other != level && other != levelWorld) {
+      EXPECT_EQ(world.assets().readCount(other), 0u) << other;
+    }
+  EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredProgress, GameLoadingScreen,
+                         testing::Values(StoredLevelCase{"NothingStored", false, 0, "Levels/Level 1"},
+                                         StoredLevelCase{"TheFourthLevel", true, 3, "Levels/Level 4"},
+                                         StoredLevelCase{"ANegativeIndex", true, -1, "Levels/Level 1"},
+                                         StoredLevelCase{"PastTheList", true, 999, "Levels/Level 1"}),
+                         support::CaseName());
 
 }  // namespace
 }  // namespace gametest

@@ -11,6 +11,7 @@
 #include "platform/Instantiate.h"
 #include "platform/Log.h"
 #include "platform/NavMeshData.h"
+#include "platform/Prefs.h"
 #include "platform/World.h"
 
 namespace Vandrel::Core::Level {
@@ -26,6 +27,21 @@ Core::LevelSettings* LevelBrain::_LevelSettings() const {
   if (!settings) throw std::runtime_error("[LevelBrain] \"Level Settings\" is missing from the content");
   if (settings->Levels.empty()) throw std::runtime_error("[LevelBrain] \"Level Settings\" lists no level");
   return settings;
+}
+
+std::string LevelBrain::StoredLevelName() {
+  Core::LevelSettings* settings = nullptr;
+  try {
+    settings = GlobalSettingsHolder::LevelSettings();
+  } catch (const std::exception&) {
+    // Damaged: the start-up meets it and reports it.
+  }
+  if (!settings || settings->Levels.empty()) return {};
+  const char* key = PrefsBrain::KEY_LEVELINDEX;
+  const std::int64_t index = engine::Prefs::HasKey(key) ? engine::Prefs::GetInt(key) : 0;
+  // An index outside the list starts the first level (SpawnAwakeLevel says so in the log).
+  const auto count = static_cast<std::int64_t>(settings->Levels.size());
+  return settings->Levels[static_cast<std::size_t>(index >= 0 && index < count ? index : 0)].name();
 }
 
 void LevelBrain::InitializeBrain() {

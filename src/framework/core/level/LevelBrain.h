@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 
 #include "framework/core/EventBrain.h"
 #include "framework/core/Singleton.h"
@@ -35,6 +36,10 @@ class LevelBrain : public Singleton<LevelBrain> {
 
   // Loads the saved level without starting it.
   void InitializeBrain();
+  // The content name of the level InitializeBrain will load, for a scene load to fetch ahead;
+  // empty when the level list is missing, damaged or empty. Loads the level list; changes and logs
+  // nothing else.
+  static std::string StoredLevelName();
   void LoadSameLevel(bool loadSameLevel, bool start);
   // Advances the saved index (wrapping after the last level) and loads that level, not started.
   void LoadNextLevel();
