@@ -228,7 +228,6 @@ void Renderer::Init(const std::string& fontPath) {
   }
   if (const GLenum error = glGetError(); error != GL_NO_ERROR)
     throw std::runtime_error("the renderer's GL set-up failed with error " + std::to_string(error));
-  ready_ = true;
 }
 
 void Renderer::Draw(const engine::World& world, int width, int height, const FrameInput& input) {

@@ -133,7 +133,6 @@ class Renderer {
   std::vector<WorldUi> worldUi_;
   std::vector<const engine::GameObject*> canvases_;
   RenderStats stats_;
-  bool ready_ = false;
 };
 
 }  // namespace render
