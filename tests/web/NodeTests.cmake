@@ -4,9 +4,11 @@
 # tests on it), and the runner's, renderer's and window's tests. Built on request (below), not
 # with the page.
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-# The tests themselves are built quickly rather than small: no link-time optimisation, -O1.
-set(MM_NODE_TEST_FLAGS -O1 -fno-lto)
-foreach(t gtest gtest_main gmock gmock_main)
+# The tests themselves are built quickly rather than small: no link-time optimisation, -O0 (-O1
+# took a fifth more to build and saved under three seconds of their run on one core). No test
+# uses gmock.
+set(MM_NODE_TEST_FLAGS -O0 -fno-lto)
+foreach(t gtest gtest_main)
   target_compile_options(${t} PRIVATE ${MM_NODE_TEST_FLAGS})
 endforeach()
 
@@ -26,13 +28,13 @@ function(mm_node_tests name libs)
   endforeach()
   list(FILTER sources EXCLUDE REGEX ".*/(PrefsTest|SaveNoticeTest)\\.cpp$")
   add_executable(${name} EXCLUDE_FROM_ALL ${sources})
-  target_link_libraries(${name} PRIVATE ${libs} mm_node_test_support gtest_main gmock)
+  target_link_libraries(${name} PRIVATE ${libs} mm_node_test_support gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${MM_NODE_TEST_FLAGS})
   target_compile_definitions(${name} PRIVATE MM_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
                                              MM_ASSETS_DIR="${MM_ASSETS_DIR}")
   # The real file system (fixtures, temporary folders), one file with its wasm inside.
-  target_link_options(${name} PRIVATE -O1 -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
+  target_link_options(${name} PRIVATE -O0 -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
                       -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)
   set_target_properties(${name} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/node-tests)
 endfunction()
