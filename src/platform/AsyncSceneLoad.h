@@ -1,10 +1,10 @@
 #pragma once
 // The handle of a scene load in the background (World::LoadSceneAsync). The scene's file is read
 // when the load starts, so the load itself is complete at once and its progress reads 0.9; while
-// activation is held back it stays there, and each frame it waits reads or loads one of the content
-// files its build and start-up will load (AssetStore::LoadAhead). Once activation is allowed, the
-// scene replaces the current one when the next frame begins, and only then is the load done, with
-// progress 1.
+// activation is held back it stays there, and each frame it waits reads or loads a few of the
+// content files its build and start-up will load (AssetStore::LoadAhead). Once activation is
+// allowed, the scene replaces the current one when the next frame begins, and only then is the
+// load done, with progress 1.
 
 #include <memory>
 #include <string>
