@@ -17,11 +17,10 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "game/screen/SpriteButton.h"
+#include "app/headless/Pressable.h"
 #include "platform/AssetStore.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
-#include "platform/ui/Button.h"
 
 namespace {
 
@@ -71,20 +70,8 @@ void Frames(engine::World& world, int n) {
 // What a finger presses, as the runner's click does: the first active button or tap target of that
 // name. An error inside the click abandons it; the game goes on.
 void Click(engine::World& world, const char* name) {
-  engine::Button* button = nullptr;
-  SpriteButton* sprite = nullptr;
-  world.ForEachObject([&](engine::GameObject& o) {
-    if (button || sprite || o.name != name || !o.activeInHierarchy()) return;
-    if (auto* b = o.GetComponent<engine::Button>(); b && b->isActiveAndEnabled())
-      button = b;
-    else if (auto* s = o.GetComponent<SpriteButton>(); s && s->isActiveAndEnabled())
-      sprite = s;
-  });
   try {
-    if (button)
-      button->Click();
-    else if (sprite)
-      sprite->onClick.Invoke();
+    headless::FindPressable(world, name).Press();
   } catch (const std::exception&) {
   }
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "app/headless/Pressable.h"
 #include "app/headless/Snapshot.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/core/states/StateBrain.h"
@@ -14,7 +15,6 @@
 #include "game/match/FightList.h"
 #include "game/records/MergeState.h"
 #include "game/records/Zorbits.h"
-#include "game/screen/SpriteButton.h"
 #include "platform/AssetStore.h"
 #include "platform/Camera.h"
 #include "platform/PointerDrag.h"
@@ -23,7 +23,6 @@
 #include "platform/SqlitePrefs.h"
 #endif
 #include "platform/World.h"
-#include "platform/ui/Button.h"
 
 namespace headless {
 
@@ -289,50 +288,30 @@ void Runner::Boot(const std::string& scene) {
   if (trace_.errorCount() > errorsBefore) startupFailed_ = true;
 }
 
-// What a finger can press: the first active button or tap target of that name.
-bool Runner::FindButton(const std::string& name, engine::Button*& button, SpriteButton*& sprite) const {
-  button = nullptr;
-  sprite = nullptr;
-  if (!world_) return false;
-  world_->ForEachObject([&](engine::GameObject& o) {
-    if (button || sprite || o.name != name || !o.activeInHierarchy()) return;
-    if (auto* b = o.GetComponent<engine::Button>(); b && b->isActiveAndEnabled())
-      button = b;
-    else if (auto* s = o.GetComponent<SpriteButton>(); s && s->isActiveAndEnabled())
-      sprite = s;
-  });
-  return button || sprite;
-}
-
 int Runner::Click(const Command& cmd) {
-  engine::Button* button = nullptr;
-  SpriteButton* sprite = nullptr;
-  if (!FindButton(cmd.args[0], button, sprite)) {
+  const Pressable target = world_ ? FindPressable(*world_, cmd.args[0]) : Pressable{};
+  if (!target) {
     Error(cmd, "click: no button or tap target named \"" + cmd.args[0] + "\" is on screen");
     return kExpectFailed;
   }
-  Press(button, sprite, [&](std::string_view what) { Error(cmd, what); });
+  Press(target, [&](std::string_view what) { Error(cmd, what); });
   return kOk;
 }
 
 bool Runner::ClickButton(const std::string& name) {
-  engine::Button* button = nullptr;
-  SpriteButton* sprite = nullptr;
-  if (!FindButton(name, button, sprite)) return false;
-  Press(button, sprite, [&](std::string_view what) { trace_.Error(what); });
+  const Pressable target = world_ ? FindPressable(*world_, name) : Pressable{};
+  if (!target) return false;
+  Press(target, [&](std::string_view what) { trace_.Error(what); });
   return true;
 }
 
 // An error inside the click abandons what the click was doing; the game goes on.
 template <class Report>
-void Runner::Press(engine::Button* button, SpriteButton* sprite, Report&& report) {
+void Runner::Press(const Pressable& target, Report&& report) {
   // A click is one operation of the player's, stored in one step, as a frame is.
   Operation([&] {
     try {
-      if (button)
-        button->Click();
-      else
-        sprite->onClick.Invoke();
+      target.Press();
     } catch (const std::exception& e) {
       report(e.what());
     }

@@ -21,11 +21,11 @@
 namespace engine {
 class World;
 class PrefsStore;
-class Button;
 }  // namespace engine
-class SpriteButton;
 
 namespace headless {
+
+struct Pressable;
 
 struct RunOptions {
   std::string assetsDir;  // content root
@@ -99,9 +99,8 @@ class Runner {
   std::string ExpandContent(const std::string& text) const;
   static std::string Sum(const std::string& text);
   void Pointer(engine::Vec2 at, bool down);
-  bool FindButton(const std::string& name, engine::Button*& button, SpriteButton*& sprite) const;
   template <class Report>
-  void Press(engine::Button* button, SpriteButton* sprite, Report&& report);
+  void Press(const Pressable& target, Report&& report);
 
   RunOptions options_;
   Trace trace_;

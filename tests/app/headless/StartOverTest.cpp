@@ -13,15 +13,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/headless/Pressable.h"
 #include "app/headless/Snapshot.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/core/states/StateBrain.h"
 #include "game/GameTypes.h"
-#include "game/screen/SpriteButton.h"
 #include "platform/AssetStore.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
-#include "platform/ui/Button.h"
 #include "support/CapturingLog.h"
 
 namespace {
@@ -66,20 +65,9 @@ class StartOverTest : public ::testing::Test {
   }
 
   void Click(const char* name) {
-    engine::Button* button = nullptr;
-    SpriteButton* sprite = nullptr;
-    world->ForEachObject([&](engine::GameObject& o) {
-      if (button || sprite || o.name != name || !o.activeInHierarchy()) return;
-      if (auto* b = o.GetComponent<engine::Button>(); b && b->isActiveAndEnabled())
-        button = b;
-      else if (auto* s = o.GetComponent<SpriteButton>(); s && s->isActiveAndEnabled())
-        sprite = s;
-    });
-    ASSERT_TRUE(button || sprite) << "no button \"" << name << "\" on screen";
-    if (button)
-      button->Click();
-    else
-      sprite->onClick.Invoke();
+    const headless::Pressable target = headless::FindPressable(*world, name);
+    ASSERT_TRUE(target) << "no button \"" << name << "\" on screen";
+    target.Press();
   }
 
   void Frames(int n) {

@@ -49,6 +49,16 @@ class Looks : public BattleTest {
   static engine::GameObject& Body(Zorbits& unit) { return unit._animator.Get()->gameObject(); }
   static CreatureLook& Look(Zorbits& unit) { return *Body(unit).GetComponent<CreatureLook>(); }
   static engine::Transform& Bar(Zorbits& unit) { return *unit.zorbitData.slider.Get()->transform().parent(); }
+  // Two units face to face on the first road, too strong to fall, in a fight that has begun; their
+  // bars shown, as hatching shows them.
+  void LongFight(Zorbits*& ours, Zorbits*& theirs) {
+    ours = &Hatched(false, 5);
+    theirs = &Hatched(true, 6);
+    ours->zorbitData.health = theirs->zorbitData.health = 100000;
+    Frames(1);
+    ASSERT_EQ(RoadRecord(1).fightersAll.size(), 2u) << "the fight did not start";
+    for (Zorbits* u : {ours, theirs}) Bar(*u).gameObject().SetActive(true);
+  }
 };
 
 TEST_F(Looks, AnEnemyTakesItsOwnColoursAndHornsAndTheSideItIsOnShows) {
@@ -76,12 +86,9 @@ TEST_F(Looks, AnEnemyTakesItsOwnColoursAndHornsAndTheSideItIsOnShows) {
 }
 
 TEST_F(Looks, FightersStepUpFaceToFaceWhileTheirUnitsStayWhereTheFightStoppedThem) {
-  Zorbits& ours = Hatched(false, 5);
-  Zorbits& theirs = Hatched(true, 6);
-  ours.zorbitData.health = theirs.zorbitData.health = 100000;
-  Frames(1);
-  ASSERT_EQ(RoadRecord(1).fightersAll.size(), 2u) << "the fight did not start";
-  for (Zorbits* u : {&ours, &theirs}) Bar(*u).gameObject().SetActive(true);  // as hatching shows them
+  Zorbits *oursPtr = nullptr, *theirsPtr = nullptr;
+  ASSERT_NO_FATAL_FAILURE(LongFight(oursPtr, theirsPtr));
+  Zorbits &ours = *oursPtr, &theirs = *theirsPtr;
   const engine::Vec3 unitAt = ours.transform().position(), enemyAt = theirs.transform().position();
   Frames(FramesIn(1.2));
   // The units have not moved: the rules keep them a unit apart.
@@ -141,12 +148,9 @@ TEST_F(Looks, AStandingCreatureWritesNothingYetKeepsWhatTheGameSetsAndFollowsIts
 }
 
 TEST_F(Looks, AUnitGivenAnotherBarHasThatOneFollowItsModel) {
-  Zorbits& ours = Hatched(false, 5);
-  Zorbits& theirs = Hatched(true, 6);
-  ours.zorbitData.health = theirs.zorbitData.health = 100000;
-  Frames(1);
-  ASSERT_EQ(RoadRecord(1).fightersAll.size(), 2u) << "the fight did not start";
-  for (Zorbits* u : {&ours, &theirs}) Bar(*u).gameObject().SetActive(true);
+  Zorbits *oursPtr = nullptr, *theirsPtr = nullptr;
+  ASSERT_NO_FATAL_FAILURE(LongFight(oursPtr, theirsPtr));
+  Zorbits &ours = *oursPtr, &theirs = *theirsPtr;
   Frames(FramesIn(1.2));
   ASSERT_GT(Look(ours).step(), 0.1f);
   // The two swap bars: each look now places the other's, over its own model.

@@ -1,0 +1,28 @@
+#include "app/headless/Pressable.h"
+
+#include "game/screen/SpriteButton.h"
+#include "platform/World.h"
+#include "platform/ui/Button.h"
+
+namespace headless {
+
+void Pressable::Press() const {
+  if (button)
+    button->Click();
+  else if (sprite)
+    sprite->onClick.Invoke();
+}
+
+Pressable FindPressable(const engine::World& world, std::string_view name) {
+  Pressable found;
+  world.ForEachObject([&](engine::GameObject& o) {
+    if (found || o.name != name || !o.activeInHierarchy()) return;
+    if (auto* b = o.GetComponent<engine::Button>(); b && b->isActiveAndEnabled())
+      found.button = b;
+    else if (auto* s = o.GetComponent<SpriteButton>(); s && s->isActiveAndEnabled())
+      found.sprite = s;
+  });
+  return found;
+}
+
+}  // namespace headless
