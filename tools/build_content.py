@@ -58,8 +58,12 @@ REFERENCE_SCREEN = (1080, 2340)
 
 
 def canvas():
+    # Expand: a unit is the smaller of the width's and the height's ratio, as the camera frames the
+    # board (its height on a wider screen, its width on a narrower one), so the panels keep their
+    # places over the board's areas and flags on a tablet as on the phone.
     return [{"type": "Canvas"},
-            {"type": "CanvasScaler", "referenceResolution": list(REFERENCE_SCREEN), "matchWidthOrHeight": 0.5}]
+            {"type": "CanvasScaler", "referenceResolution": list(REFERENCE_SCREEN), "matchWidthOrHeight": 0.5,
+             "screenMatchMode": "Expand"}]
 
 
 def camera():
@@ -478,7 +482,8 @@ def ui():
             obj("Level Title", [rect((0.5, 0.5), (0.5, 0.5), (0, 420), (900, 140)), text("Level 1", 96)]),
             template_button("Start Button", "StartLevelButton", (0, -200), size=(560, 170), label="PLAY"),
             # The one call of the main menu: the hint points at the play button.
-            obj("Tap To Play Hint", [rect((0.5, 0.5), (0.5, 0.5), (0, -360), (700, 100)), text("TAP TO PLAY", 52)],
+            # Between the play button and the board's areas, clear of both.
+            obj("Tap To Play Hint", [rect((0.5, 0.5), (0.5, 0.5), (0, -332), (700, 70)), text("TAP TO PLAY", 46)],
                 active=False),
         ], active=False),
         # The lessons are for the match: caption and finger show only while it is played.
@@ -494,9 +499,9 @@ def ui():
             template_button("Resume Button", "ResumeButton", (0, 80), label="RESUME"),
             template_button("Pause Menu Button", "RestartButton", (0, -120), color=(0.55, 0.55, 0.6, 1),
                             label="MENU", arg=1),
-            # Music and effects are muted apart; the choice is stored.
-            sound_toggle("Music Toggle", True, (-160, -320)),
-            sound_toggle("Sound Toggle", False, (160, -320)),
+            # Music and effects are muted apart; the choice is stored. Above the board's areas.
+            sound_toggle("Music Toggle", True, (-160, -300)),
+            sound_toggle("Sound Toggle", False, (160, -300)),
         ], active=False),
         obj("Success", [rect(*FULL), image((0.05, 0.25, 0.1, 0.7))], [
             obj("Caption", [rect((0.5, 0.5), (0.5, 0.5), (0, 460), (900, 160)), text("LEVEL COMPLETE", 84)]),

@@ -240,9 +240,23 @@ void Renderer::Draw(const engine::World& world, int width, int height, const Fra
   const engine::ScreenState& screen = world.screen();
   canvasWidth_ = static_cast<float>(screen.width);
   canvasHeight_ = static_cast<float>(screen.height);
+  // The world's screen may be a column of the framebuffer, the sides filled around it.
+  const bool column = input.columnWidth > 0 && input.columnHeight > 0 &&
+                      (input.columnX != 0 || input.columnY != 0 || input.columnWidth != width ||
+                       input.columnHeight != height);
+  if (column) {
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glClearColor(input.sides.r, input.sides.g, input.sides.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    width = input.columnWidth;
+    height = input.columnHeight;
+    glScissor(input.columnX, input.columnY, width, height);
+    glEnable(GL_SCISSOR_TEST);
+  }
   canvasPixel_ = canvasWidth_ / static_cast<float>(std::max(width, 1));
 
-  glViewport(0, 0, width, height);
+  glViewport(column ? input.columnX : 0, column ? input.columnY : 0, width, height);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
   const engine::Camera* camera = engine::Camera::main();
@@ -344,6 +358,7 @@ void Renderer::Draw(const engine::World& world, int width, int height, const Fra
 
   motion_.EndFrame();
   glDepthMask(GL_TRUE);
+  if (column) glDisable(GL_SCISSOR_TEST);
 }
 
 void Renderer::VisitScene(const engine::GameObject& o, const Mat4& parent, const Tint& parentTint) {
@@ -608,7 +623,11 @@ void Renderer::VisitCanvas(const engine::GameObject& o, const UiRect& parentRect
                color.b * SpriteLook::kPressedDarken, color.a};
     }
     const bool covers = drawn.width() >= canvasWidth_ * 0.9f && drawn.height() >= canvasHeight_ * 0.9f;
-    SpriteLook::Paint(ui_, image->sprite, drawn, color, image->fillAmount(), canvasPixel_, covers);
+    // A veil over the screen (a panel's dimming) reaches its edges: one fitted to the safe area
+    // would leave the notch's and the home bar's bands undimmed.
+    const bool veil = covers && image->sprite == "panel" && !button;
+    SpriteLook::Paint(ui_, image->sprite, veil ? UiRect{0, 0, canvasWidth_, canvasHeight_} : drawn, color,
+                      image->fillAmount(), canvasPixel_, covers);
   }
   if (text)
     ui_.Text(font_, text->text, text->fontSize * canvasUnit_ * here.scale, text->color, drawn, text->prefix);

@@ -33,6 +33,10 @@ namespace render {
 // What the front end adds to a frame beyond the scene.
 struct FrameInput {
   const engine::Button* pressedButton = nullptr;  // drawn pressed while the pointer holds it
+  // Where in the framebuffer the world's screen goes (pixels from its lower left); a width of 0
+  // is the whole framebuffer. The rest is filled with `sides`.
+  int columnX = 0, columnY = 0, columnWidth = 0, columnHeight = 0;
+  engine::Color sides{0, 0, 0, 1};
 };
 
 struct RenderStats {

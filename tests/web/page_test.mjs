@@ -33,10 +33,11 @@ async function until(page, what, check, seconds = 15) {
   }
   throw new Error(`waited ${seconds} s for ${what}; the game's state: ${JSON.stringify(last)?.slice(0, 400)}`);
 }
-// A world screen point (origin bottom left) as a CSS point of the page (origin top left).
+// A world screen point (origin the column's bottom left) as a CSS point of the page (origin top left).
 async function toPage(page, [x, y]) {
   const s = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._mm_screen())));
-  return { x: (x / s.world[0]) * s.css[0], y: ((s.world[1] - y) / s.world[1]) * s.css[1] };
+  const [cx, cy] = s.column, [dw, dh] = s.drawable;
+  return { x: ((x + cx) / dw) * s.css[0], y: ((dh - (y + cy)) / dh) * s.css[1] };
 }
 async function buttonCenter(page, name) {
   const at = await page.evaluate((n) => JSON.parse(Module.ccall("mm_button_center", "string", ["string"], [n])), name);
@@ -218,6 +219,47 @@ await check("the first lessons by touch; the native runner gives the page's trac
     throw e;
   }
 }, { viewport: { width: 540, height: 1170 }, deviceScaleFactor: 2 });
+
+// Phones, a tablet and a laptop: the game is told its screen (the page's, or a portrait column of
+// a laptop's height), a touch or a click on PLAY starts the level, the lesson finger's tip lies on
+// area 0 and a tap there buys its egg. The labels' layout on these screens is the native one,
+// checked by the desktop tests.
+for (const [width, height, touch] of [[360, 800, true], [390, 844, true], [768, 1024, true], [1280, 720, false]]) {
+  await check(`at ${width}x${height}${touch ? " by touch" : " with a mouse"} the game plays in its ${width > height ? "column" : "page"}`, async (page) => {
+    await page.goto(url);
+    await ready(page);
+    const s = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._mm_screen())));
+    if (width * 4 > height * 3) {
+      const column = Math.round(height * 9 / 16);
+      assert.deepEqual(s.world, [column, height]);
+      assert.deepEqual(s.column, [Math.floor((width - column) / 2), 0]);
+    } else {
+      assert.deepEqual(s.world, [width, height]);
+    }
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("turn")).display), "none");
+    const tap = (at) => (touch ? page.touchscreen.tap(at.x, at.y) : page.mouse.click(at.x, at.y));
+    // Beside the column a press starts nothing.
+    if (width > height) {
+      await page.mouse.click(5, height / 2);
+      await page.waitForTimeout(150);
+      assert.equal((await snapshot(page)).state, "MainMenu");
+    }
+    await tap(await buttonCenter(page, "Start Button"));
+    const lesson = await until(page, "the first lesson", (x) => x.state === "Gameplay" && x.tutorial.caption === "BUY EGG");
+    const area = await areaCenter(page, 0), tip = await toPage(page, lesson.tutorial.finger);
+    assert.ok(Math.abs(tip.x - area.x) < 2 && Math.abs(tip.y - area.y) < 2,
+      `the fingertip at ${JSON.stringify(tip)} is not on area 0 at ${JSON.stringify(area)}`);
+    await page.screenshot({ path: join(tmpdir(), `mm-page-${width}x${height}.png`) });
+    await tap(area);
+    await until(page, "the egg", (x) => x.areas[0].piece?.level === 1);
+  }, { viewport: { width, height }, deviceScaleFactor: 1, hasTouch: touch });
+}
+
+await check("a phone held sideways is asked to turn upright; a laptop's window is not", async (page) => {
+  await page.goto(url);
+  await ready(page);
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("turn")).display), "flex");
+}, { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
 
 await check("the bar fills as the files arrive over a slow network", async (page) => {
   const cdp = await page.context().newCDPSession(page);

@@ -38,6 +38,15 @@ std::string FontOf(const DesktopOptions& o) {
   return o.fontPath.empty() ? render::Renderer::DefaultFontPath() : o.fontPath;
 }
 
+render::FrameInput Frame(const ScreenFit& fit, const engine::World& world, const engine::Button* held) {
+  render::FrameInput input;
+  input.pressedButton = held;
+  input.columnX = fit.x, input.columnY = fit.y, input.columnWidth = fit.width,
+  input.columnHeight = fit.height;
+  if (fit.Pillarboxed()) input.sides = PillarColour(world);
+  return input;
+}
+
 class Loop {
  public:
   Loop(const DesktopOptions& options, std::ostream& trace, std::ostream& diagnostics)
@@ -46,6 +55,7 @@ class Loop {
 
  private:
   engine::Vec2 ToScreen(float windowX, float windowY) const;
+  void Press(engine::Vec2 at);
   void Refit();
   bool HandleEvents();
   void SaveSnapshot(int width, int height) const;
@@ -66,10 +76,17 @@ class Loop {
 engine::Vec2 Loop::ToScreen(float windowX, float windowY) const {
   int w = 1, h = 1;
   window_->WindowSize(w, h);
-  // SDL measures from the top left in window points; the world from the bottom left in its pixels.
-  const float sx = static_cast<float>(fit_.width) / static_cast<float>(std::max(w, 1));
-  const float sy = static_cast<float>(fit_.height) / static_cast<float>(std::max(h, 1));
-  return {windowX * sx, static_cast<float>(fit_.height) - windowY * sy};
+  // SDL measures from the top left in window points; the world from the column's bottom left in
+  // its pixels.
+  const float sx = static_cast<float>(fit_.drawableWidth) / static_cast<float>(std::max(w, 1));
+  const float sy = static_cast<float>(fit_.drawableHeight) / static_cast<float>(std::max(h, 1));
+  return fit_.ToWorld(windowX * sx, windowY * sy);
+}
+
+// Beside the column there is nothing to press: a press there starts nothing. Once held, the
+// pointer follows the mouse wherever it goes, as a drag off a phone's edge does.
+void Loop::Press(engine::Vec2 at) {
+  if (fit_.Shows(at)) pointer_.Press(*world_, at);
 }
 
 void Loop::Refit() {
@@ -112,7 +129,7 @@ bool Loop::HandleEvents() {
       case SDL_MOUSEBUTTONDOWN:
         // A touch arrives twice, as itself and as a mouse; the touch is read below.
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-          pointer_.Press(*world_, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+          Press(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID)
@@ -133,7 +150,7 @@ bool Loop::HandleEvents() {
         if (e.type == SDL_FINGERDOWN && !fingerDown_) {
           fingerDown_ = true;
           finger_ = e.tfinger.fingerId;
-          pointer_.Press(*world_, at);
+          Press(at);
         } else if (fingerDown_ && e.tfinger.fingerId == finger_) {
           if (e.type == SDL_FINGERMOTION) {
             pointer_.Move(at);
@@ -234,7 +251,7 @@ int Loop::Run() {
       pointer_.Report(*world_);
       world_->RunFrame(dt);
       window.DrawableSize(dw, dh);
-      renderer.Draw(*world_, dw, dh, {pointer_.heldButton()});
+      renderer.Draw(*world_, dw, dh, Frame(fit_, *world_, pointer_.heldButton()));
       world_->EndFrame();
     }
     if (snapshotWanted_) {
@@ -261,7 +278,12 @@ int RunScreenshot(const DesktopOptions& options, std::ostream& trace, std::ostre
   render::Renderer renderer;
   renderer.Init(FontOf(options));
 
-  headless::Runner runner(options.run, trace);
+  // The picture is of the whole screen; the game plays in its column, as in the window.
+  const ScreenFit fit = FitScreen(w, h);
+  headless::RunOptions run = options.run;
+  run.screenWidth = fit.width;
+  run.screenHeight = fit.height;
+  headless::Runner runner(run, trace);
   const int status = runner.RunScript(ScriptOrBoot(options), diagnostics, options.scriptFile);
   engine::World* world = runner.world();
   if (!world) {
@@ -270,7 +292,7 @@ int RunScreenshot(const DesktopOptions& options, std::ostream& trace, std::ostre
   }
   int dw = w, dh = h;
   window.DrawableSize(dw, dh);
-  renderer.Draw(*world, dw, dh);
+  renderer.Draw(*world, dw, dh, Frame(FitScreen(dw, dh), *world, nullptr));
   glFinish();
   WritePng(options.screenshotPath, dw, dh, ReadFramebuffer(dw, dh));
   if (inspect) inspect(runner);

@@ -128,16 +128,20 @@ EM_JS(int, mm_page_records, (), {
 // clang-format on
 
 // The part of the world's screen clear of notches and rounded corners, from the page's insets
-// (CSS pixels from the top left) to world pixels from the bottom left.
+// (CSS pixels from the top left) to world pixels from the column's bottom left.
 engine::ScreenRect SafeArea() {
   double insets[4] = {0, 0, 0, 0};  // top, right, bottom, left
   mm_safe_insets(insets);
-  const double sx = page->fit.width / std::max(page->cssWidth, 1.0);
-  const double sy = page->fit.height / std::max(page->cssHeight, 1.0);
-  const double left = insets[3] * sx, right = insets[1] * sx, top = insets[0] * sy, bottom = insets[2] * sy;
-  const double w = std::max(0.0, page->fit.width - left - right),
-               h = std::max(0.0, page->fit.height - top - bottom);
-  return {static_cast<float>(left), static_cast<float>(bottom), static_cast<float>(w), static_cast<float>(h)};
+  const desktop::ScreenFit& fit = page->fit;
+  const double sx = fit.drawableWidth / std::max(page->cssWidth, 1.0);
+  const double sy = fit.drawableHeight / std::max(page->cssHeight, 1.0);
+  // The safe part of the whole canvas, in drawable pixels from its bottom left, cut to the column.
+  const double x0 = std::max(insets[3] * sx, static_cast<double>(fit.x));
+  const double x1 = std::min(fit.drawableWidth - insets[1] * sx, static_cast<double>(fit.x + fit.width));
+  const double y0 = std::max(insets[2] * sy, static_cast<double>(fit.y));
+  const double y1 = std::min(fit.drawableHeight - insets[0] * sy, static_cast<double>(fit.y + fit.height));
+  return {static_cast<float>(x0 - fit.x), static_cast<float>(y0 - fit.y),
+          static_cast<float>(std::max(0.0, x1 - x0)), static_cast<float>(std::max(0.0, y1 - y0))};
 }
 
 // The canvas fills the window; its drawing buffer has the device's pixels.
@@ -157,15 +161,28 @@ void Refit() {
   if (page->world) page->world->SetScreen({page->fit.width, page->fit.height, page->safe});
 }
 
-// Page coordinates are CSS pixels from the canvas's top left; the world's from the bottom left.
+// Page coordinates are CSS pixels from the canvas's top left; the world's from the column's bottom
+// left.
 engine::Vec2 ToScreen(double x, double y) {
-  const double sx = page->fit.width / std::max(page->cssWidth, 1.0);
-  const double sy = page->fit.height / std::max(page->cssHeight, 1.0);
-  return {static_cast<float>(x * sx), static_cast<float>(page->fit.height - y * sy)};
+  const double sx = page->fit.drawableWidth / std::max(page->cssWidth, 1.0);
+  const double sy = page->fit.drawableHeight / std::max(page->cssHeight, 1.0);
+  return page->fit.ToWorld(static_cast<float>(x * sx), static_cast<float>(y * sy));
 }
 
-// A press, with the canvas button it clicks written down when the page records.
+render::FrameInput FrameFor(const engine::Button* held) {
+  render::FrameInput input;
+  input.pressedButton = held;
+  const desktop::ScreenFit& fit = page->fit;
+  input.columnX = fit.x, input.columnY = fit.y, input.columnWidth = fit.width,
+  input.columnHeight = fit.height;
+  if (fit.Pillarboxed()) input.sides = desktop::PillarColour(*page->world);
+  return input;
+}
+
+// A press, with the canvas button it clicks written down when the page records. Beside the
+// column there is nothing to press.
 void Press(engine::Vec2 at) {
+  if (!page->fit.Shows(at)) return;
   if (page->recording)
     if (const engine::Button* button = desktop::PointerRouter::ButtonAt(*page->world, at))
       page->recording->Click(button->gameObject().name);
@@ -242,7 +259,8 @@ EM_BOOL Frame(double timeMs, void*) {
   if (page->audio && page->firstFrameDrawn) page->audio->Pump();
   if (Recording* r = page->recording.get()) {
     if (r->hold) {
-      if (r->redraw) page->renderer.Draw(*page->world, page->drawableWidth, page->drawableHeight);
+      if (r->redraw)
+        page->renderer.Draw(*page->world, page->drawableWidth, page->drawableHeight, FrameFor(nullptr));
       r->redraw = false;
       return EM_TRUE;
     }
@@ -254,7 +272,8 @@ EM_BOOL Frame(double timeMs, void*) {
     page->recording->Frame(page->pointer.position(),
                            page->pointer.held() && !page->pointer.capturedByCanvas());
   page->world->RunFrame(dt);
-  page->renderer.Draw(*page->world, page->drawableWidth, page->drawableHeight, {page->pointer.heldButton()});
+  page->renderer.Draw(*page->world, page->drawableWidth, page->drawableHeight,
+                      FrameFor(page->pointer.heldButton()));
   page->world->EndFrame();
   page->frameMs += emscripten_get_now() - started;
   ++page->frameCount;
@@ -317,11 +336,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE double mm_frame_cost() {
   return mean;
 }
 
-// For the page's tests: the world's screen and the canvas's CSS size, to turn one into the other.
+// For the page's tests: the world's screen, where its column lies in the drawing buffer (x, y from
+// the lower left), the buffer's size and the canvas's CSS size, to turn one into the other.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* mm_screen() {
   static std::string text;
   const engine::ScreenRect& s = page->safe;
-  text = nlohmann::json{{"world", {page->fit.width, page->fit.height}},
+  const desktop::ScreenFit& fit = page->fit;
+  text = nlohmann::json{{"world", {fit.width, fit.height}},
+                        {"column", {fit.x, fit.y}},
+                        {"drawable", {fit.drawableWidth, fit.drawableHeight}},
                         {"css", {page->cssWidth, page->cssHeight}},
                         {"safe", {s.x, s.y, s.width, s.height}}}
              .dump();

@@ -11,6 +11,7 @@ float CanvasScaler::Scale(int screenWidth, int screenHeight) const {
     return 1;
   const double byWidth = static_cast<double>(screenWidth) / referenceResolution.x;
   const double byHeight = static_cast<double>(screenHeight) / referenceResolution.y;
+  if (screenMatchMode == ScreenMatchMode::Expand) return static_cast<float>(std::min(byWidth, byHeight));
   const double match = std::clamp(static_cast<double>(matchWidthOrHeight), 0.0, 1.0);
   // The ends are the ratios themselves; in between, worked out in double and rounded once, so the
   // web's C library and glibc give the same bits.

@@ -14,8 +14,13 @@
 #include "LabelBoxes.h"
 #include "PngImage.h"
 #include "app/desktop/DesktopApp.h"
+#include "app/desktop/ScreenFit.h"
 #include "app/headless/Runner.h"
+#include "game/board/BuyState.h"
+#include "game/match/FightList.h"
+#include "platform/Camera.h"
 #include "platform/GameObject.h"
+#include "platform/MeshRenderer.h"
 #include "platform/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -37,14 +42,43 @@ struct KeyScreen {
 };
 
 const KeyScreen kScreens[] = {
-    {"menu", 360, 780, "Start Button", true},     {"board", 360, 780, "Upgrade Button", false},
-    {"fight", 360, 780, "Exit Button", false},    {"upgrade", 360, 780, "Done Button", false},
-    {"win", 360, 780, "Next Level Button", true}, {"loss", 360, 780, "Retry Button", true},
-    {"board", 360, 640, "Upgrade Button", false}, {"board", 360, 800, "Upgrade Button", false},
+    {"menu", 360, 780, "Start Button", true},
+    {"board", 360, 780, "Upgrade Button", false},
+    {"fight", 360, 780, "Exit Button", false},
+    {"upgrade", 360, 780, "Done Button", false},
+    {"win", 360, 780, "Next Level Button", true},
+    {"loss", 360, 780, "Retry Button", true},
+    {"board", 360, 640, "Upgrade Button", false},
+    {"board", 360, 800, "Upgrade Button", false},
     {"board", 384, 512, "Upgrade Button", false},
+    // A tablet at a pixel ratio of 1, the page's small phone, and a laptop and a monitor, which show
+    // the game in a portrait column of their height.
+    {"menu", 768, 1024, "Start Button", true},
+    {"pause", 768, 1024, "Resume Button", true},
+    {"loss", 768, 1024, "Retry Button", true},
+    {"board", 768, 1024, "Upgrade Button", false},
+    {"menu2", 360, 800, "Start Button", true},
+    {"pause", 360, 800, "Resume Button", true},
+    {"menu", 1280, 720, "Start Button", true},
+    {"board", 1280, 720, "Upgrade Button", false},
+    {"loss", 1280, 720, "Retry Button", true},
+    {"pause", 1280, 720, "Resume Button", true},
+    {"board", 1920, 1080, "Upgrade Button", false},
+};
+
+// Screens the README has no picture of.
+const std::unordered_map<std::string, std::string> kOwnScripts = {
+    {"pause",
+     "pref tutorialBuyIndex 1\npref tutorialBuyIndexDouble 1\npref tutorialMergeIndex 1\n"
+     "pref tutorialRoadIndex 1\nboot SampleScene\nframes 1\nclick \"Start Button\"\nframes 5\n"
+     "click \"Pause Button\"\nframes 2\n"},
+    {"menu2",
+     "pref tutorialBuyIndex 1\npref tutorialBuyIndexDouble 1\npref tutorialMergeIndex 1\n"
+     "pref tutorialRoadIndex 1\npref levelindex 1\npref levelnum 2\nboot SampleScene\nframes 30\n"},
 };
 
 std::string ReadDocsScript(const std::string& name) {
+  if (auto own = kOwnScripts.find(name); own != kOwnScripts.end()) return own->second;
   std::ifstream in(std::filesystem::path(MM_ASSETS_DIR) / ".." / "docs" / (name + ".mm"));
   std::ostringstream s;
   s << in.rdbuf();
@@ -61,6 +95,48 @@ bool UnderCanvas(const engine::GameObject& o) {
   for (const engine::Transform* t = &o.transform; t; t = t->parent())
     if (t->gameObject().GetComponent<engine::Canvas>()) return true;
   return false;
+}
+
+// The screen box of everything drawn under `o` (its shapes' corners through the main camera).
+engine::ScreenRect ProjectedBox(const engine::GameObject& o) {
+  const engine::Camera* camera = engine::Camera::main();
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  std::vector<const engine::GameObject*> stack{&o};
+  while (!stack.empty()) {
+    const engine::GameObject* at = stack.back();
+    stack.pop_back();
+    if (!at->activeInHierarchy()) continue;
+    if (const auto* mesh = at->GetComponent<engine::MeshRenderer>(); mesh && camera)
+      for (float x : {-0.5f, 0.5f})
+        for (float y : {-0.5f, 0.5f})
+          for (float z : {-0.5f, 0.5f}) {
+            const engine::Vec3 p = camera->WorldToScreenPoint(
+                at->transform.TransformPoint({x * mesh->size.x, y * mesh->size.y, z * mesh->size.z}));
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+          }
+    for (const engine::Transform* child : at->transform.children()) stack.push_back(&child->gameObject());
+  }
+  if (x1 < x0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+struct SceneThing {
+  std::string name;
+  engine::ScreenRect box;
+};
+
+// What the canvas must leave in view: the shown buy areas and the enemy's flags.
+std::vector<SceneThing> BoardThings() {
+  std::vector<SceneThing> out;
+  if (BuyState* board = BuyState::Instance())
+    for (const auto& area : board->buyAreas)
+      if (const engine::GameObject* o = area.Get(); o && o->activeInHierarchy())
+        out.push_back({o->name, ProjectedBox(*o)});
+  if (FightList* fights = FightList::Instance())
+    for (const auto& road : fights->roadsList)
+      if (const engine::GameObject* flag = road.enemyFlag.Get(); flag && flag->activeInHierarchy())
+        out.push_back({"the enemy flag " + flag->name, ProjectedBox(*flag)});
+  return out;
 }
 
 std::vector<ShownButton> ShownButtons(const engine::World& world) {
@@ -144,15 +220,32 @@ TEST_P(KeyScreensTest, IsAPictureAPlayerCanRead) {
     std::ostringstream trace, diagnostics;
     std::vector<ShownButton> buttons;
     std::vector<LabelBox> labels;
+    std::vector<SceneThing> things;
+    engine::Color sides{};
     const int status = desktop::RunScreenshot(options, trace, diagnostics, [&](headless::Runner& runner) {
       buttons = ShownButtons(*runner.world());
       labels = desktop_test::ShownLabels(*runner.world());
+      things = BoardThings();
+      sides = desktop::PillarColour(*runner.world());
     });
     ASSERT_EQ(status, 0) << where << ": " << diagnostics.str();
-    const PngImage image(options.screenshotPath);
-    ASSERT_EQ(image.width(), screen.width) << where;
-    ASSERT_EQ(image.height(), screen.height) << where;
-    const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+    const PngImage full(options.screenshotPath);
+    ASSERT_EQ(full.width(), screen.width) << where;
+    ASSERT_EQ(full.height(), screen.height) << where;
+    // The world's screen: all of the picture, or the column in its middle with the sides filled.
+    const desktop::ScreenFit fit = desktop::FitScreen(screen.width, screen.height);
+    if (fit.Pillarboxed()) {
+      EXPECT_GE(fit.x, 1) << where;
+      for (const float x :
+           {0.5f, static_cast<float>(fit.x) - 1.5f, static_cast<float>(fit.x + fit.width) + 1.5f,
+            static_cast<float>(screen.width) - 0.5f})
+        for (const float y :
+             {0.5f, static_cast<float>(screen.height) * 0.5f, static_cast<float>(screen.height) - 0.5f})
+          EXPECT_TRUE(desktop_test::Near(full.At(x, y), sides, 8))
+              << where << ": the side at " << x << ", " << y;
+    }
+    const PngImage image = full.Cut(fit.x, fit.y, fit.width, fit.height);
+    const float w = static_cast<float>(fit.width), h = static_cast<float>(fit.height);
 
     float commonest = 0;
     int distinct = 0;
@@ -187,7 +280,17 @@ TEST_P(KeyScreensTest, IsAPictureAPlayerCanRead) {
         EXPECT_FALSE(desktop_test::Overlap(a.box, b.box))
             << where << ": " << Describe(a) << " overlaps " << Describe(b);
       }
+      // The canvas's words leave the board's areas and the enemy's flags in view.
+      if (!a.inScene && !a.popup) {
+        for (const SceneThing& t : things)
+          EXPECT_FALSE(desktop_test::Overlap(a.box, t.box))
+              << where << ": " << Describe(a) << " lies over " << t.name;
+      }
     }
+    for (const ShownButton& b : buttons)
+      for (const SceneThing& t : things)
+        EXPECT_FALSE(desktop_test::Overlap(b.rect, t.box))
+            << where << ": " << b.name << " lies over " << t.name;
   }
 }
 

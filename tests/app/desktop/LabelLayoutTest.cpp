@@ -10,13 +10,17 @@
 #include <string>
 
 #include "LabelBoxes.h"
+#include "app/desktop/ScreenFit.h"
 #include "app/headless/Runner.h"
 #include "game/board/BuyState.h"
 #include "game/match/FightList.h"
+#include "game/screen/ScreenPlacement.h"
+#include "game/tutorial/TutorialFinger.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/MeshRenderer.h"
 #include "platform/World.h"
+#include "platform/ui/RectTransform.h"
 #include "support/CaseName.h"
 
 namespace {
@@ -28,9 +32,11 @@ struct Screen {
 };
 
 // From the 9:16 phone to the 9:21 one and a 3:4 tablet, and the phone the layout is made for at
-// two pixel densities.
+// two pixel densities; small phones as a page sees them, the tablet at a pixel ratio of 1, and a
+// laptop and a monitor, which show the game in a portrait column of their height.
 constexpr Screen kLabelScreens[] = {{1080, 2340}, {720, 1560},  {1080, 1920}, {1080, 2400},
-                                    {1080, 2520}, {1536, 2048}, {720, 1280}};
+                                    {1080, 2520}, {1536, 2048}, {720, 1280},  {360, 800},
+                                    {390, 844},   {768, 1024},  {1280, 720},  {1920, 1080}};
 
 struct Board {
   const char* what;
@@ -61,7 +67,14 @@ std::string Script(const Board& b) {
   return s.str();
 }
 
-headless::RunOptions Options(const Screen& screen) {
+// The world's screen on that display: the display itself, or the column a wide one shows.
+Screen WorldScreen(const Screen& display) {
+  const desktop::ScreenFit fit = desktop::FitScreen(display.width, display.height);
+  return {fit.width, fit.height};
+}
+
+headless::RunOptions Options(const Screen& display) {
+  const Screen screen = WorldScreen(display);
   headless::RunOptions o;
   o.assetsDir = MM_ASSETS_DIR;
   o.memory = true;
@@ -89,7 +102,7 @@ void PrintTo(const Screen& s, std::ostream* os) {
 }
 
 TEST_P(LabelLayoutOnScreen, OnEveryBoardLabelsStayApartOnScreenAndReadable) {
-  const Screen screen = GetParam();
+  const Screen screen = WorldScreen(GetParam());
   for (const Board& board : kBoards) {
     const std::string where = Named(board, screen);
     std::ostringstream trace, diagnostics;
@@ -135,7 +148,8 @@ std::vector<engine::Vec3> TopCorners(const engine::GameObject& o) {
 
 TEST(LabelLayoutTest, TheCameraKeepsEveryAreaAndRoadOnEveryScreen) {
   const Board& full = kBoards[4];
-  for (const Screen& screen : kLabelScreens) {
+  for (const Screen& display : kLabelScreens) {
+    const Screen screen = WorldScreen(display);
     const std::string where = Named(full, screen);
     std::ostringstream trace, diagnostics;
     headless::Runner runner(Options(screen), trace);
@@ -164,6 +178,52 @@ TEST(LabelLayoutTest, TheCameraKeepsEveryAreaAndRoadOnEveryScreen) {
           << where << ": " << name << " at " << s.x << ", " << s.y << " is off the screen";
     }
   }
+}
+
+// The lesson finger's tip (its pivot) lies on the area it means, on every screen: within the
+// screen box of the area's top. A point below the area, as it once aimed, missed it everywhere.
+TEST(LabelLayoutTest, TheLessonFingerTouchesItsAreaOnEveryScreen) {
+  const struct {
+    const char* lesson;
+    const char* steps;  // after the match has started on a fresh device
+    int area;
+  } lessons[] = {
+      {"buy an egg", "", 0},
+      {"buy another egg", "tap area 0\nframes 2\n", 1},
+      {"merge, where the sweep starts", "tap area 0\nframes 2\ntap area 1\nframes 2\n", 0},
+      {"merge, where the sweep turns", "tap area 0\nframes 2\ntap area 1\nframes 61\n", 1},
+  };
+  for (const Screen& display : kLabelScreens)
+    for (const auto& lesson : lessons) {
+      const Screen screen = WorldScreen(display);
+      const std::string where = std::string(lesson.lesson) + " at " + std::to_string(display.width) + "x" +
+                                std::to_string(display.height);
+      std::ostringstream trace, diagnostics;
+      headless::Runner runner(Options(display), trace);
+      const std::string script =
+          std::string("boot SampleScene\nframes 1\nclick \"Start Button\"\nframes 2\n") + lesson.steps;
+      ASSERT_EQ(runner.RunScript(script, diagnostics), 0) << where << ": " << diagnostics.str();
+      TutorialFinger* tutorial = TutorialFinger::Instance();
+      ASSERT_NE(tutorial, nullptr) << where;
+      engine::GameObject* finger = tutorial->tutorialObject.Get();
+      ASSERT_TRUE(finger && finger->activeInHierarchy()) << where;
+      const engine::Vec2 tip = ScreenPlacement::PivotOnScreen(*finger->GetComponent<engine::RectTransform>());
+      const engine::GameObject* area =
+          BuyState::Instance()->buyAreas.at(static_cast<std::size_t>(lesson.area)).Get();
+      ASSERT_NE(area, nullptr) << where;
+      const engine::Camera* camera = engine::Camera::main();
+      float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+      for (const engine::Vec3& p : TopCorners(*area)) {
+        const engine::Vec3 s = camera->WorldToScreenPoint(p);
+        x0 = std::min(x0, s.x), x1 = std::max(x1, s.x), y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
+      }
+      EXPECT_TRUE(tip.x > x0 && tip.x < x1 && tip.y > y0 && tip.y < y1)
+          << where << ": the fingertip at (" << tip.x << ", " << tip.y << ") misses " << area->name << " ("
+          << x0 << ".." << x1 << ", " << y0 << ".." << y1 << ")";
+      EXPECT_TRUE(tip.x >= 0 && tip.x <= static_cast<float>(screen.width) && tip.y >= 0 &&
+                  tip.y <= static_cast<float>(screen.height))
+          << where;
+    }
 }
 
 }  // namespace

@@ -38,4 +38,22 @@ int PngImage::CountNear(float x0, float y0, float x1, float y1, const engine::Co
   return count;
 }
 
+PngImage PngImage::Cut(int x, int y, int width, int height) const {
+  PngImage cut;
+  cut.width_ = std::clamp(width, 0, width_ - std::clamp(x, 0, width_));
+  cut.height_ = std::clamp(height, 0, height_ - std::clamp(y, 0, height_));
+  cut.rgb_.reserve(static_cast<std::size_t>(cut.width_) * static_cast<std::size_t>(cut.height_) * 3);
+  // Rows run from the top: the cut's top row is the picture's row height - (y + cut height).
+  const int top = height_ - (y + cut.height_);
+  for (int row = 0; row < cut.height_; ++row) {
+    const std::size_t from = (static_cast<std::size_t>(top + row) * static_cast<std::size_t>(width_) +
+                              static_cast<std::size_t>(x)) *
+                             3;
+    cut.rgb_.insert(
+        cut.rgb_.end(), rgb_.begin() + static_cast<std::ptrdiff_t>(from),
+        rgb_.begin() + static_cast<std::ptrdiff_t>(from + static_cast<std::size_t>(cut.width_) * 3));
+  }
+  return cut;
+}
+
 }  // namespace desktop_test

@@ -25,8 +25,11 @@ class PngImage {
   Rgb At(float screenX, float screenY) const;
   // Pixels inside the screen rectangle within `tolerance` of `c` on every channel.
   int CountNear(float x0, float y0, float x1, float y1, const engine::Color& c, int tolerance) const;
+  // The part of the picture from (x, y) (screen pixels, bottom left) of that size.
+  PngImage Cut(int x, int y, int width, int height) const;
 
  private:
+  PngImage() = default;
   int width_ = 0, height_ = 0;
   std::vector<std::uint8_t> rgb_;
 };
