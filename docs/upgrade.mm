@@ -4,6 +4,7 @@ pref tutorialBuyIndex 1
 pref tutorialBuyIndexDouble 1
 pref tutorialMergeIndex 1
 pref tutorialRoadIndex 1
+pref tutorialUpgradeIndex 1
 pref activeAreas 8
 pref buyAreasCount 6
 pref state_0 3
