@@ -110,11 +110,18 @@ void UpgradeLesson::Update() {
     // Upgrade mode, whether the lesson led there or not: what an upgrade does, and where to tap
     // when one is affordable.
     Show(Step::Area, affordable ? area : -1);
-  } else if (due) {
+  } else if (due && UpgradeButtonShown()) {
     Show(Step::Button, -1);
   } else if (step_ != Step::Hidden) {
     Hide();
   }
+}
+
+// The lesson never points at a button that is not there.
+bool UpgradeLesson::UpgradeButtonShown() {
+  HolderLevelButtons* buttons = HolderLevelButtons::Instance();
+  engine::GameObject* button = buttons ? buttons->upgradeButton.Get() : nullptr;
+  return button && button->activeInHierarchy();
 }
 
 void UpgradeLesson::Show(Step step, std::int32_t area) {

@@ -30,7 +30,7 @@ class UpgradeLesson : public Vandrel::Core::Singleton<UpgradeLesson> {
   // Matches the lesson may be shown in without being followed before it is let go.
   std::int32_t matchesShown = 3;
   // Where the finger taps, from the UPGRADE button's centre, in canvas units.
-  engine::Vec2 buttonOffset{140, 15};
+  engine::Vec2 buttonOffset{150, 50};
   // Where the finger taps, from an area's centre, in world units (towards the player).
   engine::Vec3 areaOffset{0.3f, 0, -0.45f};
 
@@ -56,6 +56,7 @@ class UpgradeLesson : public Vandrel::Core::Singleton<UpgradeLesson> {
   void Show(Step step, std::int32_t area);
   void Hide();
   bool InPlay(const GameManager* match) const;
+  static bool UpgradeButtonShown();
   GuidedBoard* Board();
 
   bool done_ = false;
