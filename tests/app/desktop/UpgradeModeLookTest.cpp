@@ -15,6 +15,8 @@
 #include "app/headless/Runner.h"
 #include "support/TempDir.h"
 
+// Named: the unity build puts this file beside others with their own Rgb and helpers.
+namespace upgrade_mode_look {
 namespace {
 
 using desktop_test::LabelBox;
@@ -106,3 +108,4 @@ frames 3
 }
 
 }  // namespace
+}  // namespace upgrade_mode_look
