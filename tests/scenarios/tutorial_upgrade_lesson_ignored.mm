@@ -25,12 +25,20 @@ click "Done Button"
 frames 1
 expect tutorial.caption == "TAP UPGRADE"
 expect tutorial.captionShown == true
+click "Exit Button"
+frames 1
+expect prefs.tutorialUpgradeShown == 1
+expect prefs.tutorialUpgradeIndex == null
+# The loss's allowance is for the match after it only.
+click "Start Button"
+frames 5
+expect money < $(Tables/UpgradeData.json#/datas/0/price)+$(Tables/UpgradeData.json#/datas/0/price)
+expect tutorial.captionShown == false
 # The next match reads the money stored: now plenty.
 pref money 5000
 click "Exit Button"
 frames 1
 expect prefs.tutorialUpgradeShown == 1
-expect prefs.tutorialUpgradeIndex == null
 click "Start Button"
 frames 2
 expect tutorial.captionShown == true

@@ -40,7 +40,7 @@ void UpgradeLesson::OnDestroy() {
 }
 
 void UpgradeLesson::OnLevelFailed() {
-  afterLoss_ = true;
+  lossPending_ = true;
 }
 
 void UpgradeLesson::Upgraded() {
@@ -66,6 +66,12 @@ void UpgradeLesson::EndOfShowing() {
 void UpgradeLesson::NewMatch(GameManager* match) {
   EndOfShowing();
   match_ = match;
+  // The match after a lost one (a retry, or a start from the menu) is the one that may offer it
+  // with less money to spare.
+  if (match) {
+    afterLoss_ = lossPending_;
+    lossPending_ = false;
+  }
   // A new level's start hides the tutorial's caption and finger: shown again when due.
   step_ = Step::Hidden;
   pointedArea_ = -2;
@@ -131,7 +137,6 @@ void UpgradeLesson::Show(Step step, std::int32_t area) {
   step_ = step;
   pointedArea_ = area;
   shownThisMatch_ = true;
-  afterLoss_ = false;
   if (engine::Text* caption = tutorial->tutorialText.Get()) {
     caption->text = step == Step::Button ? kButtonCaption : kAreaCaption;
     caption->gameObject().SetActive(true);

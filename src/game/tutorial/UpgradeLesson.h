@@ -61,7 +61,8 @@ class UpgradeLesson : public Vandrel::Core::Singleton<UpgradeLesson> {
 
   bool done_ = false;
   bool firstLessonsDone_ = false;  // when this match began
-  bool afterLoss_ = false;
+  bool lossPending_ = false;       // a level was lost; the next match is after a loss
+  bool afterLoss_ = false;         // this match comes after a lost one
   bool shownThisMatch_ = false;
   Step step_ = Step::Hidden;
   std::int32_t pointedArea_ = -2;
