@@ -3,6 +3,7 @@ pref tutorialBuyIndex 1
 pref tutorialBuyIndexDouble 1
 pref tutorialMergeIndex 1
 pref tutorialRoadIndex 1
+pref tutorialUpgradeIndex 1
 pref money 3000
 boot SampleScene
 frames 1

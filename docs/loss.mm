@@ -4,6 +4,7 @@ pref tutorialBuyIndex 1
 pref tutorialBuyIndexDouble 1
 pref tutorialMergeIndex 1
 pref tutorialRoadIndex 1
+pref tutorialUpgradeIndex 1
 boot SampleScene
 frames 1
 click "Start Button"

@@ -5,6 +5,7 @@ pref tutorialBuyIndex 1
 pref tutorialBuyIndexDouble 1
 pref tutorialMergeIndex 1
 pref tutorialRoadIndex 1
+pref tutorialUpgradeIndex 1
 pref activeAreas 3
 pref buyAreasCount 1
 pref money 1000

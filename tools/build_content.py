@@ -397,6 +397,7 @@ def area_position(i):
 AREA_LABEL_SIZE = 34
 # Upgrade prices in gold, apart from the white egg prices they replace in upgrade mode.
 UPGRADE_LABEL_COLOUR = (1, 0.9, 0.35, 1)
+UPGRADE_LABEL_SIZE = 46
 # A price the money does not reach is drawn in grey.
 PRICE_LABEL = {"type": "PriceLabel", "unaffordableColor": [0.62, 0.6, 0.58, 1]}
 
@@ -417,6 +418,7 @@ def board():
              "upgradeText": f"{a}/Upgrade Text", "isEnable": True},
             {"type": "MergeState", "createLevel": 0},
             {"type": "BoxCollider", "size": [1.4, 0.2, 1.4]},
+            {"type": "UpgradeLook", "face": f"{a}/Art", "rim": a, "record": f"{a}/Level Text"},
             {"type": "SpriteButton", "onClick": [
                 call("Board", "BuyState", "buyButton", i),
                 call("Board", "BuyState", "SetBuyLevel", i),
@@ -430,8 +432,11 @@ def board():
                 "type": "SetLevelMoney", "indexOfRank": i, "mergeState": a,
                 "textOfLevel": f"{a}/Level Text", "textOfUpgrade": f"{a}/Upgrade Text"}],
                 position=[0, 0.2, 0], rotation=[90, 0, 0], scale=[0.01, 0.01, 0.01]),
-            obj("Upgrade Text", [area_label_rect(), text(f"UPGRADE LEVEL 2 ${UPGRADE_PRICES[0]}", AREA_LABEL_SIZE,
-                                                         UPGRADE_LABEL_COLOUR), PRICE_LABEL],
+            # Upgrade mode hides the piece and the offer, so its label takes the whole area, a line a
+            # fact (UPGRADE / LEVEL 2 / $100), on the area's upgrade-mode blue (UpgradeLook).
+            obj("Upgrade Text", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (134, 132)),
+                                 text(f"UPGRADE LEVEL 2 ${UPGRADE_PRICES[0]}", UPGRADE_LABEL_SIZE,
+                                      UPGRADE_LABEL_COLOUR), PRICE_LABEL],
                 active=False, position=[0, 0.2, 0], rotation=[90, 0, 0], scale=[0.01, 0.01, 0.01]),
         ], active=False, position=area_position(i), tag="DropArea"))
     return obj("Board", [{
@@ -512,6 +517,8 @@ def ui():
             obj("Caption", [rect((0.5, 0.5), (0.5, 0.5), (0, 460), (900, 160)), text("LEVEL FAILED", 84)]),
             obj("Round Money Lose", [rect((0.5, 0.5), (0.5, 0.5), (0, 220), (600, 120)),
                                      text("+$25", 80, (1, 0.85, 0.2, 1))]),
+            # What would have helped, when the board shows it (FailHint); hidden otherwise.
+            obj("Hint", [rect((0.5, 0.5), (0.5, 0.5), (0, 85), (900, 110)), text("", 60)], active=False),
             template_button("Retry Button", "RestartButton", (0, -80), size=(560, 170), label="RETRY", arg=0),
             template_button("Fail Menu Button", "RestartButton", (0, -300), color=(0.55, 0.55, 0.6, 1),
                             label="MENU", arg=1),
@@ -582,7 +589,11 @@ def scene():
     ]
     # The game's sounds come last, so that the managers keep their places in the file.
     sounds = obj("Game Sounds", [{"type": "GameSounds"}])
-    write("Scenes/SampleScene", {"type": "Scene", "objects": managers + [board(), ui(), sounds]})
+    # The lesson after the first four, and the lost level's hint; after the sounds, so that every
+    # object before keeps its place.
+    lessons = [obj("Upgrade Lesson", [{"type": "UpgradeLesson"}]),
+               obj("Fail Hint", [{"type": "FailHint", "hint": s + "Fail/Hint"}])]
+    write("Scenes/SampleScene", {"type": "Scene", "objects": managers + [board(), ui(), sounds] + lessons})
 
 
 # ---- levels ---------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "game/board/BuyAreaHolder.h"
 #include "game/board/BuyState.h"
 #include "game/board/DragAndDrop.h"
+#include "game/board/FailHint.h"
 #include "game/board/PriceLabel.h"
 #include "game/board/SetLevelMoney.h"
 #include "game/looks/CreatureLook.h"
@@ -10,6 +11,7 @@
 #include "game/looks/FlagLook.h"
 #include "game/looks/MoneyCountUp.h"
 #include "game/looks/PopupLook.h"
+#include "game/looks/UpgradeLook.h"
 #include "game/match/EnemySpawner.h"
 #include "game/match/FightList.h"
 #include "game/match/GameManager.h"
@@ -34,6 +36,7 @@
 #include "game/screen/SoundToggle.h"
 #include "game/screen/SpriteButton.h"
 #include "game/tutorial/TutorialFinger.h"
+#include "game/tutorial/UpgradeLesson.h"
 #include "platform/TypeRegistry.h"
 
 void RegisterGameTypes() {
@@ -62,6 +65,7 @@ void RegisterGameTypes() {
   r.AddComponent<SetLevelMoney>("SetLevelMoney");
   r.AddComponent<PriceLabel>("PriceLabel");
   r.AddComponent<DragAndDrop>("DragAndDrop");
+  r.AddComponent<FailHint>("FailHint");
   r.AddComponent<FightList>("FightList");
   r.AddComponent<LineCastTrack>("LineCastTrack");
   r.AddComponent<LineCastEnemy>("LineCastEnemy");
@@ -69,12 +73,14 @@ void RegisterGameTypes() {
   r.AddComponent<EnemySpawner>("EnemySpawner");
   r.AddComponent<StartSpawn>("StartSpawn");
   r.AddComponent<TutorialFinger>("TutorialFinger");
+  r.AddComponent<UpgradeLesson>("UpgradeLesson");
 
   r.AddComponent<CreatureLook>("CreatureLook");
   r.AddComponent<EggLook>("EggLook");
   r.AddComponent<FlagLook>("FlagLook");
   r.AddComponent<MoneyCountUp>("MoneyCountUp");
   r.AddComponent<PopupLook>("PopupLook");
+  r.AddComponent<UpgradeLook>("UpgradeLook");
 
   r.AddComponent<BuyState>("BuyState");
   r.AddMethod<BuyState>("buyButton", &BuyState::buyButton);

@@ -133,6 +133,7 @@ void Sitting::Play() {
       out_.stopped = "no screen to play on for 30 s";
       return;
     }
+    policy_.See(v);
     const BotChoice c = policy_.Decide(v);
     switch (v.panel) {
       case BotPanel::MainMenu:

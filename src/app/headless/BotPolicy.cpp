@@ -169,7 +169,23 @@ int BotPolicy::EggArea(const BotView& v) {
   return best;
 }
 
+void BotPolicy::See(const BotView& v) {
+  if (!knobs_.upgradesUntaught && Contains(v.caption, "UPGRADE")) taught_ = true;
+}
+
+int BotPolicy::LessonUpgrade(const BotView& v) const {
+  int best = -1;
+  for (std::size_t i = 0; i < v.areas.size(); ++i) {
+    const AreaView& a = v.areas[i];
+    if (!a.owned || a.upgradePrice <= 0 || a.upgradePrice > v.money) continue;
+    if (best < 0 || a.upgradePrice < v.areas[static_cast<std::size_t>(best)].upgradePrice)
+      best = static_cast<int>(i);
+  }
+  return best;
+}
+
 int BotPolicy::UpgradeArea(const BotView& v) const {
+  if (!KnowsUpgrades()) return -1;
   int best = -1;
   for (std::size_t i = 0; i < v.areas.size(); ++i) {
     const AreaView& a = v.areas[i];
@@ -209,7 +225,9 @@ BotChoice BotPolicy::Decide(const BotView& v) const {
   }
   if (v.finished) return {};
   if (v.upgradeMode) {
-    const int area = UpgradeArea(v);
+    int area = UpgradeArea(v);
+    // The learner does what the lesson's caption asks the first time.
+    if (area < 0 && !knobs_.upgradesUntaught && Contains(v.caption, "UPGRADE")) area = LessonUpgrade(v);
     return area >= 0 ? On(Kind::Upgrade, area) : Click("Done Button");
   }
   if (!v.caption.empty()) {
@@ -228,6 +246,8 @@ BotChoice BotPolicy::Tutorial(const BotView& v) const {
     if (from >= 0) return On(Kind::Merge, from, to);
     return egg >= 0 ? On(Kind::BuyEgg, egg) : BotChoice{};
   }
+  if (!knobs_.upgradesUntaught && Contains(v.caption, "UPGRADE") && v.upgradeButton && LessonUpgrade(v) >= 0)
+    return Click("Upgrade Button");
   if (Contains(v.caption, "DRAG")) {
     const int piece = StrongestPiece(v);
     if (piece >= 0 && !v.roads.empty() && v.roads[0].free) return On(Kind::Deploy, piece, 0);

@@ -35,6 +35,9 @@ struct BotKnobs {
   int mergePast = 0;
   // An upgrade is bought when the money is at least this many times its price.
   int upgradeFactor = 2;
+  // False: a player who does not know upgrades until the upgrade lesson shows them (its caption
+  // names UPGRADE); that player then follows the lesson and upgrades as above.
+  bool upgradesUntaught = true;
 };
 
 // The first enemy of a road that the player's units there will not stop.
@@ -48,6 +51,8 @@ class BotPolicy {
   explicit BotPolicy(BotKnobs knobs = {}) : knobs_(knobs) {}
 
   BotChoice Decide(const BotView& v) const;
+  // What the player takes in from the screen before deciding: the upgrade lesson, once seen.
+  void See(const BotView& v);
 
   // The road a piece should go down, among those with a free slot: the one whose nearest enemy
   // that the player's units there will not stop is closest to the player's end; with no such
@@ -78,7 +83,12 @@ class BotPolicy {
   BotChoice Tutorial(const BotView& v) const;
   BotChoice Match(const BotView& v) const;
 
+  bool KnowsUpgrades() const { return knobs_.upgradesUntaught || taught_; }
+  // The upgrade the lesson asks for: any affordable one.
+  int LessonUpgrade(const BotView& v) const;
+
   BotKnobs knobs_;
+  bool taught_ = false;
 };
 
 }  // namespace headless

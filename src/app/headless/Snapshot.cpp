@@ -8,6 +8,7 @@
 #include "framework/core/ui/UITemplate.h"
 #include "game/board/BuyAreaHolder.h"
 #include "game/board/BuyState.h"
+#include "game/board/FailHint.h"
 #include "game/board/SetLevelMoney.h"
 #include "game/match/EnemySpawner.h"
 #include "game/match/FightList.h"
@@ -263,6 +264,8 @@ nlohmann::ordered_json TakeSnapshot(const SnapshotContext& context) {
     hud["upgradeButton"] = shown(b->upgradeButton);
     hud["exitButton"] = shown(b->exitButton);
   }
+  if (FailHint* f = world ? world->FindFirstObjectOfType<FailHint>() : nullptr)
+    hud["failHint"] = Label(f->hint);
   if (SaveNotice* n = world ? world->FindFirstObjectOfType<SaveNotice>() : nullptr)
     hud["saveNotice"] = n->notice && n->notice->activeInHierarchy();
   s["hud"] = hud;

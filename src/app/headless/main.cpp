@@ -80,6 +80,10 @@ int main(int argc, char** argv) {
   app.add_option("--svg", bot.svg, "with --bot: a picture of the win rate and money per level, SVG");
   app.add_flag("--table", bot.table, "with --bot: print a Markdown table of the levels");
   app.add_flag("--bot-snapshots", bot.snapshots, "with --bot and --trace: a snapshot after every move");
+  bool untaught = false;
+  app.add_flag("--bot-untaught-upgrades", untaught,
+               "with --bot: the player never upgrades until the upgrade lesson has shown it how, and "
+               "then follows it");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -89,6 +93,7 @@ int main(int argc, char** argv) {
   if (bot.on) {
     headless::AutoPlayerOptions playing;
     playing.run = options;
+    playing.knobs.upgradesUntaught = !untaught;
     // A data folder named on the command line is the device the sittings play on.
     playing.onDisk = app.count("--data-dir") > 0 && !options.memory;
     const bool scripted = app.count("--script") > 0;

@@ -21,6 +21,7 @@
 #include "game/screen/ScreenPlacement.h"
 #include "game/screen/SpriteButton.h"
 #include "game/tutorial/TutorialFinger.h"
+#include "game/tutorial/UpgradeLesson.h"
 #include "platform/Camera.h"
 #include "platform/Instantiate.h"
 #include "platform/Log.h"
@@ -67,6 +68,25 @@ engine::GameObject* BuyState::Area(std::int32_t index) const {
 
 engine::GameObject* BuyState::GuidedArea(std::size_t index) const {
   return index < buyAreas.size() ? Area(static_cast<std::int32_t>(index)) : nullptr;
+}
+
+std::int32_t BuyState::CheapestUpgrade(std::int32_t& area) const {
+  std::int32_t best = -1;
+  area = -1;
+  for (std::int32_t i = 0; i < activeAreas; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const engine::Text* label = k < buyTexts.size() ? buyTexts[k].Get() : nullptr;
+    const auto* record = label ? label->GetComponent<SetLevelMoney>() : nullptr;
+    const engine::GameObject* at = Area(i);
+    const auto* holder = at ? at->GetComponent<BuyAreaHolder>() : nullptr;
+    if (!record || !holder || !holder->isEnable || record->level > 8 || record->level < 1) continue;
+    const std::int32_t price = Tables::UpgradePrice(record->level - 1);
+    if (best < 0 || price < best) {
+      best = price;
+      area = i;
+    }
+  }
+  return best;
 }
 
 void BuyState::OnLevelLoaded() {
@@ -251,6 +271,7 @@ void BuyState::SetBuyLevel(std::int32_t index) {
   engine::Prefs::Batch upgrade;
   Pay(price);
   record->SaveLevel();
+  if (UpgradeLesson* lesson = UpgradeLesson::Instance()) lesson->Upgraded();
 }
 
 // Upgrade mode hides the pieces and the offer, swaps every owned area's labels, and stops the clock;

@@ -43,6 +43,8 @@ class BuyState : public Vandrel::Core::Singleton<BuyState>, public GuidedBoard {
   void OnDestroy() override;
   void Fields(engine::FieldVisitor& f) override;
   engine::GameObject* GuidedArea(std::size_t index) const override;
+  std::int32_t CheapestUpgrade(std::int32_t& area) const override;
+  bool GuidedUpgrading() const override { return isUpgrading; }
 
  private:
   // The board outlives the levels; each new level's roads and spawner take the tutorial's state.

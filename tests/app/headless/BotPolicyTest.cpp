@@ -282,6 +282,34 @@ TEST(BotPolicy, TheTutorialCaptionsComeFirst) {
   EXPECT_EQ(policy.Decide(withCaption("BUY EGG", {0, 0}, 10)).kind, Kind::Wait);
 }
 
+// The player who does not know upgrades: none until the upgrade lesson shows one, then the
+// lesson's tap on UPGRADE and on an affordable area, then upgrades as any player.
+TEST(BotPolicy, AnUntaughtPlayerUpgradesOnlyOnceTheLessonShowsHow) {
+  headless::BotKnobs knobs;
+  knobs.upgradesUntaught = false;
+  BotPolicy learner(knobs);
+  BotView v = Board({0, 0}, 5000);
+  v.upgradeMode = true;  // opened by chance
+  learner.See(v);
+  EXPECT_EQ(learner.Decide(v).button, "Done Button") << "it upgrades nothing";
+  EXPECT_EQ(BotPolicy().Decide(v).kind, Kind::Upgrade) << "where any other player upgrades";
+
+  BotView lesson = Board({1, 0}, 250);
+  lesson.upgradeButton = true;
+  lesson.caption = "TAP UPGRADE";
+  learner.See(lesson);
+  EXPECT_EQ(learner.Decide(lesson).button, "Upgrade Button");
+  lesson.upgradeMode = true;
+  lesson.upgradeButton = false;
+  lesson.caption = "UPGRADED AREAS SELL STRONGER EGGS";
+  const BotChoice first = learner.Decide(lesson);
+  EXPECT_EQ(first.kind, Kind::Upgrade) << "the lesson's upgrade, though not twice affordable";
+  EXPECT_EQ(first.area, 0);
+  lesson.caption.clear();
+  EXPECT_EQ(learner.Decide(lesson).button, "Done Button");
+  EXPECT_EQ(learner.Decide(v).kind, Kind::Upgrade) << "taught, it upgrades as any player";
+}
+
 TEST(BotViewReader, ReadsNumbersOffLabels) {
   struct Case {
     const char* label;

@@ -1,6 +1,6 @@
 // The writes of one operation reach the store in one step, in the game's order: no area without
-// its payment and its count, no upgrade without its payment, no lesson counter without the egg's
-// payment, no new level without its prize.
+// its payment and its count, no upgrade without its payment (nor the upgrade lesson's end without its
+// upgrade), no lesson counter without the egg's payment, no new level without its prize.
 
 #include <gtest/gtest.h>
 
@@ -50,9 +50,18 @@ const Operation kOperations[] = {
      {},
      [](BoardTest& t) { t.Board().buyUIBUtton(2); },
      {"activeAreas", "money", "buyAreasCount"}},
-    {"upgrade",
+    // The first upgrade also ends the upgrade lesson.
+    {"first upgrade",
      false,
      [](BoardTest& t) { t.Board().OpenButton(nullptr); },
+     [](BoardTest& t) { t.Board().SetBuyLevel(1); },
+     {"money", "state_1", "tutorialUpgradeIndex"}},
+    {"upgrade",
+     false,
+     [](BoardTest& t) {
+       t.Board().OpenButton(nullptr);
+       t.Board().SetBuyLevel(0);
+     },
      [](BoardTest& t) { t.Board().SetBuyLevel(1); },
      {"money", "state_1"}},
     {"first egg of a new player",
