@@ -8,6 +8,7 @@
 #include "game/match/FightList.h"
 #include "game/match/GameManager.h"
 #include "game/match/LineCastTrack.h"
+#include "game/match/MatchEnd.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/PathFollower.h"
 #include "game/records/MergeState.h"
@@ -216,6 +217,8 @@ engine::Routine DragAndDrop::makePath(engine::Handle<engine::GameObject> hit) {
   if (auto* sensor = GetComponent<LineCastTrack>()) sensor->SetEnabled(true);
   isPartOfRoad = true;
   checkBorderColour();
+  if (GameManager* match = GameManager::Instance(); match && match->isFinish)
+    MatchEnd::StopLateUnit(gameObject());
 }
 
 void DragAndDrop::Return() {
