@@ -288,6 +288,9 @@ await check("a first sitting writes no warning; the game's debug lines are at th
   // The test browser's own notice of its software WebGL is no word of the page's.
   const loud = messages.filter((m) => (m.type === "warning" || m.type === "error") && !/fallback to software WebGL/.test(m.text));
   assert.deepEqual(loud, [], "warnings or errors on the console");
+  const byType = {};
+  for (const m of messages) byType[m.type] = (byType[m.type] || 0) + 1;
+  console.log(`     ${messages.length} console lines to the first fight (${JSON.stringify(byType)}), ${strikes.length} strikes`);
 });
 
 await check("the phone's safe area reaches the game in its pixels", async (page) => {
