@@ -14,6 +14,7 @@
 #include "game/match/HolderLevelButtons.h"
 #include "game/match/LineCastTrack.h"
 #include "game/match/MatchPhase.h"
+#include "game/records/MergeManager.h"
 #include "game/records/MergeState.h"
 #include "game/records/Tables.h"
 #include "game/records/Zorbits.h"
@@ -36,7 +37,7 @@ using Vandrel::Core::Required;
 namespace {
 constexpr const char* kActiveAreas = "activeAreas";
 constexpr const char* kBuyAreasCount = "buyAreasCount";
-constexpr std::int32_t kTopLevel = 9;
+constexpr std::size_t kTopLevel = 9;
 
 GameManager& Match() {
   return Required(GameManager::Instance(), "GameManager");
@@ -241,9 +242,16 @@ void BuyState::StorePiece(const MergeState* slot, std::int32_t level) const {
 // (none for the first buy; the first egg on area 0 for the second; both eggs on areas 0 and 1 for
 // the merge), so that the finger never points at an area it cannot use.
 void BuyState::RestorePieces() {
+  // Every mended key in one step.
+  engine::Prefs::Batch mended;
   const std::size_t areas = buyAreas.size();
+  // A level the creature table has (nine in a sound table).
+  const MergeManager* tables = MergeManager::Instance();
+  const ZorbitData* creatures = tables ? tables->finalZorbitdata.Get() : nullptr;
+  const auto top =
+      static_cast<std::int32_t>(std::min<std::size_t>(kTopLevel, creatures ? creatures->datas.size() : 0));
   std::vector<std::int32_t> stored(areas, 0), placed(areas, 0);
-  for (std::size_t i = 0; i < areas; ++i) stored[i] = Vandrel::Core::StoredInt(PieceKey(i), 0, 0, kTopLevel);
+  for (std::size_t i = 0; i < areas; ++i) stored[i] = Vandrel::Core::StoredInt(PieceKey(i), 0, 0, top);
 
   TutorialFinger& tutorial = Tutorial();
   std::size_t allowed = areas;
@@ -282,7 +290,6 @@ void BuyState::RestorePieces() {
     ++kept;
   }
 
-  engine::Prefs::Batch mended;
   for (std::size_t i = 0; i < areas; ++i) {
     if (placed[i] != stored[i]) engine::Prefs::SetInt(PieceKey(i), placed[i]);
     if (placed[i] == 0) continue;
