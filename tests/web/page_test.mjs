@@ -2,7 +2,7 @@
 // (taps buy, a drag merges, a drag sends a piece down a road) give the trace that the native runner
 // gives for the same input, and a picture of the board that the native screenshot matches; a bought
 // egg's money and the tutorial's lessons survive a reload; a second visit starts with the network
-// gone; the bar fills as the files arrive; the safe area reaches the game; a damaged stored value is set aside, a hidden tab pauses the match, a host that
+// gone; one bar fills from the first byte to the menu; a first sitting writes no warning; the safe area reaches the game; a damaged stored value is set aside, a hidden tab pauses the match, a host that
 // serves the wasm under another content type still starts the game, and a browser without WebGL is told so.
 // Usage: node tests/web/page_test.mjs PAGE_URL NATIVE_BUILD_DIR
 // (NATIVE_BUILD_DIR holds mergemarch-headless and mergemarch, the desktop program whose
@@ -136,10 +136,10 @@ async function check(name, body, options = {}) {
   const page = await context.newPage();
   const problems = [];
   page.on("pageerror", (e) => problems.push(String(e)));
-  const warnings = [];
-  page.on("console", (m) => warnings.push(m.text()));
+  const warnings = [], messages = [];
+  page.on("console", (m) => { warnings.push(m.text()); messages.push({ type: m.type(), text: m.text() }); });
   try {
-    await body(page, warnings);
+    await body(page, warnings, messages);
     assert.deepEqual(problems, [], "errors on the page");
     console.log(`ok   ${name}`);
   } catch (e) {
@@ -261,23 +261,78 @@ await check("a phone held sideways is asked to turn upright; a laptop's window i
   assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("turn")).display), "flex");
 }, { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
 
-await check("the bar fills as the files arrive over a slow network", async (page) => {
+// One bar from the first byte to the menu: the page's, filled by the files as they arrive and then
+// by the game's own loading screen, which runs under the cover; the cover lifts on the menu.
+async function watchBar(page) {
+  const seen = [];
+  for (let i = 0; i < 800; i++) {
+    const at = await page.evaluate(() => {
+      const cover = document.getElementById("cover");
+      if (!cover || cover.style.display === "none") return null;
+      let scene = null;
+      try { scene = JSON.parse(Module.UTF8ToString(Module._mm_snapshot())).scene; } catch (e) {}
+      return { width: parseFloat(document.getElementById("fill")?.style.width || "0"), scene,
+        canvas: getComputedStyle(document.getElementById("canvas")).visibility };
+    }).catch(() => ({ width: 0, scene: null, canvas: "hidden" }));
+    if (at === null) break;
+    seen.push(at);
+    await page.waitForTimeout(25);
+  }
+  const s = await ready(page);
+  const widths = seen.map((a) => a.width), shown = widths.map((w) => Math.round(w)).join(" ");
+  assert.ok(widths.every((w, i) => i === 0 || w >= widths[i - 1]), `the bar went back: ${shown}`);
+  assert.ok(seen.every((a) => a.canvas === "hidden"), "the canvas showed under the cover");
+  const loadingScreen = seen.filter((a) => a.scene === "Loading").map((a) => a.width);
+  assert.ok(loadingScreen.length >= 5 && loadingScreen.some((w) => w > 60 && w < 100),
+    `the game's loading screen did not fill the page's bar: ${loadingScreen.map(Math.round).join(" ")}`);
+  assert.equal(await page.evaluate(() => document.getElementById("fill").style.width), "100%");
+  assert.equal(s.scene, "SampleScene");
+  return widths;
+}
+
+await check("one bar fills once, from the first byte to the menu, over a slow network", async (page) => {
   const cdp = await page.context().newCDPSession(page);
   await cdp.send("Network.enable");
   // About 2 s for what a first visit downloads.
   await cdp.send("Network.emulateNetworkConditions", { offline: false, latency: 40, downloadThroughput: 150000, uploadThroughput: 100000 });
   await page.goto(url, { waitUntil: "commit" });
-  const widths = [];
-  for (let i = 0; i < 400; i++) {
-    const w = await page.evaluate(() => document.getElementById("cover")?.style.display === "none" ? null : parseFloat(document.getElementById("fill")?.style.width || "0")).catch(() => 0);
-    if (w === null) break;
-    widths.push(w);
-    await page.waitForTimeout(25);
-  }
+  const widths = await watchBar(page);
+  const between = widths.filter((w) => w > 5 && w < 55);
+  assert.ok(between.length >= 10, `the bar jumped while the files arrived: ${widths.map((w) => Math.round(w)).join(" ")}`);
+});
+
+await check("one bar fills once from this machine, the game's loading screen under the cover", async (page) => {
+  await page.goto(url, { waitUntil: "commit" });
+  await watchBar(page);
+});
+
+await check("a first sitting writes no warning; the game's debug lines are at the debug level", async (page, warnings, messages) => {
+  await page.goto(url);
   await ready(page);
-  const between = widths.filter((w) => w > 5 && w < 95);
-  assert.ok(between.length >= 10, `the bar jumped: ${widths.map((w) => Math.round(w)).join(" ")}`);
-  assert.ok(widths.every((w, i) => i === 0 || w >= widths[i - 1]), `the bar went back: ${widths.map((w) => Math.round(w)).join(" ")}`);
+  const play = await buttonCenter(page, "Start Button");
+  await page.touchscreen.tap(play.x, play.y);
+  await until(page, "the first lesson", (s) => s.tutorial.caption === "BUY EGG" && s.tutorial.fingerShown);
+  let at = await areaCenter(page, 0);
+  await page.touchscreen.tap(at.x, at.y);
+  await until(page, "the second lesson", (s) => s.tutorial.caption === "BUY ANOTHER EGG");
+  at = await areaCenter(page, 1);
+  await page.touchscreen.tap(at.x, at.y);
+  await until(page, "the merge lesson", (s) => s.tutorial.caption === "MERGE EGGS");
+  await touchDrag(page, await areaCenter(page, 0), await areaCenter(page, 1));
+  await until(page, "the road lesson", (s) => s.tutorial.caption === "DRAG THE EGG");
+  await touchDrag(page, await areaCenter(page, 1), await roadCenter(page, 0));
+  await until(page, "a fight", (s) => s.roads.some((r) => r.isFightCont), 40);
+  await page.waitForTimeout(1500);
+  const strikes = messages.filter((m) => m.text === "Hasar verildi");
+  assert.ok(strikes.length >= 1 && strikes.every((m) => m.type === "debug"),
+    `the strikes' lines: ${JSON.stringify(strikes.slice(0, 3))}`);
+  assert.ok(messages.some((m) => m.type === "debug" && /"status":"Start"/.test(m.text)), "no analytics line at the debug level");
+  // The test browser's own notice of its software WebGL is no word of the page's.
+  const loud = messages.filter((m) => (m.type === "warning" || m.type === "error") && !/fallback to software WebGL/.test(m.text));
+  assert.deepEqual(loud, [], "warnings or errors on the console");
+  const byType = {};
+  for (const m of messages) byType[m.type] = (byType[m.type] || 0) + 1;
+  console.log(`     ${messages.length} console lines to the first fight (${JSON.stringify(byType)}), ${strikes.length} strikes`);
 });
 
 await check("the phone's safe area reaches the game in its pixels", async (page) => {
@@ -292,7 +347,7 @@ await check("the phone's safe area reaches the game in its pixels", async (page)
   s.safe.forEach((v, i) => assert.ok(Math.abs(v - expected[i]) < 0.01, `safe area ${JSON.stringify(s.safe)}, not ${JSON.stringify(expected)}`));
 });
 
-await check("a tap on PLAY starts the level; money and lessons survive a reload", async (page) => {
+await check("a tap on PLAY starts the level; money, lessons and the egg bought survive a reload", async (page) => {
   await page.goto(url);
   await ready(page);
   const play = await buttonCenter(page, "Start Button");
@@ -308,6 +363,7 @@ await check("a tap on PLAY starts the level; money and lessons survive a reload"
   const again = await ready(page);
   assert.equal(again.money, bought.money);
   assert.deepEqual(again.prefs, bought.prefs);
+  assert.equal(again.areas[0].piece?.level, 1, "the egg bought is not back on its area");
   const items = await page.evaluate(() => Object.keys(localStorage).sort());
   assert.ok(items.includes("mergemarch.pref.money"), items.join(", "));
 });

@@ -21,6 +21,7 @@
 #include "game/screen/SaveNotice.h"
 #include "game/screen/SceneLoader.h"
 #include "game/screen/ScreenPlacement.h"
+#include "game/screen/Slider_LookAt.h"
 #include "game/tutorial/TutorialFinger.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
@@ -293,6 +294,19 @@ nlohmann::ordered_json TakeSnapshot(const SnapshotContext& context) {
                           {"plays", a->playCount()}});
     });
   s["sounds"] = sounds;
+  // Every health bar on show, with the unit it hovers over (none: a bar left behind).
+  Json bars = Json::array();
+  if (world)
+    world->ForEachObject([&](engine::GameObject& o) {
+      if (!o.activeInHierarchy()) return;
+      if (auto* hover = o.GetComponent<Slider_LookAt>()) {
+        // Until its first frame a bar still hangs under its unit.
+        const engine::Transform* parent = o.transform.parent();
+        const engine::GameObject* unit = parent ? &parent->gameObject() : hover->target();
+        bars.push_back({{"unit", unit ? Json(unit->name) : Json()}});
+      }
+    });
+  s["bars"] = bars;
   return s;
 }
 

@@ -41,7 +41,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/content.stamp
 add_custom_target(mm_web_content DEPENDS ${CMAKE_BINARY_DIR}/content.stamp)
 
 set(MM_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
-add_executable(mergemarch-web ${MM_WEB_DIR}/main.cpp ${MM_WEB_DIR}/LocalStorage.cpp ${MM_WEB_DIR}/WebAudio.cpp
+add_executable(mergemarch-web ${MM_WEB_DIR}/main.cpp ${MM_WEB_DIR}/Console.cpp ${MM_WEB_DIR}/LocalStorage.cpp ${MM_WEB_DIR}/WebAudio.cpp
                               ${MM_WEB_DIR}/../desktop/PointerRouter.cpp ${MM_WEB_DIR}/../desktop/ScreenFit.cpp
                               ${MM_WEB_DIR}/../desktop/ClipSynth.cpp)
 target_link_libraries(mergemarch-web PRIVATE mm_render mm_headless mm_web_prefs nlohmann_json::nlohmann_json)

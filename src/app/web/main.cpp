@@ -22,6 +22,7 @@
 #include "app/headless/Runner.h"
 #include "app/headless/Snapshot.h"
 #include "app/web/BrowserPrefs.h"
+#include "app/web/Console.h"
 #include "app/web/WebAudio.h"
 #include "framework/core/GameBrain.h"
 #include "framework/core/states/StateBrain.h"
@@ -29,11 +30,13 @@
 #include "game/board/BuyState.h"
 #include "game/match/FightList.h"
 #include "game/records/Roads.h"
+#include "game/screen/SceneLoader.h"
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "render/Renderer.h"
 
@@ -90,7 +93,14 @@ struct Page {
   double lastTime = -1;
   bool hidden = false;
   bool firstFrameDrawn = false;
-  engine::StderrLogSink log;
+  bool loading = true;  // the loading screen runs, under the page's cover
+  float loadingShown = -1;
+  // The debug log and the trace at the console's debug level; what went wrong as warnings.
+  web::ConsoleLogSink log;
+  web::ConsoleLines traceLines{web::ConsoleLevel::Debug};
+  std::ostream trace{&traceLines};
+  web::ConsoleLines problemLines{web::ConsoleLevel::Warning};
+  std::ostream problems{&problemLines};
   std::unique_ptr<web::WebAudio> audio;
   std::unique_ptr<Recording> recording;
   // What the game's frames cost the page (update and draw, milliseconds), for scripts/web-measure.
@@ -106,6 +116,12 @@ EM_JS(void, mm_page_failed, (const char* message), {
 });
 EM_JS(void, mm_first_frame_drawn, (), {
   if (typeof Module.onFirstFrame === "function") Module.onFirstFrame();
+});
+EM_JS(void, mm_loading, (double fill), {
+  if (typeof Module.onLoading === "function") Module.onLoading(fill);
+});
+EM_JS(void, mm_menu_shown, (), {
+  if (typeof Module.onMenu === "function") Module.onMenu();
 });
 EM_JS(void, mm_page_ready, (), {
   if (typeof Module.onGameReady === "function") Module.onGameReady();
@@ -250,6 +266,22 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
   return EM_FALSE;
 }
 
+// The page's one bar: the files' bytes filled its first share, and the game's own loading screen,
+// drawn under the page's cover, fills the rest; the cover lifts once the menu's scene has drawn.
+void ReportLoading() {
+  const SceneLoader* loader = page->world->FindFirstObjectOfType<SceneLoader>();
+  if (!loader) {
+    page->loading = false;
+    mm_menu_shown();
+    return;
+  }
+  const engine::Image* bar = loader->fillImage();
+  const float fill = bar ? bar->fillAmount() : 0;
+  if (fill == page->loadingShown) return;
+  page->loadingShown = fill;
+  mm_loading(fill);
+}
+
 EM_BOOL Frame(double timeMs, void*) {
   // A long gap (a hidden tab, a debugger) counts as one ordinary frame, not a leap in the match.
   double dt = page->lastTime < 0 ? 1.0 / 60.0 : (timeMs - page->lastTime) / 1000.0;
@@ -281,6 +313,7 @@ EM_BOOL Frame(double timeMs, void*) {
     page->firstFrameDrawn = true;
     mm_first_frame_drawn();
   }
+  if (page->loading) ReportLoading();
   return EM_TRUE;
 }
 
@@ -449,8 +482,8 @@ int main() {
       return std::make_unique<web::BrowserPrefs>(std::move(storage), warn);
     };
     page->runner =
-        std::make_unique<headless::Runner>(options, page->recording ? page->recording->trace : std::cerr);
-    const int status = page->runner->RunScript("boot\n", std::cerr);
+        std::make_unique<headless::Runner>(options, page->recording ? page->recording->trace : page->trace);
+    const int status = page->runner->RunScript("boot\n", page->problems);
     page->world = page->runner->world();
     if (status != headless::kOk || !page->world) {
       mm_page_failed("The game could not start; the browser's console says why.");

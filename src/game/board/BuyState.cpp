@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "framework/core/Required.h"
 #include "framework/core/StoredInt.h"
@@ -13,6 +14,7 @@
 #include "game/match/HolderLevelButtons.h"
 #include "game/match/LineCastTrack.h"
 #include "game/match/MatchPhase.h"
+#include "game/records/MergeManager.h"
 #include "game/records/MergeState.h"
 #include "game/records/Tables.h"
 #include "game/records/Zorbits.h"
@@ -36,6 +38,7 @@ using Vandrel::Core::Required;
 namespace {
 constexpr const char* kActiveAreas = "activeAreas";
 constexpr const char* kBuyAreasCount = "buyAreasCount";
+constexpr std::size_t kTopLevel = 9;
 
 GameManager& Match() {
   return Required(GameManager::Instance(), "GameManager");
@@ -155,6 +158,7 @@ void BuyState::Start() {
         holder->isEnable = false;
         holder->isBuyable = false;
       }
+  RestorePieces();
   if (activeAreas > 7) {
     Tutorial().CheckStartCondition();
     return;
@@ -213,21 +217,107 @@ void BuyState::buyButton(std::int32_t value) {
   if (tutorial.tutorialBuyIndex() > 0) tutorial.IncreaseIndex(TutorialNames::tutorialBuyIndexDouble);
   tutorial.IncreaseIndex(TutorialNames::tutorialBuyIndex);
 
-  engine::GameObject* templ = Tables::Creature(slot->createLevel).zorbitObject.Get();
-  if (!templ)
-    throw std::runtime_error("[MergeManager] no piece template at " + std::to_string(slot->createLevel));
+  Zorbits* zorbits = PlacePiece(value, slot->createLevel);
+  if (zorbits) ShakePiece(zorbits->transform());
+  StorePiece(slot, zorbits ? zorbits->zorbitData.level : 0);
+  Pay(price);
+}
+
+Zorbits* BuyState::PlacePiece(std::int32_t index, std::int32_t position) {
+  engine::GameObject* area = Area(index);
+  auto* slot = area ? area->GetComponent<MergeState>() : nullptr;
+  if (!slot) return nullptr;
+  engine::GameObject* templ = Tables::Creature(position).zorbitObject.Get();
+  if (!templ) throw std::runtime_error("[MergeManager] no piece template at " + std::to_string(position));
   engine::GameObject* piece = engine::Instantiate(
       *templ, area->transform.position() + engine::Vec3{0, -0.1f, 0}, engine::Quat::Identity());
   auto* zorbits = piece->GetComponent<Zorbits>();
   slot->zorbits = zorbits;
   if (zorbits) zorbits->myMergeState = slot;
-  if (static_cast<std::size_t>(value) < buyTexts.size())
-    SetShown(buyTexts[static_cast<std::size_t>(value)], false);
+  if (static_cast<std::size_t>(index) < buyTexts.size())
+    SetShown(buyTexts[static_cast<std::size_t>(index)], false);
   piece->transform.SetParent(&area->transform, true);
   if (zorbits) zorbits->zorbitData.holdScript = 0;
-  ShakePiece(piece->transform);
   if (auto* sensor = piece->GetComponent<LineCastTrack>()) sensor->SetEnabled(false);
-  Pay(price);
+  return zorbits;
+}
+
+std::string BuyState::PieceKey(std::size_t index) {
+  return "piece_" + std::to_string(index);
+}
+
+void BuyState::StorePiece(const MergeState* slot, std::int32_t level) const {
+  if (!slot) return;
+  for (std::size_t i = 0; i < buyAreas.size(); ++i)
+    if (buyAreas[i].Get() == &slot->gameObject()) {
+      engine::Prefs::SetInt(PieceKey(i), level);
+      return;
+    }
+}
+
+// The board as it was left: each stored piece back on its area, as bought but unpaid. What the
+// game could not have left is mended with a log line and stored so: a piece on an area not owned
+// moves to the first free owned one (or goes, with none free), and while a lesson before the first
+// merge is due the board holds only what the lessons before it bought, on the lessons' own areas
+// (none for the first buy; the first egg on area 0 for the second; both eggs on areas 0 and 1 for
+// the merge), so that the finger never points at an area it cannot use.
+void BuyState::RestorePieces() {
+  // Every mended key in one step.
+  engine::Prefs::Batch mended;
+  const std::size_t areas = buyAreas.size();
+  // A level the creature table has (nine in a sound table).
+  const MergeManager* tables = MergeManager::Instance();
+  const ZorbitData* creatures = tables ? tables->finalZorbitdata.Get() : nullptr;
+  const auto top =
+      static_cast<std::int32_t>(std::min<std::size_t>(kTopLevel, creatures ? creatures->datas.size() : 0));
+  std::vector<std::int32_t> stored(areas, 0), placed(areas, 0);
+  for (std::size_t i = 0; i < areas; ++i) stored[i] = Vandrel::Core::StoredInt(PieceKey(i), 0, 0, top);
+
+  TutorialFinger& tutorial = Tutorial();
+  std::size_t allowed = areas;
+  if (tutorial.tutorialBuyIndex() <= 0)
+    allowed = 0;
+  else if (tutorial.tutorialBuyIndexDouble() <= 0)
+    allowed = 1;
+  else if (tutorial.tutorialMergeIndex() <= 0)
+    allowed = 2;
+  const bool lessonAreas = allowed < areas;
+  const auto owned =
+      static_cast<std::size_t>(std::clamp<std::int32_t>(activeAreas, 0, static_cast<std::int32_t>(areas)));
+
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < areas; ++i) {
+    if (stored[i] == 0) continue;
+    std::size_t to = i;
+    if (kept >= allowed) {
+      to = areas;
+    } else if (lessonAreas) {
+      to = kept;
+    } else if (i >= owned) {
+      to = 0;
+      while (to < owned && (placed[to] != 0 || stored[to] != 0)) ++to;
+      if (to >= owned) to = areas;
+    }
+    if (to >= areas) {
+      engine::Debug::Log("[BuyState] Stored " + PieceKey(i) + " = " + std::to_string(stored[i]) +
+                         " has no place on the board now; it is not brought back.");
+      continue;
+    }
+    if (to != i)
+      engine::Debug::Log("[BuyState] Stored " + PieceKey(i) + " = " + std::to_string(stored[i]) +
+                         " is brought back on area " + std::to_string(to) + ".");
+    placed[to] = stored[i];
+    ++kept;
+  }
+
+  for (std::size_t i = 0; i < areas; ++i) {
+    if (placed[i] != stored[i]) engine::Prefs::SetInt(PieceKey(i), placed[i]);
+    if (placed[i] == 0) continue;
+    if (i < buyTexts.size())
+      if (engine::Text* label = buyTexts[i].Get())
+        if (auto* record = label->GetComponent<SetLevelMoney>()) record->Load();
+    PlacePiece(static_cast<std::int32_t>(i), placed[i] - 1);
+  }
 }
 
 void BuyState::buyUIBUtton(std::int32_t index) {

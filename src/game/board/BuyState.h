@@ -14,6 +14,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
+class MergeState;
+class Zorbits;
+
 class BuyState : public Vandrel::Core::Singleton<BuyState>, public GuidedBoard {
  public:
   std::vector<engine::Handle<engine::GameObject>> buyAreas;
@@ -38,6 +41,13 @@ class BuyState : public Vandrel::Core::Singleton<BuyState>, public GuidedBoard {
   // The buy area at that position, or none.
   engine::GameObject* Area(std::int32_t index) const;
 
+  // The pieces on the board are kept in the stored settings, a key per area ("piece_" and its
+  // position) holding the piece's level, 0 for none; whatever changes a piece writes its key in the
+  // same step as the rest of that change. Pieces sent down a road are no longer the board's.
+  static std::string PieceKey(std::size_t index);
+  // Stores `level` (0: empty) as the piece of the area whose slot this is; a road slot has no key.
+  void StorePiece(const MergeState* slot, std::int32_t level) const;
+
   void Start() override;
   void Update() override;
   void OnDestroy() override;
@@ -52,6 +62,9 @@ class BuyState : public Vandrel::Core::Singleton<BuyState>, public GuidedBoard {
   void ShowLevelButtons();
   void OnPauseExited();
   void Offer(std::int32_t index);
+  void RestorePieces();
+  // A piece of that creature-table position put on the area as a bought egg is, without its cost.
+  Zorbits* PlacePiece(std::int32_t index, std::int32_t position);
   void Pay(std::int32_t price);
   void ShowBoard(bool upgrading);
 

@@ -8,6 +8,7 @@
 #include "game/match/FightList.h"
 #include "game/match/GameManager.h"
 #include "game/match/LineCastTrack.h"
+#include "game/match/MatchEnd.h"
 #include "game/match/MatchPhase.h"
 #include "game/match/PathFollower.h"
 #include "game/records/MergeState.h"
@@ -23,6 +24,7 @@
 #include "platform/MeshRenderer.h"
 #include "platform/Physics.h"
 #include "platform/Pointer.h"
+#include "platform/Prefs.h"
 #include "platform/Tweens.h"
 #include "platform/World.h"
 
@@ -109,6 +111,7 @@ bool DragAndDrop::MoveToArea(engine::GameObject& h) {
   if (old) old->zorbits = nullptr;
   if (self) self->myMergeState = target;
   target->zorbits = self;
+  StoreMove(old, target, self ? self->zorbitData.level : 0);
   transform().SetParent(&h.transform, true);
   ShakePiece(transform());
   return true;
@@ -146,6 +149,8 @@ bool DragAndDrop::Deploy(engine::GameObject& h) {
   TutorialFinger* tutorial = TutorialFinger::Instance();
   if (!road || road->zorbits || !tutorial || tutorial->tutorialMergeIndex() < 1) return false;
   auto* self = GetComponent<Zorbits>();
+  // The lesson and the board without this piece are stored in one step.
+  engine::Prefs::Batch drop;
   tutorial->IncreaseIndex(TutorialNames::tutorialRoadIndex);
   road->zorbits = self;
   transform().SetPosition(h.transform.position() + engine::Vec3{0, 0.35f, 0});
@@ -157,6 +162,7 @@ bool DragAndDrop::Deploy(engine::GameObject& h) {
   StartRoutine(makePath(&h));
   if (old) old->zorbits = nullptr;
   if (self) self->myMergeState = road;
+  StoreMove(old, nullptr, 0);
   return true;
 }
 
@@ -216,6 +222,8 @@ engine::Routine DragAndDrop::makePath(engine::Handle<engine::GameObject> hit) {
   if (auto* sensor = GetComponent<LineCastTrack>()) sensor->SetEnabled(true);
   isPartOfRoad = true;
   checkBorderColour();
+  if (GameManager* match = GameManager::Instance(); match && match->isFinish)
+    MatchEnd::StopLateUnit(gameObject());
 }
 
 void DragAndDrop::Return() {
@@ -229,6 +237,8 @@ void DragAndDrop::MergeZorbits(engine::GameObject& target) {
   auto* self = GetComponent<Zorbits>();
   auto* other = target.GetComponent<Zorbits>();
   if (!self || !other) return;
+  // The lesson and both areas are stored in one step.
+  engine::Prefs::Batch merge;
   const ZorbitDataObject& next = Tables::Creature(self->zorbitData.level);
   engine::GameObject* templ = next.zorbitObject.Get();
   if (!templ)
@@ -246,10 +256,19 @@ void DragAndDrop::MergeZorbits(engine::GameObject& target) {
   checkBorderColour();
   ShakePiece(piece->transform);
   GameSounds::Play(GameSound::Merge);
+  StoreMove(mine, slot, made ? made->zorbitData.level : 0);
   if (TutorialFinger* tutorial = TutorialFinger::Instance())
     tutorial->IncreaseIndex(TutorialNames::tutorialMergeIndex);
   engine::Destroy(&target);
   engine::Destroy(&gameObject());
+}
+
+void DragAndDrop::StoreMove(const MergeState* from, const MergeState* to, std::int32_t level) {
+  BuyState* board = BuyState::Instance();
+  if (!board) return;
+  engine::Prefs::Batch move;
+  board->StorePiece(from, 0);
+  board->StorePiece(to, level);
 }
 
 void DragAndDrop::ShowAreaLabel(engine::GameObject* area, bool shown) {

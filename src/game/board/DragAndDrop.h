@@ -13,6 +13,8 @@
 #include "platform/Math.h"
 #include "platform/Routine.h"
 
+class MergeState;
+
 class DragAndDrop : public RoadPiece {
  public:
   std::string destinationTag = "DropArea";
@@ -38,6 +40,8 @@ class DragAndDrop : public RoadPiece {
   bool Deploy(engine::GameObject& hit);
   void Return();
   void ShowAreaLabel(engine::GameObject* area, bool shown);
+  // The stored board after a piece left `from` for `to` (an area, a road slot or none) at `level`.
+  static void StoreMove(const MergeState* from, const MergeState* to, std::int32_t level);
   void SetColliderEnabled(bool enabled);
 
   engine::Vec3 offset{};

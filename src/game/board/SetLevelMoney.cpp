@@ -26,6 +26,10 @@ void SetLevelMoney::Fields(engine::FieldVisitor& f) {
 }
 
 void SetLevelMoney::Start() {
+  Load();
+}
+
+void SetLevelMoney::Load() {
   // An area's level is 1 to 9 and the board owns 2 to 8 areas .
   level = Vandrel::Core::StoredInt(Key(), 1, 1, 9);
   if (indexOfRank >= Vandrel::Core::StoredInt("activeAreas", 2, 2, 8)) return;

@@ -27,6 +27,10 @@ class SetLevelMoney : public engine::Component {
   void SaveLevel();
 
   void Start() override;
+  // What the start does: the stored level read and, for an owned area, everything derived. The
+  // board calls it early for an area it puts a stored piece on, since that hides this label and a
+  // hidden label starts only once it shows again.
+  void Load();
   void Fields(engine::FieldVisitor& f) override;
 
  private:

@@ -42,6 +42,10 @@ void StopAll(GameManager& match, bool payWinners) {
   }
 }
 
+void StopLateUnit(engine::GameObject& unit) {
+  Stop<LineCastTrack>(unit);
+}
+
 void StopSpawning(FightList& fights, EnemySpawner* spawner) {
   if (spawner) spawner->isGameOver = false;
   for (Roads& road : fights.roadsList) road.isSpawnCont = false;

@@ -2,16 +2,25 @@
 
 #include "platform/Math.h"
 #include "platform/Transform.h"
+#include "platform/World.h"
 
 void Slider_LookAt::Start() {
   engine::Transform* parent = transform().parent();
   targetTrans = parent ? &parent->gameObject() : nullptr;
+  following_ = parent != nullptr;
   transform().SetParent(nullptr, true);
   transform().SetRotation(engine::Quat::Euler(tilt, 0, 0));
 }
 
 void Slider_LookAt::Update() {
-  // A bar whose unit is gone stays where it was until it is destroyed too.
-  if (auto* target = targetTrans.Get())
-    transform().SetPosition(target->transform.position() + engine::Vec3{0, height, 0});
+  auto* target = targetTrans.Get();
+  if (!target) {
+    // Hidden at once, so that it is not drawn in the frame it goes.
+    if (following_) {
+      gameObject().SetActive(false);
+      engine::Destroy(&gameObject());
+    }
+    return;
+  }
+  transform().SetPosition(target->transform.position() + engine::Vec3{0, height, 0});
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Keeps a health bar hovering just above the unit it was placed under, at a fixed tilt (content
 // gives both, so a bar sits over its own creature, whatever that creature's size). Before its first
-// frame it leaves its parent for the scene root; then it follows only the unit's position.
+// frame it leaves its parent for the scene root; then it follows only the unit's position, and goes
+// once the unit has gone: whatever took the unit away (a level left, a fight cut short), no bar is
+// left hovering over nothing.
 
 #include "platform/Component.h"
 #include "platform/Fields.h"
@@ -19,7 +21,10 @@ class Slider_LookAt : public engine::Component {
     f("height", height);
     f("tilt", tilt);
   }
+  // The unit followed: none before its first frame, and once the unit is gone.
+  const engine::GameObject* target() const { return targetTrans.Get(); }
 
  private:
   engine::Handle<engine::GameObject> targetTrans;
+  bool following_ = false;  // placed under a unit: a bar put at the root has none to lose
 };

@@ -1,6 +1,7 @@
 // The writes of one operation reach the store in one step, in the game's order: no area without
 // its payment and its count, no upgrade without its payment (nor the upgrade lesson's end without its
-// upgrade), no lesson counter without the egg's payment, no new level without its prize.
+// upgrade), no lesson counter without the egg's payment, no new level without its prize, no piece
+// on the board without what put it there or took it away.
 
 #include <gtest/gtest.h>
 
@@ -68,13 +69,40 @@ const Operation kOperations[] = {
      true,
      {},
      [](BoardTest& t) { t.Board().buyButton(0); },
-     {"tutorialBuyIndex", "money"}},
+     {"tutorialBuyIndex", "piece_0", "money"}},
     {"second egg of a new player",
      true,
      [](BoardTest& t) { t.Board().buyButton(0); },
      [](BoardTest& t) { t.Board().buyButton(1); },
-     {"tutorialBuyIndexDouble", "money"}},
-    {"egg past the lessons", false, {}, [](BoardTest& t) { t.Board().buyButton(0); }, {"money"}},
+     {"tutorialBuyIndexDouble", "piece_1", "money"}},
+    {"egg past the lessons", false, {}, [](BoardTest& t) { t.Board().buyButton(0); }, {"piece_0", "money"}},
+    {"merge of a new player",
+     true,
+     [](BoardTest& t) {
+       t.Buy(0);
+       t.Buy(1);
+     },
+     [](BoardTest& t) { t.DragPiece(*t.Piece(0), t.Piece(1)->transform().position()); },
+     {"piece_0", "piece_1", "tutorialMergeIndex"}},
+    {"move to an empty area",
+     false,
+     [](BoardTest& t) { t.Buy(0); },
+     [](BoardTest& t) { t.DragPiece(*t.Piece(0), t.Area(1).transform.position()); },
+     {"piece_0", "piece_1"}},
+    {"drop on a road",
+     false,
+     [](BoardTest& t) { t.Buy(0); },
+     [](BoardTest& t) { t.DragPiece(*t.Piece(0), t.Road(1).transform.position()); },
+     {"piece_0"}},
+    {"drop on a road in its lesson",
+     true,
+     [](BoardTest& t) {
+       for (const char* lesson : {"tutorialBuyIndex", "tutorialBuyIndexDouble", "tutorialMergeIndex"})
+         t.prefs.inner.SetInt(lesson, 1);
+       t.Buy(0);
+     },
+     [](BoardTest& t) { t.DragPiece(*t.Piece(0), t.Road(1).transform.position()); },
+     {"tutorialRoadIndex", "piece_0"}},
     {"next level",
      false,
      {},

@@ -61,16 +61,19 @@ TEST_F(SliderLookAtTest, FollowsOnlyThePositionAndKeepsItsTilt) {
   }
 }
 
-TEST_F(SliderLookAtTest, OnceTheUnitIsDestroyedTheBarStaysWhereItWas) {
+// Whatever takes the unit away (a level left while it hatched or fought), its bar goes with it: it
+// is hidden in the first frame that finds the unit gone, so no frame draws it over nothing, and
+// destroyed at that frame's end.
+TEST_F(SliderLookAtTest, OnceTheUnitIsGoneTheBarIsHiddenAndDestroyed) {
   Frames(1);
   unit->transform.localPosition = {7, 0, 1};
   Frames(1);
-  world->Destroy(unit);
-  Frames(1);  // the unit goes at the end of this frame
-  Frames(3);
+  world->DestroyImmediate(unit);
   ASSERT_TRUE(bar->alive());
-  EXPECT_TRUE(Near(bar->transform.position(), {7, 3.5f, 1}));
-  EXPECT_TRUE(SameRotation(bar->transform.rotation(), Quat::Euler(25, 0, 0)));
+  EXPECT_TRUE(bar->activeSelf());
+  engine::Handle<engine::GameObject> kept = bar;
+  Frames(1);
+  EXPECT_FALSE(kept);
   EXPECT_TRUE(log.errors().empty());
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+// What the game writes, on the page's console at its own level: the debug log and the runner's
+// trace (analytics events) at the debug level, shown only when the console is asked for it; what
+// went wrong (an error logged, a trace's error line) as a warning.
+
+#include <streambuf>
+#include <string>
+#include <string_view>
+
+#include "platform/Log.h"
+
+namespace web {
+
+enum class ConsoleLevel { Debug, Warning };
+
+void WriteConsole(ConsoleLevel level, std::string_view line);
+
+class ConsoleLogSink final : public engine::LogSink {
+ public:
+  void Write(engine::LogLevel level, std::string_view message) override;
+};
+
+// A stream's lines to the console, one message a line: a trace's error lines as warnings, the
+// others at `level`.
+class ConsoleLines final : public std::streambuf {
+ public:
+  explicit ConsoleLines(ConsoleLevel level) : level_(level) {}
+  ~ConsoleLines() override;
+
+ protected:
+  int_type overflow(int_type c) override;
+  std::streamsize xsputn(const char* s, std::streamsize n) override;
+
+ private:
+  void Put(char c);
+  ConsoleLevel level_;
+  std::string line_;
+};
+
+}  // namespace web
