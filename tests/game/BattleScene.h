@@ -48,6 +48,11 @@
 
 namespace battletest {
 
+// Where a test puts its own units: off the roads, where nothing of the scene is in the way, at the
+// height of the roads' paths.
+inline constexpr float kX = 20;
+inline constexpr float kY = 0.35f;
+
 // Owns routines a test starts itself, apart from any game object.
 class RoutineOwner final : public engine::Component {};
 

@@ -17,9 +17,6 @@
 namespace battletest {
 namespace {
 
-constexpr float kX = 20;  // off the roads, where nothing of the scene is in the way
-constexpr float kY = 0.35f;
-
 class Looks : public BattleTest {
  public:
   void SetUp() override {

@@ -26,9 +26,6 @@
 namespace battletest {
 namespace {
 
-constexpr float kX = 20;  // off the roads, where nothing of the scene is in the way
-constexpr float kY = 0.35f;
-
 struct Record {
   std::int32_t health;
   std::int32_t damage;

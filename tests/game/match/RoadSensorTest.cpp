@@ -16,9 +16,6 @@ namespace battletest {
 namespace {
 
 // Units stand off the roads, at x = 20, so that nothing of the scene is in their way.
-constexpr float kX = 20;
-constexpr float kY = 0.35f;  // the height of the roads' paths
-
 class Sensors : public BattleTest {
  public:
   void SetUp() override {
