@@ -43,15 +43,21 @@ class BuyState : public Vandrel::Core::Singleton<BuyState>, public GuidedBoard {
   void OnDestroy() override;
   void Fields(engine::FieldVisitor& f) override;
   engine::GameObject* GuidedArea(std::size_t index) const override;
+  bool PieceWithinReach() const override;
+  void LessonChanged() override;
 
  private:
   // The board outlives the levels; each new level's roads and spawner take the tutorial's state.
   void OnLevelLoaded();
-  void ShowLevelButtons();
+  // The HUD's upgrade (or done) and exit buttons are offered only while a level is played: in the
+  // gameplay state, the match not over, no buy or merge lesson on screen.
+  void OfferLevelButtons();
   void OnPauseExited();
   void Offer(std::int32_t index);
   void Pay(std::int32_t price);
   void ShowBoard(bool upgrading);
 
   double timeScaleBeforeUpgrade_ = 1;
+  // The done button that upgrade mode shows, as its opening was given it.
+  engine::Handle<engine::Button> doneButton_;
 };

@@ -93,8 +93,20 @@ std::int32_t EnemySpawner::PickEntry(std::int32_t index, std::int32_t draw) cons
   return 0;
 }
 
+bool EnemySpawner::EnemyOn(std::int32_t index) const {
+  GameManager* match = GameManager::Instance();
+  if (!match) return false;
+  for (const auto& e : match->enemyZorbitList)
+    if (engine::GameObject* enemy = e.Get())
+      if (auto* unit = enemy->GetComponent<Zorbits>(); unit && unit->zorbitData.roadIndex == index)
+        return true;
+  return false;
+}
+
 void EnemySpawner::enemySpawn(std::int32_t index) {
   if (!isGameOver) return;
+  // One enemy a road shows the player what is coming; a queue would fall on them all at once.
+  if (enemiesWait && EnemyOn(index)) return;
   if (index < 0 || static_cast<std::size_t>(index) >= enemysRoad.size()) return;
   const enemysOntheRoad& road = enemysRoad[static_cast<std::size_t>(index)];
   engine::GameObject* spawnPoint = road.enemySpawnAreas.Get();

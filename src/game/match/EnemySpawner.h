@@ -31,6 +31,9 @@ class EnemySpawner : public Vandrel::Core::Singleton<EnemySpawner> {
   float startHeight = 0;
   // True: enemies may spawn.
   bool isGameOver = true;
+  // True while a lesson is on screen: every enemy waits where it hatched, at its road's far end,
+  // and no more are placed on a road where one waits. Set by the tutorial; off, the waves march.
+  bool enemiesWait = false;
 
   // Places one enemy on that road, unless spawning is switched off.
   void enemySpawn(std::int32_t index);
@@ -41,6 +44,8 @@ class EnemySpawner : public Vandrel::Core::Singleton<EnemySpawner> {
   void ResumeWaves();
   // The creature-table entry the road's weights give for a draw from 0 to 99.
   std::int32_t PickEntry(std::int32_t index, std::int32_t draw) const;
+  // Whether an enemy of that road is alive.
+  bool EnemyOn(std::int32_t index) const;
 
   void Fields(engine::FieldVisitor& f) override {
     f("enemysRoad", enemysRoad);

@@ -3,6 +3,7 @@
 // enemies, at the speed its road sensor last gave it; then runs the end-of-match checks.
 
 #include "framework/core/level/LevelBrain.h"
+#include "game/match/EnemySpawner.h"
 #include "platform/BezierPath.h"
 #include "platform/Component.h"
 #include "platform/Fields.h"
@@ -22,6 +23,8 @@ class PathFollower : public engine::Component {
   float distance() const { return distanceTravelled; }
   // Whether the unit has taken a step along its road yet.
   bool moved() const { return moved_; }
+  // Whether the enemies wait at their roads' far ends while a lesson is on screen.
+  bool EnemiesWait();
 
   void Start() override;
   void Update() override;
@@ -32,9 +35,9 @@ class PathFollower : public engine::Component {
   engine::Routine winCondition();
   engine::Routine loseCondition();
 
-  // Places the unit on its path at distanceTravelled, unless it already stands where the last
-  // placing put it and nothing that placing read has changed since.
-  void Place(engine::BezierPath& p);
+  // Places the unit on its path at that distance, unless it already stands where the last placing
+  // put it and nothing that placing read has changed since.
+  void Place(engine::BezierPath& p, float at);
 
   bool isInside1 = true;
   float distanceTravelled = 0;
@@ -54,4 +57,5 @@ class PathFollower : public engine::Component {
   };
   Placed placed_;
   engine::Handle<Vandrel::Core::Level::LevelBrain> levels_;
+  engine::Handle<EnemySpawner> spawner_;
 };
