@@ -47,3 +47,20 @@ frames 1
 expect panels.pause == true
 expect panels.exitConfirm == false
 expect hud.exitButton == false
+# Leaving with upgrade mode open closes it: the main menu and the next match run on the clock.
+click "Resume Button"
+frames 1
+click "Upgrade Button"
+expect timeScale == 0
+click "Exit Button"
+frames 1
+expect panels.exitConfirm == true
+click "Exit Yes Button"
+frames 1
+expect state == MainMenu
+expect upgradeMode == false
+expect timeScale == 1
+click "Start Button"
+frames 1
+expect hud.upgradeButton == true
+expect areas.0.buyText.shown == true
