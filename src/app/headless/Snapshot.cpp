@@ -137,7 +137,7 @@ Json Units() {
 Json Spawner() {
   EnemySpawner* spawner = EnemySpawner::Instance();
   if (!spawner) return Json();
-  return Json{{"isGameOver", spawner->isGameOver}, {"enemiesWait", spawner->enemiesWait}};
+  return Json{{"isGameOver", spawner->isGameOver}, {"enemiesWait", spawner->enemiesWait()}};
 }
 
 Json Tutorial() {

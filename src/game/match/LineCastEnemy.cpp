@@ -9,11 +9,6 @@ void LineCastEnemy::Update() {
   auto* self = GetComponent<Zorbits>();
   engine::Animator* animator = self ? self->_animator.Get() : nullptr;
   auto* follower = GetComponent<PathFollower>();
-  // A lesson is on screen: the enemy stands where it hatched (its march waits, see PathFollower).
-  if (follower && follower->EnemiesWait()) {
-    RoadSensor::Walk(follower, animator, false);
-    return;
-  }
   engine::RaycastHit hit;
   if (!RoadSensor::LookAhead(*this, 0.45f, distanceFactor, layerTrack, hit)) {
     RoadSensor::Walk(follower, animator, true);

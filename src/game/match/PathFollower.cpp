@@ -48,13 +48,6 @@ float PathFollower::DistanceTravelledRatio() const {
   return length > 0 ? distanceTravelled / length : 0;
 }
 
-bool PathFollower::EnemiesWait() {
-  // An enemy's path is given at its hatching, after its Start: the spawner is found then.
-  if (!spawner_) spawner_ = EnemySpawner::Instance();
-  const EnemySpawner* spawner = spawner_.Get();
-  return spawner && spawner->enemiesWait;
-}
-
 namespace {
 template <class T>
 bool SameBits(const T& a, const T& b) {
@@ -67,20 +60,18 @@ void PathFollower::Update() {
   // A unit deployed before its level starts waits on its road for the start.
   const Vandrel::Core::Level::LevelBrain* levels = levels_.Get();
   if (!p || (levels && !levels->isLevelStarted)) return;
-  if (isReverse && EnemiesWait()) {
-    // A lesson is on screen: the enemy stands at its road's far end, facing down the road, and
-    // sets off from there once the waves march.
-    if (isInside1) {
-      isInside1 = false;
-      distanceTravelled = p->length();
-    }
-    // The end itself is the start again on a looping path.
-    Place(*p, std::min(distanceTravelled, std::nextafter(p->length(), 0.0f)));
-    return;
+  // A held enemy stands at its road's far end, facing down the road, and sets off from there once
+  // the waves march; the end itself is the start again on a looping path.
+  const bool held = held_ && isReverse;
+  if (!held) {
+    const float step = speed * static_cast<float>(engine::Time::deltaTime());
+    distanceTravelled += isReverse ? -step : step;
+  } else if (isInside1) {
+    isInside1 = false;
+    distanceTravelled = p->length();
   }
-  const float step = speed * static_cast<float>(engine::Time::deltaTime());
-  distanceTravelled += isReverse ? -step : step;
-  Place(*p, distanceTravelled);
+  Place(*p, held ? std::min(distanceTravelled, std::nextafter(p->length(), 0.0f)) : distanceTravelled);
+  if (held) return;
   if (isReverse && isInside1) {
     // An enemy starts at the far end of its road.
     isInside1 = false;

@@ -3,7 +3,6 @@
 // enemies, at the speed its road sensor last gave it; then runs the end-of-match checks.
 
 #include "framework/core/level/LevelBrain.h"
-#include "game/match/EnemySpawner.h"
 #include "platform/BezierPath.h"
 #include "platform/Component.h"
 #include "platform/Fields.h"
@@ -23,8 +22,8 @@ class PathFollower : public engine::Component {
   float distance() const { return distanceTravelled; }
   // Whether the unit has taken a step along its road yet.
   bool moved() const { return moved_; }
-  // Whether the enemies wait at their roads' far ends while a lesson is on screen.
-  bool EnemiesWait();
+  // A held enemy waits at its road's far end (while a lesson is on screen); set by the spawner.
+  void Hold(bool held) { held_ = held; }
 
   void Start() override;
   void Update() override;
@@ -57,5 +56,5 @@ class PathFollower : public engine::Component {
   };
   Placed placed_;
   engine::Handle<Vandrel::Core::Level::LevelBrain> levels_;
-  engine::Handle<EnemySpawner> spawner_;
+  bool held_ = false;
 };

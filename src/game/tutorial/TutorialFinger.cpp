@@ -160,14 +160,14 @@ void TutorialFinger::KeepLessonsPossible() {
     return;
   }
   EnemySpawner* spawner = EnemySpawner::Instance();
-  if (!spawner || (!roadLesson_ && !spawner->enemiesWait)) return;
+  if (!spawner || (!roadLesson_ && !spawner->enemiesWait())) return;
   GuidedBoard* board = Board();
   const bool wait = roadLesson_ && (!board || board->PieceWithinReach());
   // With no piece on the board and no money for an egg the lesson cannot be done: the waves come,
   // and the lost level's consolation buys the next egg.
-  if (spawner->enemiesWait && !wait && roadLesson_)
+  if (spawner->enemiesWait() && !wait && roadLesson_)
     engine::Debug::Log("[TutorialFinger] No piece on the board and no money for an egg; the enemies march.");
-  spawner->enemiesWait = wait;
+  spawner->SetEnemiesWait(wait);
 }
 
 void TutorialFinger::CheckStartCondition() {
