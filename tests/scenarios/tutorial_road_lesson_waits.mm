@@ -20,6 +20,19 @@ expect units.2.ratio == 1
 expect units.0.speed == 0
 expect units.0.animator.bools.move == false
 expect spawner.enemiesWait == true
+# Left and started again, the lesson still waits, with the merged piece still on the board.
+click "Exit Button"
+frames 1
+click "Exit Yes Button"
+frames 1
+click "Start Button"
+frames 1
+expect tutorial.caption == "DRAG THE EGG"
+seconds 30
+expect state == Gameplay
+expect units.length == 3
+expect units.2.ratio == 1
+expect areas.1.piece.level == 2
 drag area 1 road 0
 expect tutorial.captionShown == false
 expect spawner.enemiesWait == false
