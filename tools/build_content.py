@@ -538,9 +538,16 @@ def ui():
             ui_button("Done Button", "Board", "BuyState", "CloseButton", (150, 150), size=(220, 140),
                       color=(0.25, 0.7, 0.35, 1), label="DONE", arg=hud + "Upgrade Button", amin=(0, 0), active=False,
                       extra_calls=[call("Board", "BuyState", "disableButton", hud + "Done Button")]),
-            # Leaves the match for the main menu, as the pause menu's button does.
-            template_button("Exit Button", "RestartButton", (-150, 150), size=(220, 140), color=(0.75, 0.25, 0.2, 1),
-                            label="EXIT", arg=1, amin=(1, 0)),
+            # Asks first, then leaves the match for the main menu, as the pause menu's button does.
+            template_button("Exit Button", "ExitButton", (-150, 150), size=(220, 140), color=(0.75, 0.25, 0.2, 1),
+                            label="EXIT", amin=(1, 0)),
+        ], active=False),
+        # The exit button's question, over the HUD: the game is paused while it is asked.
+        obj("Exit Confirm", [rect(*FULL), image((0, 0, 0, 0.6))], [
+            obj("Caption", [rect((0.5, 0.5), (0.5, 0.5), (0, 300), (900, 140)), text("Leave this level?", 84)]),
+            template_button("Exit Yes Button", "RestartButton", (-180, 40), size=(320, 160), color=(0.75, 0.25, 0.2, 1),
+                            label="YES", arg=1),
+            template_button("Exit No Button", "ResumeButton", (180, 40), size=(320, 160), label="NO"),
         ], active=False),
     ]
     # Over every panel, below the HUD's displays: shown while the progress cannot be saved.
@@ -553,6 +560,7 @@ def ui():
         {"type": "UITemplate",
          "mainMenuParent": s + "Main Menu", "gameplayParent": s + "Gameplay", "failParent": s + "Fail",
          "successParent": s + "Success", "pauseParent": s + "Pause", "defaultParent": s + "HUD",
+         "exitConfirmParent": s + "Exit Confirm",
          "levelTexts": [s + "Main Menu/Level Title", hud + "Level Display/Level Title"],
          "tutorialReferences": [{"tutorialType": "TapToPlay", "tutorialObject": s + "Main Menu/Tap To Play Hint"}]},
     ], [obj("Safe Area", [rect(*FULL), {"type": "SafeArea"}], panels)])

@@ -34,6 +34,7 @@ void RegisterFrameworkTypes() {
   r.AddComponent<UI::UITemplate>("UITemplate");
   r.AddMethod<UI::UITemplate>("PauseButton", &UI::UITemplate::PauseButton);
   r.AddMethod<UI::UITemplate>("ResumeButton", &UI::UITemplate::ResumeButton);
+  r.AddMethod<UI::UITemplate>("ExitButton", &UI::UITemplate::ExitButton);
   r.AddMethod<UI::UITemplate>("StartLevelButton", &UI::UITemplate::StartLevelButton);
   r.AddMethod<UI::UITemplate>("NextLevelButton", &UI::UITemplate::NextLevelButton);
   r.AddMethod<UI::UITemplate>("RestartButton", &UI::UITemplate::RestartButton);

@@ -6,6 +6,9 @@ pref state_1 8
 pref money 100000
 boot SampleScene
 frames 1
+# The HUD's upgrade button is offered while a level is played.
+click "Start Button"
+frames 1
 expect areas.0.level == 9
 expect areas.0.upgradeLabel.text == "MAX UPGRADE"
 expect areas.0.buyText.text == "LEVEL 9 $$(Tables/BuyData.json#/datas/8/price)"

@@ -4,6 +4,9 @@ include common/tutorial_done.mm
 pref money 100000
 boot SampleScene
 frames 1
+# The HUD's upgrade button is offered while a level is played.
+click "Start Button"
+frames 1
 tap area 2
 expect areas.2.owned == true
 expect areas.2.upgradeText.text == "UPGRADE LEVEL 2 $260"

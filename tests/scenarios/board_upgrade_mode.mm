@@ -4,6 +4,9 @@ include common/tutorial_done.mm
 pref money 5000
 boot SampleScene
 frames 1
+# The HUD's upgrade button is offered while a level is played.
+click "Start Button"
+frames 1
 tap area 1
 expect areas.1.piece.shown == true
 click "Upgrade Button"

@@ -1,12 +1,15 @@
-# The end of a match hides the HUD's upgrade and exit buttons; the next match has them again, and
-# upgrade mode works in it.
+# The HUD's upgrade and exit buttons are offered while a level is played: not on the main menu,
+# hidden at the end of a match and not on its panel; the next match has them again, and upgrade
+# mode works in it.
 include common/tutorial_done.mm
 pref money 1000
 boot SampleScene
 frames 1
+expect hud.upgradeButton == false
+expect hud.exitButton == false
+click "Start Button"
 expect hud.upgradeButton == true
 expect hud.exitButton == true
-click "Start Button"
 frames 1
 tap area 0
 tap area 1
@@ -27,3 +30,11 @@ expect timeScale == 0
 click "Done Button"
 expect upgradeMode == false
 expect timeScale == 1
+# Back to the menu: neither is offered there.
+click "Exit Button"
+frames 1
+click "Exit Yes Button"
+frames 1
+expect state == MainMenu
+expect hud.upgradeButton == false
+expect hud.exitButton == false

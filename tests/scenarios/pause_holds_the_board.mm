@@ -1,5 +1,6 @@
-# While the game is paused the clock stays stopped, through upgrade mode too, and the board takes
-# no taps; leaving upgrade mode gives back the clock it found.
+# While the game is paused the clock stays stopped and the board takes no taps; the HUD's upgrade
+# and exit buttons are not offered over the pause panel. Upgrade mode outlasts a pause: resuming
+# keeps the clock stopped until done.
 include common/tutorial_done.mm
 pref money 1000
 boot SampleScene
@@ -10,10 +11,8 @@ click "Pause Button"
 frames 1
 expect state == Pause
 expect timeScale == 0
-click "Upgrade Button"
-click "Done Button"
-expect upgradeMode == false
-expect timeScale == 0
+expect hud.upgradeButton == false
+expect hud.exitButton == false
 tap area 0
 expect areas.0.piece == null
 expect money == 1000
@@ -22,9 +21,10 @@ expect units.length == 0
 click "Resume Button"
 frames 1
 expect timeScale == 1
+expect hud.upgradeButton == true
+expect hud.exitButton == true
 tap area 0
 expect areas.0.piece.level == 1
-# Upgrade mode outlasts a pause: resuming keeps the clock stopped until done.
 click "Upgrade Button"
 click "Pause Button"
 frames 1

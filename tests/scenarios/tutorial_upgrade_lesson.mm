@@ -45,6 +45,8 @@ expect tutorial.captionShown == false
 click "Done Button"
 click "Exit Button"
 frames 1
+click "Exit Yes Button"
+frames 1
 click "Start Button"
 frames 5
 expect tutorial.captionShown == false

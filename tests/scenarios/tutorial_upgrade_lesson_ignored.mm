@@ -27,6 +27,8 @@ expect tutorial.caption == "TAP UPGRADE"
 expect tutorial.captionShown == true
 click "Exit Button"
 frames 1
+click "Exit Yes Button"
+frames 1
 expect prefs.tutorialUpgradeShown == 1
 expect prefs.tutorialUpgradeIndex == null
 # The loss's allowance is for the match after it only.
@@ -38,17 +40,23 @@ expect tutorial.captionShown == false
 pref money 5000
 click "Exit Button"
 frames 1
+click "Exit Yes Button"
+frames 1
 expect prefs.tutorialUpgradeShown == 1
 click "Start Button"
 frames 2
 expect tutorial.captionShown == true
 click "Exit Button"
 frames 1
+click "Exit Yes Button"
+frames 1
 expect prefs.tutorialUpgradeShown == 2
 click "Start Button"
 frames 2
 expect tutorial.captionShown == true
 click "Exit Button"
+frames 1
+click "Exit Yes Button"
 frames 1
 expect prefs.tutorialUpgradeShown == 3
 expect prefs.tutorialUpgradeIndex == 1

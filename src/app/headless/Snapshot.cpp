@@ -139,7 +139,7 @@ Json Units() {
 Json Spawner() {
   EnemySpawner* spawner = EnemySpawner::Instance();
   if (!spawner) return Json();
-  return Json{{"isGameOver", spawner->isGameOver}};
+  return Json{{"isGameOver", spawner->isGameOver}, {"enemiesWait", spawner->enemiesWait()}};
 }
 
 Json Tutorial() {
@@ -246,6 +246,7 @@ nlohmann::ordered_json TakeSnapshot(const SnapshotContext& context) {
     panels["success"] = shown(p.success);
     panels["fail"] = shown(p.fail);
     panels["hud"] = shown(p.always);
+    panels["exitConfirm"] = shown(p.exitConfirm);
   }
   s["panels"] = panels;
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/GameBrain.h"
 #include "framework/core/Required.h"
 #include "framework/core/StoredInt.h"
 #include "framework/core/level/LevelBrain.h"
@@ -92,19 +93,47 @@ std::int32_t BuyState::CheapestUpgrade(std::int32_t& area) const {
   return best;
 }
 
-void BuyState::OnLevelLoaded() {
-  ShowLevelButtons();
-  Tutorial().CheckStartCondition();
+bool BuyState::PieceWithinReach() const {
+  const GameManager* match = GameManager::Instance();
+  for (std::int32_t i = 0; i < activeAreas; ++i) {
+    engine::GameObject* area = Area(i);
+    auto* slot = area ? area->GetComponent<MergeState>() : nullptr;
+    auto* holder = area ? area->GetComponent<BuyAreaHolder>() : nullptr;
+    if (!slot || !holder || !holder->isEnable) continue;
+    if (slot->zorbits) return true;
+    if (area->activeInHierarchy() && match && match->moneyValue >= Tables::EggPrice(slot->createLevel))
+      return true;
+  }
+  return false;
 }
 
-// The end of a match hides the HUD's level buttons; every new match has them again, the upgrade
-// button unless upgrade mode is open (its done button stands there then). A lesson may hide the
-// exit button again right after.
-void BuyState::ShowLevelButtons() {
+void BuyState::LessonChanged() {
+  OfferLevelButtons();
+}
+
+// A new match starts outside upgrade mode: leaving a level with it open (the pause menu, the exit
+// button) closes it.
+void BuyState::OnLevelLoaded() {
+  if (isUpgrading) {
+    HolderLevelButtons* buttons = HolderLevelButtons::Instance();
+    engine::GameObject* upgrade = buttons ? buttons->upgradeButton.Get() : nullptr;
+    if (engine::Button* done = doneButton_.Get()) disableButton(done);
+    CloseButton(upgrade ? upgrade->GetComponent<engine::Button>() : nullptr);
+  }
+  Tutorial().CheckStartCondition();
+  OfferLevelButtons();
+}
+
+void BuyState::OfferLevelButtons() {
   HolderLevelButtons* buttons = HolderLevelButtons::Instance();
   if (!buttons) return;
-  if (auto* exit = buttons->exitButton.Get()) exit->SetActive(true);
-  if (auto* upgrade = buttons->upgradeButton.Get(); upgrade && !isUpgrading) upgrade->SetActive(true);
+  const GameManager* match = GameManager::Instance();
+  const TutorialFinger* tutorial = TutorialFinger::Instance();
+  const bool offered = MatchPhase::Playing() && match && !match->isFinish &&
+                       !(tutorial && tutorial->LessonHidesLevelButtons());
+  if (auto* exit = buttons->exitButton.Get()) exit->SetActive(offered);
+  if (auto* upgrade = buttons->upgradeButton.Get()) upgrade->SetActive(offered && !isUpgrading);
+  if (engine::Button* done = doneButton_.Get()) done->gameObject().SetActive(offered && isUpgrading);
 }
 
 // Leaving the pause state sets the clock going again; upgrade mode keeps it stopped.
@@ -115,6 +144,8 @@ void BuyState::OnPauseExited() {
 }
 
 void BuyState::OnDestroy() {
+  if (auto* brain = Vandrel::Core::GameBrain::Instance())
+    brain->stateBrain().OnStateChanged.Unsubscribe(this, &BuyState::OfferLevelButtons);
   if (auto* levels = Vandrel::Core::Level::LevelBrain::Instance())
     levels->OnLevelInitialized.Unsubscribe(this, &BuyState::OnLevelLoaded);
   if (auto* pause = Vandrel::Core::States::PauseState::Instance.get())
@@ -122,6 +153,8 @@ void BuyState::OnDestroy() {
 }
 
 void BuyState::Start() {
+  if (auto* brain = Vandrel::Core::GameBrain::Instance())
+    brain->stateBrain().OnStateChanged.Subscribe(this, &BuyState::OfferLevelButtons);
   if (auto* levels = Vandrel::Core::Level::LevelBrain::Instance())
     levels->OnLevelInitialized.Subscribe(this, &BuyState::OnLevelLoaded);
   if (auto* pause = Vandrel::Core::States::PauseState::Instance.get())
@@ -187,6 +220,7 @@ void BuyState::Offer(std::int32_t index) {
 }
 
 void BuyState::Update() {
+  if (TutorialFinger* tutorial = TutorialFinger::Instance()) tutorial->KeepLessonsPossible();
   if (!engine::Input::GetPointerDown() || MatchPhase::Paused()) return;
   GameManager* match = GameManager::Instance();
   if (!match || match->isFinish) return;
@@ -380,6 +414,7 @@ void BuyState::ShowBoard(bool upgrading) {
 }
 
 void BuyState::OpenButton(engine::Button* button) {
+  doneButton_ = button;
   if (button) {
     button->gameObject().SetActive(true);
     button->SetEnabled(true);
@@ -389,6 +424,7 @@ void BuyState::OpenButton(engine::Button* button) {
   isUpgrading = true;
   ShowBoard(true);
   engine::Time::SetTimeScale(0);
+  OfferLevelButtons();
 }
 
 void BuyState::CloseButton(engine::Button* button) {
@@ -400,6 +436,7 @@ void BuyState::CloseButton(engine::Button* button) {
   }
   isUpgrading = false;
   ShowBoard(false);
+  OfferLevelButtons();
 }
 
 void BuyState::disableButton(engine::Button* button) {

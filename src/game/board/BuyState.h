@@ -55,11 +55,15 @@ class BuyState : public Vandrel::Core::Singleton<BuyState>, public GuidedBoard {
   engine::GameObject* GuidedArea(std::size_t index) const override;
   std::int32_t CheapestUpgrade(std::int32_t& area) const override;
   bool GuidedUpgrading() const override { return isUpgrading; }
+  bool PieceWithinReach() const override;
+  void LessonChanged() override;
 
  private:
   // The board outlives the levels; each new level's roads and spawner take the tutorial's state.
   void OnLevelLoaded();
-  void ShowLevelButtons();
+  // The HUD's upgrade (or done) and exit buttons are offered only while a level is played: in the
+  // gameplay state, the match not over, no buy or merge lesson on screen.
+  void OfferLevelButtons();
   void OnPauseExited();
   void Offer(std::int32_t index);
   void RestorePieces();
@@ -69,4 +73,6 @@ class BuyState : public Vandrel::Core::Singleton<BuyState>, public GuidedBoard {
   void ShowBoard(bool upgrading);
 
   double timeScaleBeforeUpgrade_ = 1;
+  // The done button that upgrade mode shows, as its opening was given it.
+  engine::Handle<engine::Button> doneButton_;
 };

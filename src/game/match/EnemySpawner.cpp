@@ -8,6 +8,7 @@
 #include "game/match/LineCastTrack.h"
 #include "game/match/PathFollower.h"
 #include "game/match/RoadPiece.h"
+#include "game/match/RoadSensor.h"
 #include "game/records/Tables.h"
 #include "game/records/Zorbits.h"
 #include "game/screen/PieceShake.h"
@@ -93,8 +94,40 @@ std::int32_t EnemySpawner::PickEntry(std::int32_t index, std::int32_t draw) cons
   return 0;
 }
 
+bool EnemySpawner::EnemyOn(std::int32_t index) const {
+  GameManager* match = GameManager::Instance();
+  if (!match) return false;
+  for (const auto& e : match->enemyZorbitList)
+    if (engine::GameObject* enemy = e.Get())
+      if (auto* unit = enemy->GetComponent<Zorbits>(); unit && unit->zorbitData.roadIndex == index)
+        return true;
+  return false;
+}
+
+namespace {
+// A waiting enemy's sensor rests too, so that it stands rather than walking on the spot.
+void Hold(engine::GameObject& enemy, bool wait) {
+  auto* follower = enemy.GetComponent<PathFollower>();
+  if (follower) follower->Hold(wait);
+  if (auto* sensor = enemy.GetComponent<LineCastEnemy>()) sensor->SetEnabled(!wait);
+  if (!wait) return;
+  auto* unit = enemy.GetComponent<Zorbits>();
+  RoadSensor::Walk(follower, unit ? unit->_animator.Get() : nullptr, false);
+}
+}  // namespace
+
+void EnemySpawner::SetEnemiesWait(bool wait) {
+  if (wait == enemiesWait_) return;
+  enemiesWait_ = wait;
+  if (GameManager* match = GameManager::Instance())
+    for (const auto& e : match->enemyZorbitList)
+      if (engine::GameObject* enemy = e.Get()) Hold(*enemy, wait);
+}
+
 void EnemySpawner::enemySpawn(std::int32_t index) {
   if (!isGameOver) return;
+  // One enemy a road shows the player what is coming; a queue would fall on them all at once.
+  if (enemiesWait_ && EnemyOn(index)) return;
   if (index < 0 || static_cast<std::size_t>(index) >= enemysRoad.size()) return;
   const enemysOntheRoad& road = enemysRoad[static_cast<std::size_t>(index)];
   engine::GameObject* spawnPoint = road.enemySpawnAreas.Get();
@@ -131,6 +164,7 @@ void EnemySpawner::enemySpawn(std::int32_t index) {
   if (unit) unit->zorbitData.roadIndex = index;
   if (GameManager* match = GameManager::Instance()) match->enemyZorbitList.emplace_back(g);
   if (unit) unit->isReady = true;
+  if (enemiesWait_) Hold(*g, true);
 }
 
 engine::Routine EnemySpawner::makeBroke(engine::Handle<engine::GameObject> g, std::int32_t index,

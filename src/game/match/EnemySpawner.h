@@ -41,6 +41,12 @@ class EnemySpawner : public Vandrel::Core::Singleton<EnemySpawner> {
   void ResumeWaves();
   // The creature-table entry the road's weights give for a draw from 0 to 99.
   std::int32_t PickEntry(std::int32_t index, std::int32_t draw) const;
+  // Whether an enemy of that road is alive.
+  bool EnemyOn(std::int32_t index) const;
+  // While a lesson is on screen every enemy waits where it hatched, at its road's far end, and no
+  // more are placed on a road where one waits. Set by the tutorial; off, the waves march.
+  void SetEnemiesWait(bool wait);
+  bool enemiesWait() const { return enemiesWait_; }
 
   void Fields(engine::FieldVisitor& f) override {
     f("enemysRoad", enemysRoad);
@@ -65,4 +71,5 @@ class EnemySpawner : public Vandrel::Core::Singleton<EnemySpawner> {
 
   std::int32_t randomSpawn = 2;  // shared by the loops of every road
   std::vector<WaveLoop> loops_;
+  bool enemiesWait_ = false;
 };

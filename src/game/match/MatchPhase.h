@@ -10,5 +10,7 @@ namespace MatchPhase {
 bool LevelStarted();
 // True while the pause state is the current game state.
 bool Paused();
+// True while the gameplay state is the current game state: a level is being played.
+bool Playing();
 
 }  // namespace MatchPhase

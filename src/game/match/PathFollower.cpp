@@ -15,6 +15,8 @@
 #include "platform/Animator.h"
 #include "platform/World.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 void PathFollower::Fields(engine::FieldVisitor& f) {
@@ -58,9 +60,18 @@ void PathFollower::Update() {
   // A unit deployed before its level starts waits on its road for the start.
   const Vandrel::Core::Level::LevelBrain* levels = levels_.Get();
   if (!p || (levels && !levels->isLevelStarted)) return;
-  const float step = speed * static_cast<float>(engine::Time::deltaTime());
-  distanceTravelled += isReverse ? -step : step;
-  Place(*p);
+  // A held enemy stands at its road's far end, facing down the road, and sets off from there once
+  // the waves march; the end itself is the start again on a looping path.
+  const bool held = held_ && isReverse;
+  if (!held) {
+    const float step = speed * static_cast<float>(engine::Time::deltaTime());
+    distanceTravelled += isReverse ? -step : step;
+  } else if (isInside1) {
+    isInside1 = false;
+    distanceTravelled = p->length();
+  }
+  Place(*p, held ? std::min(distanceTravelled, std::nextafter(p->length(), 0.0f)) : distanceTravelled);
+  if (held) return;
   if (isReverse && isInside1) {
     // An enemy starts at the far end of its road.
     isInside1 = false;
@@ -70,11 +81,11 @@ void PathFollower::Update() {
   CheckEndOfMatch();
 }
 
-void PathFollower::Place(engine::BezierPath& p) {
+void PathFollower::Place(engine::BezierPath& p, float at) {
   engine::Transform& t = transform();
   const engine::Transform* parent = t.parent();
   std::uint32_t distanceBits;
-  std::memcpy(&distanceBits, &distanceTravelled, sizeof distanceBits);
+  std::memcpy(&distanceBits, &at, sizeof distanceBits);
   const std::uint64_t pathRevision = p.revision(), pathStamp = p.transform().worldStamp();
   const std::uint64_t parentStamp = parent ? parent->worldStamp() : 0;
   if (placed_.valid && placed_.distanceBits == distanceBits && placed_.mode == endOfPathInstruction &&
@@ -82,8 +93,8 @@ void PathFollower::Place(engine::BezierPath& p) {
       placed_.pathStamp == pathStamp && placed_.parentStamp == parentStamp &&
       SameBits(t.localPosition.get(), placed_.position) && SameBits(t.localRotation.get(), placed_.rotation))
     return;
-  t.SetPosition(p.GetPointAtDistance(distanceTravelled, endOfPathInstruction));
-  engine::Quat facing = p.GetRotationAtDistance(distanceTravelled, endOfPathInstruction);
+  t.SetPosition(p.GetPointAtDistance(at, endOfPathInstruction));
+  engine::Quat facing = p.GetRotationAtDistance(at, endOfPathInstruction);
   if (isReverse) {
     // An enemy faces the way it walks: its rotation along the path as the transform would hold
     // it, turned about y by 180 degrees.

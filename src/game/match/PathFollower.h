@@ -22,6 +22,8 @@ class PathFollower : public engine::Component {
   float distance() const { return distanceTravelled; }
   // Whether the unit has taken a step along its road yet.
   bool moved() const { return moved_; }
+  // A held enemy waits at its road's far end (while a lesson is on screen); set by the spawner.
+  void Hold(bool held) { held_ = held; }
 
   void Start() override;
   void Update() override;
@@ -32,9 +34,9 @@ class PathFollower : public engine::Component {
   engine::Routine winCondition();
   engine::Routine loseCondition();
 
-  // Places the unit on its path at distanceTravelled, unless it already stands where the last
-  // placing put it and nothing that placing read has changed since.
-  void Place(engine::BezierPath& p);
+  // Places the unit on its path at that distance, unless it already stands where the last placing
+  // put it and nothing that placing read has changed since.
+  void Place(engine::BezierPath& p, float at);
 
   bool isInside1 = true;
   float distanceTravelled = 0;
@@ -54,4 +56,5 @@ class PathFollower : public engine::Component {
   };
   Placed placed_;
   engine::Handle<Vandrel::Core::Level::LevelBrain> levels_;
+  bool held_ = false;
 };

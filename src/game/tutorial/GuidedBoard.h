@@ -1,6 +1,7 @@
 #pragma once
 // What the guide needs of the board that drives it: the board's areas by position, to point at
-// them and to show or hide them during the lessons, and what the upgrade lesson asks of it.
+// them and to show or hide them during the lessons; whether a piece can still be put on a road; a
+// word when the lesson on screen has changed; and what the upgrade lesson asks of it.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,4 +18,8 @@ class GuidedBoard {
   virtual std::int32_t CheapestUpgrade(std::int32_t& area) const = 0;
   // Upgrade mode is on.
   virtual bool GuidedUpgrading() const = 0;
+  // A piece sits on an owned area, or the money buys an egg on one that is shown and empty.
+  virtual bool PieceWithinReach() const = 0;
+  // Called after every check of the lessons.
+  virtual void LessonChanged() = 0;
 };

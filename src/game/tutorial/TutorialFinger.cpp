@@ -10,20 +10,24 @@
 #include "game/records/MergeState.h"
 #include "game/records/Zorbits.h"
 #include "game/screen/ScreenPlacement.h"
-#include "game/tutorial/GuidedBoard.h"
 #include "platform/Animator.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
 #include "platform/ui/RectTransform.h"
 
-engine::GameObject* TutorialFinger::BoardArea(std::size_t index) {
+GuidedBoard* TutorialFinger::Board() {
   // Kept while the board lives, as a manager is.
   auto* board = dynamic_cast<GuidedBoard*>(board_.Get());
   if (!board) {
     board = engine::FindFirstObjectOfType<GuidedBoard>();
     board_ = dynamic_cast<engine::Component*>(board);
   }
+  return board;
+}
+
+engine::GameObject* TutorialFinger::BoardArea(std::size_t index) {
+  GuidedBoard* board = Board();
   return board ? board->GuidedArea(index) : nullptr;
 }
 
@@ -121,7 +125,63 @@ void TutorialFinger::TutorialSecondStep() {
   HideExitButton();
 }
 
+bool TutorialFinger::MergeLessonDue() const {
+  return tutorialBuyIndex() > 0 && tutorialBuyIndexDouble() > 0 && tutorialMergeIndex() <= 0;
+}
+
+bool TutorialFinger::RoadLessonDue() const {
+  return tutorialBuyIndex() > 0 && tutorialBuyIndexDouble() > 0 && tutorialMergeIndex() > 0 &&
+         tutorialRoadIndex() <= 0;
+}
+
+bool TutorialFinger::LessonHidesLevelButtons() const {
+  return tutorialRoadIndex() <= 0 &&
+         (tutorialBuyIndex() <= 0 || tutorialBuyIndexDouble() <= 0 || tutorialMergeIndex() <= 0);
+}
+
+bool TutorialFinger::MergeLessonPossible() {
+  std::int32_t levels[2] = {};
+  for (std::size_t i = 0; i < 2; ++i) {
+    engine::GameObject* area = BoardArea(i);
+    auto* slot = area ? area->GetComponent<MergeState>() : nullptr;
+    if (!slot) return true;
+    const Zorbits* piece = slot->zorbits.Get();
+    levels[i] = piece ? piece->zorbitData.level : slot->createLevel + 1;
+  }
+  // The highest level merges no further.
+  return levels[0] == levels[1] && levels[0] <= 8;
+}
+
+void TutorialFinger::KeepLessonsPossible() {
+  // Progress stored by an earlier build may have areas 0 and 1 at different levels: their eggs
+  // never merge, so the lesson is passed over and the road lesson takes any piece.
+  if (mergeLesson_ && !MergeLessonPossible()) {
+    mergeLesson_ = false;
+    engine::Debug::Log(
+        "[TutorialFinger] Areas 0 and 1 give eggs that do not merge; the merge lesson is passed over.");
+    IncreaseIndex(TutorialNames::tutorialMergeIndex);
+    return;
+  }
+  EnemySpawner* spawner = EnemySpawner::Instance();
+  if (!spawner || (!roadLesson_ && !spawner->enemiesWait())) return;
+  GuidedBoard* board = Board();
+  const bool wait = roadLesson_ && (!board || board->PieceWithinReach());
+  // With no piece on the board and no money for an egg the lesson cannot be done: the waves come,
+  // and the lost level's consolation buys the next egg.
+  if (spawner->enemiesWait() && !wait && roadLesson_)
+    engine::Debug::Log("[TutorialFinger] No piece on the board and no money for an egg; the enemies march.");
+  spawner->SetEnemiesWait(wait);
+}
+
 void TutorialFinger::CheckStartCondition() {
+  ShowLesson();
+  mergeLesson_ = MergeLessonDue();
+  roadLesson_ = RoadLessonDue();
+  KeepLessonsPossible();
+  if (GuidedBoard* board = Board()) board->LessonChanged();
+}
+
+void TutorialFinger::ShowLesson() {
   TutorialFirstStep();
   TutorialFirstStepDouble();
   TutorialSecondStep();

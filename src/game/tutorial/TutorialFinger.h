@@ -6,6 +6,7 @@
 
 #include "framework/core/Singleton.h"
 #include "game/records/TutorialNames.h"
+#include "game/tutorial/GuidedBoard.h"
 #include "platform/Fields.h"
 #include "platform/GameObject.h"
 #include "platform/Handle.h"
@@ -32,6 +33,13 @@ class TutorialFinger : public Vandrel::Core::Singleton<TutorialFinger> {
   void TutorialFirstStep();
   void TutorialFirstStepDouble();
   void TutorialSecondStep();
+  // One of the buy and merge lessons is on screen: the HUD's upgrade and exit buttons are not
+  // offered then, so that nothing can make the lesson impossible.
+  bool LessonHidesLevelButtons() const;
+  // Run by the board every frame: a merge lesson whose two eggs cannot merge is passed over, and
+  // in the road lesson the enemies wait at their roads' far ends as long as a piece can still be
+  // put on a road.
+  void KeepLessonsPossible();
 
   void Fields(engine::FieldVisitor& f) override {
     f("tutorialObject", tutorialObject);
@@ -41,15 +49,25 @@ class TutorialFinger : public Vandrel::Core::Singleton<TutorialFinger> {
 
  private:
   static std::int32_t Counter(TutorialNames name);
+  // What CheckStartCondition shows, and the spawn switch and first road it sets.
+  void ShowLesson();
   void ShowCaption(const char* caption, bool withFinger);
   void PlaceFinger(engine::Vec2 screen, bool tapping);
   void Sweep(engine::Vec2 from, engine::Vec2 to);
   void SetArea(std::size_t index, bool shown);
   void HideExitButton();
   void SetFirstRoadTag(const char* tag);
+  GuidedBoard* Board();
   engine::GameObject* BoardArea(std::size_t index);
+  bool MergeLessonDue() const;
+  bool RoadLessonDue() const;
+  // Levels of what areas 0 and 1 hold, or else of the eggs they sell; the lesson merges the two.
+  bool MergeLessonPossible();
   engine::Vec2 AreaPoint(std::size_t index, engine::Vec3 offset = {});
 
   engine::TweenId sweep_ = 0;
+  // The lesson on screen, as the last check found it.
+  bool mergeLesson_ = false;
+  bool roadLesson_ = false;
   engine::Handle<engine::Component> board_;
 };

@@ -237,7 +237,11 @@ TEST(Runner, StoredValuesOutOfRangeAreClampedWithOneLogLine) {
       {"pref state_0 2147483647\npref money 500\n", "state_0", 1,
        "expect areas.0.level == 9\nexpect prefs.money == 500\nexpect prefs.state_0 == 9\n"},
       {"pref state_0 -3\n", "state_0", 1, "expect areas.0.level == 1\n"},
-      {"pref activeAreas 2147483647\npref buyAreasCount 6\n", "activeAreas", 1,
+      // Past the lessons, which hide the upgrade button.
+      {"pref activeAreas 2147483647\npref buyAreasCount 6\npref tutorialBuyIndex 1\npref "
+       "tutorialBuyIndexDouble 1\n"
+       "pref tutorialMergeIndex 1\npref tutorialRoadIndex 1\n",
+       "activeAreas", 1,
        "expect areas.7.owned == true\nclick \"Upgrade Button\"\nframes 2\nclick \"Done Button\"\nframes 2\n"
        "expect upgradeMode == false\n"},
       {"pref activeAreas -1\npref buyAreasCount 0\n", "activeAreas", 1,

@@ -103,7 +103,8 @@ class StartOverTest : public ::testing::Test {
   std::vector<engine::GameObject*> templates;
 };
 
-const Sitting kNewPlayer{"a new player", {}, {"Start Button", "Upgrade Button", "Done Button"}, 60};
+// A new player is in the first lesson, where the HUD offers no upgrade button.
+const Sitting kNewPlayer{"a new player", {}, {"Start Button"}, 60};
 const Sitting kReturning{"a returning player",
                          {{"money", 5000},
                           {"activeAreas", 4},
@@ -125,11 +126,18 @@ const Sitting kOutOfRange{"stored values out of range",
                            {"state_0", 2147483647},
                            {"levelindex", 99999},
                            {"tutorialBuyIndex", -1}},
-                          {"Start Button", "Upgrade Button", "Done Button"},
+                          {"Start Button"},
                           60};
 // Left in the upgrade mode, time stopped, with the level's fights under way.
 const Sitting kLeftInUpgrade{"left in the upgrade mode",
-                             {{"money", 100000}, {"activeAreas", 6}, {"buyAreasCount", 4}, {"levelindex", 4}},
+                             {{"money", 100000},
+                              {"activeAreas", 6},
+                              {"buyAreasCount", 4},
+                              {"levelindex", 4},
+                              {"tutorialBuyIndex", 1},
+                              {"tutorialBuyIndexDouble", 1},
+                              {"tutorialMergeIndex", 1},
+                              {"tutorialRoadIndex", 1}},
                              {"Start Button", "Upgrade Button"},
                              240};
 

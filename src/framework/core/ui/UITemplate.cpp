@@ -46,6 +46,7 @@ void UITemplate::Fields(engine::FieldVisitor& f) {
   f("defaultParent", defaultParent);
   f("levelTexts", levelTexts);
   f("tutorialReferences", tutorialReferences);
+  f("exitConfirmParent", exitConfirmParent);
 }
 
 void UITemplate::Awake() {
@@ -96,7 +97,7 @@ void UITemplate::OnGameplay() {
   ChangeUI(gameplayParent.Get());
 }
 void UITemplate::OnPause() {
-  ChangeUI(pauseParent.Get());
+  ChangeUI(exitAsked_ && exitConfirmParent ? exitConfirmParent.Get() : pauseParent.Get());
 }
 void UITemplate::OnSuccess() {
   ChangeUI(successParent.Get());
@@ -138,10 +139,19 @@ void UITemplate::SetLevelTexts() {
 }
 
 void UITemplate::PauseButton() {
+  exitAsked_ = false;
   Brain().SetState(PauseState::Instance.get());
 }
 
+void UITemplate::ExitButton() {
+  GameBrain& brain = Brain();
+  if (brain.stateBrain()._currentState != GamePlayState::Instance.get()) return;
+  exitAsked_ = true;
+  brain.SetState(PauseState::Instance.get());
+}
+
 void UITemplate::ResumeButton() {
+  exitAsked_ = false;
   Brain().SetState(GamePlayState::Instance.get());
   ChangeUI(gameplayParent.Get());
 }
@@ -160,10 +170,15 @@ void UITemplate::NextLevelButton() {
 }
 
 void UITemplate::RestartButton(bool useUI) {
+  exitAsked_ = false;
   if (useUI) {
+    // A lost level pays the consolation its panel shows, whichever way the player leaves it.
+    const bool lost = Brain().stateBrain()._currentState == LevelFailedState::Instance.get();
+    engine::Prefs::Batch leave;
     Brain().SetState(MainMenuState::Instance.get());
     Required(LevelBrain(), "LevelBrain").LoadSameLevel(true, false);
     Prize().setActiveCanvasFalse(true);
+    if (lost) Money().changeMoney(Prize().matchPrize() / 2);
   } else {
     // The consolation prize with whatever the new attempt stores as it starts.
     engine::Prefs::Batch retry;

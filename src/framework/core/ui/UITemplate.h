@@ -26,6 +26,9 @@ class UITemplate : public engine::Component {
   void NextLevelButton();
   void RestartButton(bool useUI);
   void ToggleAudio(bool isEnable);
+  // Mid-match, asks first whether to leave the level: the game is paused under the question, whose
+  // yes is RestartButton(true) and no ResumeButton. Elsewhere it does nothing.
+  void ExitButton();
 
   void Awake() override;
   void OnDestroy() override;
@@ -39,10 +42,11 @@ class UITemplate : public engine::Component {
     engine::GameObject* success;
     engine::GameObject* fail;
     engine::GameObject* always;
+    engine::GameObject* exitConfirm;
   };
   Panels panels() const {
-    return {mainMenuParent.Get(), gameplayParent.Get(), pauseParent.Get(),
-            successParent.Get(),  failParent.Get(),     defaultParent.Get()};
+    return {mainMenuParent.Get(), gameplayParent.Get(), pauseParent.Get(),      successParent.Get(),
+            failParent.Get(),     defaultParent.Get(),  exitConfirmParent.Get()};
   }
   const std::vector<engine::Handle<engine::Text>>& levelLabels() const { return levelTexts; }
   engine::GameObject* lastLoadedUI() const { return _lastLoadedUI.Get(); }
@@ -66,6 +70,9 @@ class UITemplate : public engine::Component {
   std::vector<engine::Handle<engine::Text>> levelTexts;
   std::vector<TutorialReference> tutorialReferences;
   engine::Handle<engine::GameObject> _lastLoadedUI;
+  // Shown in the pause state instead of pauseParent when the exit button paused the game.
+  engine::Handle<engine::GameObject> exitConfirmParent;
+  bool exitAsked_ = false;
 };
 
 }  // namespace Vandrel::Core::UI

@@ -188,6 +188,66 @@ TEST_F(UITemplateTest, RestartToTheMenuRebuildsTheLevelAndPaysNothing) {
   EXPECT_EQ(machine()._currentState, St::MainMenuState::Instance.get());
 }
 
+// The exit button asks first, over a paused match; elsewhere it does nothing.
+TEST_F(UITemplateTest, ExitAsksOverAPausedMatchAndOnlyThere) {
+  Boot();
+  world->Step(0.02);
+  ui->ExitButton();
+  world->Step(0.02);
+  EXPECT_EQ(machine()._currentState, St::MainMenuState::Instance.get()) << "nothing to leave on the menu";
+  EXPECT_FALSE(Shown("Ask"));
+  Click("Menu/Start");
+  world->Step(0.02);
+  ui->ExitButton();
+  world->Step(0.02);
+  EXPECT_EQ(machine()._currentState, St::PauseState::Instance.get());
+  EXPECT_EQ(world->timeScale(), 0) << "the clock stands while the question is asked";
+  EXPECT_TRUE(Shown("Ask"));
+  EXPECT_EQ(Panels(), ".....");
+  ui->ExitButton();
+  world->Step(0.02);
+  EXPECT_TRUE(Shown("Ask")) << "asked once";
+  ui->ResumeButton();
+  EXPECT_FALSE(Shown("Ask"));
+  EXPECT_EQ(Panels(), ".P...");
+  EXPECT_TRUE(levels->isLevelStarted);
+  // The pause button's own pause shows the pause panel, not the question.
+  Click("Play/Pause");
+  world->Step(0.02);
+  EXPECT_EQ(Panels(), "..P..");
+  EXPECT_FALSE(Shown("Ask"));
+  ui->ResumeButton();
+  ui->ExitButton();
+  world->Step(0.02);
+  ui->RestartButton(true);
+  world->Step(0.02);
+  EXPECT_EQ(machine()._currentState, St::MainMenuState::Instance.get());
+  EXPECT_FALSE(Shown("Ask"));
+  EXPECT_TRUE(match->paid.empty()) << "leaving a level in play pays nothing";
+}
+
+TEST_F(UITemplateTest, LeavingALostLevelForTheMenuPaysHalfThePrize) {
+  struct Case {
+    std::int32_t prize, paid;
+  } cases[] = {{150, 75}, {75, 37}, {50, 25}};
+  Boot();
+  world->Step(0.02);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prize);
+    Click("Menu/Start");
+    world->Step(0.02);
+    GameBrain::Instance()->FailLevel();
+    world->Step(0.02);
+    match->paid.clear();
+    match->prize = c.prize;
+    ui->RestartButton(true);
+    EXPECT_EQ(match->paid, (std::vector<std::int32_t>{c.paid}));
+    EXPECT_FALSE(levels->isLevelStarted);
+    EXPECT_EQ(machine()._currentState, St::MainMenuState::Instance.get());
+    world->Step(0.02);
+  }
+}
+
 TEST_F(UITemplateTest, ADestroyedTemplateNoLongerFollowsTheStates) {
   Boot();
   world->Step(0.02);
