@@ -62,8 +62,14 @@ def canvas():
             {"type": "CanvasScaler", "referenceResolution": list(REFERENCE_SCREEN), "matchWidthOrHeight": 0.5}]
 
 
+# The board's camera: a long lens from low behind the board, so that sizes change little from the
+# board to the enemy's end and the whole road still fits between the HUD's bars.
+CAMERA_FOV = 30
+CAMERA_PITCH = 40
+
+
 def camera():
-    return {"type": "Camera", "fieldOfView": 60, "framedFor": list(REFERENCE_SCREEN)}
+    return {"type": "Camera", "fieldOfView": CAMERA_FOV, "framedFor": list(REFERENCE_SCREEN)}
 
 
 def call(target, component, method, arg=None):
@@ -122,7 +128,8 @@ def lighter(c, k):
 # Each egg is the colour of the creature it hatches, paler, as a shell is.
 EGG_COLOURS = [lighter(c, 0.45) for c in CREATURE_COLOURS]
 # Larger levels are larger creatures: a level-9 creature stands more than twice a level-1's height.
-CREATURE_SCALE = [0.72 + 0.08 * i for i in range(9)]
+# A level-1 creature is about 8 % of the phone's width where it hatches and 7 % half way up its road.
+CREATURE_SCALE = [round(0.87 + 0.07 * i, 3) for i in range(9)]
 # A unit's origin is this far above the road; a creature's feet stand on the road.
 GROUND = -0.36
 WHITE, BLACK = (0.98, 0.98, 0.98, 1), (0.08, 0.08, 0.1, 1)
@@ -318,7 +325,7 @@ def piece_template(level):
                     {"type": "Animator", "controller": "egg"},
                     {"type": "EggLook", "band": f"{root}/Egg/Band", "groupColours": [list(c) for c in GROUP_COLOURS]}],
             egg_children, position=[0, 0.3, 0]),
-        obj("Health Bar", [{"type": "Slider_LookAt", "height": round(creature_top + 0.35, 3), "tilt": 50}], [
+        obj("Health Bar", [{"type": "Slider_LookAt", "height": round(creature_top + 0.35, 3), "tilt": CAMERA_PITCH}], [
             obj("Back", [image((0.1, 0.1, 0.1, 0.8), "bar")]),
             obj("Bar", [{"type": "Slider", "fillImage": f"{root}/Health Bar/Bar/Fill", "maxValue": HEALTH[level - 1],
                          "value": HEALTH[level - 1]}], [
@@ -437,7 +444,7 @@ def board():
         "upgradetexts": [f"Board/Area {i}/Upgrade Text" for i in range(8)],
         "destinationTag": "DropArea",
         "layer": 1,
-    }], areas, position=[0, 0, -1.8])
+    }], areas, position=[0, 0, -0.2])
 
 
 # ---- the UI ---------------------------------------------------------------------------------------
@@ -485,7 +492,9 @@ def ui():
         obj("Gameplay", [rect(*FULL)], [
             template_button("Pause Button", "PauseButton", (-90, -90), size=(120, 120), color=(0.95, 0.95, 0.95, 1),
                             label="II", amin=(1, 1)),
-            obj("Tutorial Caption", [rect((0.5, 1), (0.5, 1), (0, -330), (960, 120)), text("", 54)], active=False),
+            # Below the board, between the HUD's lower buttons: clear of the roads, where the enemies
+            # come from, and of the areas the finger points at.
+            obj("Tutorial Caption", [rect((0.5, 0), (0.5, 0), (0, 150), (540, 120)), text("", 54)], active=False),
             obj("Tutorial Finger", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (140, 140)), image((1, 1, 1, 1), "finger"),
                                     {"type": "Animator", "controller": "finger"}], active=False),
         ], active=False),
@@ -571,8 +580,9 @@ def scene():
         obj("TutorialFinger", [{"type": "TutorialFinger", "tutorialObject": s + "Gameplay/Tutorial Finger",
                                 "tutorialText": s + "Gameplay/Tutorial Caption",
                                 "templateForBorder": {"asset": "Prefabs/Area Frame"}}]),
-        # High and steep enough to show the board and the whole of the longest road.
-        obj("Main Camera", [camera()], tag="MainCamera", position=[0, 18, -9.5], rotation=[56, 0, 0]),
+        # Framed so that the board sits just above the HUD's lower buttons and the enemy's flags just
+        # below its upper bar, on the phone the canvas is laid out for.
+        obj("Main Camera", [camera()], tag="MainCamera", position=[0, 21.6, -20.5], rotation=[CAMERA_PITCH, 0, 0]),
         # The ground is the level's own (its scenery): one layer, so the rasteriser fills it once.
     ]
     # The game's sounds come last, so that the managers keep their places in the file.
@@ -660,6 +670,31 @@ def prop(kind, theme, name, x, z, turn, size):
     return obj(name, None, parts, position=[round(x, 3), -0.1, round(z, 3)], rotation=[0, round(turn, 1), 0])
 
 
+def base_gate(path, index, z):
+    """The player's end of a road: a striped line across it where an enemy loses the level (the look
+    puts it at the rule's share of the path), between two posts whose lamps show the player's
+    colour. It blinks red as an enemy nears it (DangerLook) and, once the level is lost there,
+    shakes and puffs smoke like a taken flag."""
+    import math
+    name = "Our Flag"
+    at = f"{path}/{name}"
+    smoke = (0.35, 0.33, 0.36, 1)
+    sparks = [obj(f"Spark {i}", [mesh("gem", (0.22, 0.22, 0.22), smoke)],
+                  position=[round(0.6 * math.cos(i * math.pi / 5), 4), round(0.3 + 0.25 * (i % 2), 4),
+                            round(0.6 * math.sin(i * math.pi / 5), 4)]) for i in range(10)]
+    stripes = [obj(f"Stripe {k}", [mesh("box", (0.26, 0.03, 0.16), (0.62, 0.1, 0.1, 1) if k % 2 == 0 else WHITE)],
+                   position=[round(-0.52 + 0.26 * k, 3), 0.04, 0]) for k in range(5)]
+    posts = []
+    for side, x in (("Left", -0.72), ("Right", 0.72)):
+        posts.append(obj(f"Post {side}", [mesh("box", (0.1, 0.55, 0.1), (0.35, 0.28, 0.22, 1))], position=[x, 0.275, 0]))
+        posts.append(obj(f"Lamp {side}", [mesh("gem", (0.2, 0.2, 0.2), (0.2, 0.45, 0.95, 1))], position=[x, 0.62, 0]))
+    blinking = [f"{at}/Stripe {k}" for k in range(5)] + [f"{at}/Lamp Left", f"{at}/Lamp Right"]
+    return obj(name, [{"type": "Animator", "controller": "flag"}, {"type": "FlagLook", "effect": f"{at}/Effect"},
+                      {"type": "DangerLook", "road": index, "path": path, "parts": blinking}],
+               stripes + posts + [obj("Effect", [{"type": "Animator", "controller": "burst"}], sparks, active=False)],
+               position=[0, 0, z])
+
+
 def scenery(i, theme, road_end):
     """A level's own ground and props: beside the roads and on the strips between them, fixed by its
     number so that every run of the content tool writes the same level."""
@@ -683,7 +718,8 @@ def scenery(i, theme, road_end):
             props.append(prop(kind, theme, f"Prop {n}", x + rng.uniform(-0.15, 0.15), z, rng.uniform(0, 360), 0.5))
             n += 1
     # The level's ground, in a shade of its own land, under the board and the roads.
-    ground = obj("Ground", [mesh("box", (9, 0.1, 30), t["ground"])], position=[0, -0.15, 8])
+    # Wide and long enough to reach every edge of the view, a tablet's too.
+    ground = obj("Ground", [mesh("box", (16, 0.1, 38), t["ground"])], position=[0, -0.15, 8])
     return obj("Scenery", None, [ground] + props)
 
 
@@ -709,7 +745,8 @@ def level_world(i, plan):
                 {"type": "BoxCollider", "size": [1.3, 0.12, 1.3]},
             ], tag="RoadArea", position=[0, 0.05, -half]),
             obj("Spawn Point", None, position=[0, 0, half]),
-            flag(road, "Our Flag", (0.2, 0.45, 0.95, 1), [0.8, 0.7, -half - 0.4], (0.35, 0.33, 0.36, 1)),
+            # About where the look puts it: the path's losing share is nearly straight ahead.
+            base_gate(road, r, round(-half + 0.05 * (road_end - ROAD_START_Z), 3)),
             flag(road, "Enemy Flag", (0.9, 0.2, 0.2, 1), [0.8, 0.7, half + 0.4], (1, 0.85, 0.2, 1)),
         ], position=[x, 0, mid]))
         records.append({"road": f"{road}/Slot", "ourFlag": f"{road}/Our Flag", "enemyFlag": f"{road}/Enemy Flag"})

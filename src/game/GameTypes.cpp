@@ -6,6 +6,7 @@
 #include "game/board/PriceLabel.h"
 #include "game/board/SetLevelMoney.h"
 #include "game/looks/CreatureLook.h"
+#include "game/looks/DangerLook.h"
 #include "game/looks/EggLook.h"
 #include "game/looks/FlagLook.h"
 #include "game/looks/MoneyCountUp.h"
@@ -71,6 +72,7 @@ void RegisterGameTypes() {
   r.AddComponent<TutorialFinger>("TutorialFinger");
 
   r.AddComponent<CreatureLook>("CreatureLook");
+  r.AddComponent<DangerLook>("DangerLook");
   r.AddComponent<EggLook>("EggLook");
   r.AddComponent<FlagLook>("FlagLook");
   r.AddComponent<MoneyCountUp>("MoneyCountUp");

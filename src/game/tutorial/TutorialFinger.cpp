@@ -27,6 +27,9 @@ engine::GameObject* TutorialFinger::BoardArea(std::size_t index) {
   return board ? board->GuidedArea(index) : nullptr;
 }
 
+// The fingertip is the finger's pivot, so the finger touches the area's own screen point: an
+// offset in the world below the area missed it (by 46 px on a 360 x 800 phone, on every screen in
+// proportion), whatever the screen's size or shape.
 engine::Vec2 TutorialFinger::AreaPoint(std::size_t index, engine::Vec3 offset) {
   engine::GameObject* area = BoardArea(index);
   return area ? ScreenPlacement::WorldToScreen(area->transform.position() + offset) : engine::Vec2{};
@@ -92,7 +95,7 @@ void TutorialFinger::TutorialFirstStep() {
   if (tutorialBuyIndex() > 0) return;
   engine::Debug::Log("Buy yapılması gerek");
   ShowCaption("BUY EGG", true);
-  PlaceFinger(AreaPoint(0, {0.55f, -4.15f, 0}), true);
+  PlaceFinger(AreaPoint(0), true);
   SetArea(1, false);
   SetArea(2, false);
   HideExitButton();
@@ -102,7 +105,7 @@ void TutorialFinger::TutorialFirstStepDouble() {
   if (tutorialBuyIndex() <= 0 || tutorialBuyIndexDouble() > 0) return;
   engine::Debug::Log("2. Buy yapılması gerek");
   ShowCaption("BUY ANOTHER EGG", true);
-  PlaceFinger(AreaPoint(1, {1.1f, -4.45f, 0}), true);
+  PlaceFinger(AreaPoint(1), true);
   SetArea(1, true);
   SetArea(2, false);
   HideExitButton();
@@ -112,7 +115,7 @@ void TutorialFinger::TutorialSecondStep() {
   if (tutorialBuyIndex() <= 0 || tutorialBuyIndexDouble() <= 0 || tutorialMergeIndex() > 0) return;
   engine::Debug::Log("Merge yapılması gerek");
   ShowCaption("MERGE EGGS", true);
-  Sweep(AreaPoint(0, {-1, -4.25f, 0}), AreaPoint(1, {1, -4.25f, 0}));
+  Sweep(AreaPoint(0), AreaPoint(1));
   SetArea(1, true);
   SetArea(2, false);
   HideExitButton();

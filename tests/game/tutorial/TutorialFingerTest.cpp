@@ -73,13 +73,14 @@ struct TapCase {
 };
 
 const TapCase kTaps[] = {
-    {"buy an egg", false, 0, {0.55f, -4.15f, 0}, "BUY EGG"},
-    {"buy another egg", true, 1, {1.1f, -4.45f, 0}, "BUY ANOTHER EGG"},
+    {"buy an egg", false, 0, {}, "BUY EGG"},
+    {"buy another egg", true, 1, {}, "BUY ANOTHER EGG"},
 };
 
 class TappingFinger : public Guide, public testing::WithParamInterface<std::tuple<TapCase, Screen>> {};
 
-TEST_P(TappingFinger, TapsAtTheScreenPointBelowItsArea) {
+// The fingertip (the pivot) on the area itself: a point below it missed the area on every screen.
+TEST_P(TappingFinger, TapsAtItsAreasScreenPoint) {
   const auto& [tap, screen] = GetParam();
   if (tap.firstEggBought) prefs.SetInt("tutorialBuyIndex", 1);
   Boot({}, &screen.state);
@@ -106,14 +107,14 @@ INSTANTIATE_TEST_SUITE_P(Lessons, TappingFinger,
 
 class SweepingFinger : public Guide, public testing::WithParamInterface<Screen> {};
 
-TEST_P(SweepingFinger, TheMergeLessonSweepsFromBelowAreaZeroToBelowAreaOneInASecondAndBack) {
+TEST_P(SweepingFinger, TheMergeLessonSweepsFromAreaZeroToAreaOneInASecondAndBack) {
   prefs.SetInt("tutorialBuyIndex", 1);
   prefs.SetInt("tutorialBuyIndexDouble", 1);
   Boot({}, &GetParam().state);
   ASSERT_EQ(Caption(), "MERGE EGGS");
   EXPECT_FALSE(Tapping());
   EXPECT_TRUE(Finger().activeSelf());
-  const engine::Vec2 from = AreaPoint(0, {-1, -4.25f, 0}), to = AreaPoint(1, {1, -4.25f, 0});
+  const engine::Vec2 from = AreaPoint(0), to = AreaPoint(1);
   EXPECT_TRUE(SamePixel(FingerAt(), from));
   Frames(30);
   EXPECT_TRUE(Between(FingerAt(), from, to));
