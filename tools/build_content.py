@@ -128,8 +128,9 @@ def lighter(c, k):
 # Each egg is the colour of the creature it hatches, paler, as a shell is.
 EGG_COLOURS = [lighter(c, 0.45) for c in CREATURE_COLOURS]
 # Larger levels are larger creatures: a level-9 creature stands more than twice a level-1's height.
-# A level-1 creature is about 8 % of the phone's width where it hatches and 7 % half way up its road.
-CREATURE_SCALE = [round(0.87 + 0.07 * i, 3) for i in range(9)]
+# A fifth bigger than they were, for the closer view: a level-1 creature is about 9 % of the phone's
+# width where it hatches and 7.5 % half way up its road.
+CREATURE_SCALE = [round(1.2 * (0.72 + 0.08 * i), 3) for i in range(9)]
 # A unit's origin is this far above the road; a creature's feet stand on the road.
 GROUND = -0.36
 WHITE, BLACK = (0.98, 0.98, 0.98, 1), (0.08, 0.08, 0.1, 1)
@@ -402,6 +403,9 @@ AREA_LABEL_SIZE = 34
 UPGRADE_LABEL_COLOUR = (1, 0.9, 0.35, 1)
 # A price the money does not reach is drawn in grey.
 PRICE_LABEL = {"type": "PriceLabel", "unaffordableColor": [0.62, 0.6, 0.58, 1]}
+# An area's egg price is not drawn while a piece stands on the area (in upgrade mode, where the
+# upgrade price shows, the pieces are hidden).
+AREA_LABEL = {"type": "AreaLabelLook"}
 
 
 def area_label_rect():
@@ -429,7 +433,7 @@ def board():
             # Labels lie on the area's face in a box a little inside it (units of 1/100), where
             # they show only while no piece sits there: wrapped and drawn smaller where a price is
             # long, so that they never reach a neighbour's.
-            obj("Level Text", [area_label_rect(), text(f"LEVEL 1 ${EGG_PRICES[0]}", AREA_LABEL_SIZE), PRICE_LABEL, {
+            obj("Level Text", [area_label_rect(), text(f"LEVEL 1 ${EGG_PRICES[0]}", AREA_LABEL_SIZE), PRICE_LABEL, AREA_LABEL, {
                 "type": "SetLevelMoney", "indexOfRank": i, "mergeState": a,
                 "textOfLevel": f"{a}/Level Text", "textOfUpgrade": f"{a}/Upgrade Text"}],
                 position=[0, 0.2, 0], rotation=[90, 0, 0], scale=[0.01, 0.01, 0.01]),
@@ -462,15 +466,18 @@ def ui_button(name, target, component, method, pos, size=(420, 140), color=(0.18
 PRESS_SOUND = 9
 
 
-def sound_toggle(name, is_music, pos):
-    # The switch's own label says which way it is; the switch shows it when the menu opens.
-    at = "UI/Safe Area/Pause/" + name
+def sound_toggle(name, is_music, pos, panel="Pause", width=300):
+    # The switch's own label and icon say which way it is (the icon struck through when off); the
+    # switch shows it when its menu opens.
+    at = f"UI/Safe Area/{panel}/{name}"
+    sprite = "music" if is_music else "sound"
     return obj(name, [
-        rect((0.5, 0.5), (0.5, 0.5), pos, (300, 110)), image((0.3, 0.35, 0.5, 1), "button"),
-        {"type": "SoundToggle", "isMusic": is_music, "label": at + "/Label"},
+        rect((0.5, 0.5), (0.5, 0.5), pos, (width, 110)), image((0.3, 0.35, 0.5, 1), "button"),
+        {"type": "SoundToggle", "isMusic": is_music, "label": at + "/Label", "icon": at + "/Icon", "iconSprite": sprite},
         {"type": "Button", "onClick": [call(at, "SoundToggle", "Toggle"),
                                        call("Game Sounds", "GameSounds", "PlayEffect", PRESS_SOUND)]},
-    ], [obj("Label", [rect(*FULL), text("MUSIC ON" if is_music else "SOUND ON", 40)])])
+    ], [obj("Icon", [rect((0, 0.5), (0, 0.5), (58, 4), (76, 76)), image((1, 1, 1, 1), sprite)]),
+        obj("Label", [rect((0, 0), (1, 1), (44, 0), (-104, -8)), text("MUSIC ON" if is_music else "SOUND ON", 40)])])
 
 
 def template_button(name, method, pos, **kw):
@@ -482,7 +489,13 @@ def ui():
     hud = s + "HUD/"
     panels = [
         obj("Main Menu", [rect(*FULL), image((0.05, 0.08, 0.16, 0.35))], [
+            # The game's name over its roads, the level below it.
+            obj("Game Title", [rect((0.5, 0.5), (0.5, 0.5), (0, 640), (1000, 190)),
+                               text("MERGE MARCH", 124, (1, 0.85, 0.2, 1))]),
             obj("Level Title", [rect((0.5, 0.5), (0.5, 0.5), (0, 420), (900, 140)), text("Level 1", 96)]),
+            # The sound, switched from the menu as from the pause panel: between the lower buttons.
+            sound_toggle("Menu Music Toggle", True, (-136, -1020), panel="Main Menu", width=264),
+            sound_toggle("Menu Sound Toggle", False, (136, -1020), panel="Main Menu", width=264),
             template_button("Start Button", "StartLevelButton", (0, -200), size=(560, 170), label="PLAY"),
             # The one call of the main menu: the hint points at the play button.
             obj("Tap To Play Hint", [rect((0.5, 0.5), (0.5, 0.5), (0, -360), (700, 100)), text("TAP TO PLAY", 52)],
@@ -507,7 +520,14 @@ def ui():
             sound_toggle("Music Toggle", True, (-160, -320)),
             sound_toggle("Sound Toggle", False, (160, -320)),
         ], active=False),
-        obj("Success", [rect(*FULL), image((0.05, 0.25, 0.1, 0.7))], [
+        # The veil leaves the enemy's end of the roads clear, where the winners hop by the flags they
+        # took, and the money shows (it has just risen by their pay, and counts on here).
+        obj("Success", [rect(*FULL)], [
+            obj("Veil", [rect((0, 0), (1, 0.8)), image((0.05, 0.25, 0.1, 0.7), "")]),
+            obj("Success Money", [rect((0, 1), (0, 1), (180, -110), (300, 110)), image((0, 0, 0, 0.35))], [
+                obj("Count", [rect(*FULL), dict(text(str(START_MONEY), 56, (1, 0.85, 0.2, 1)), prefix="$"),
+                              {"type": "MoneyCountUp", "source": hud + "Money Display/Money Text",
+                               "takeOver": hud + "Money Display/Money Count"}])]),
             obj("Caption", [rect((0.5, 0.5), (0.5, 0.5), (0, 460), (900, 160)), text("LEVEL COMPLETE", 84)]),
             obj("Round Money", [rect((0.5, 0.5), (0.5, 0.5), (0, 220), (600, 120)), text("+$50", 80, (1, 0.85, 0.2, 1))]),
             template_button("Next Level Button", "NextLevelButton", (0, -120), size=(560, 170), label="NEXT LEVEL"),
@@ -718,8 +738,12 @@ def scenery(i, theme, road_end):
             props.append(prop(kind, theme, f"Prop {n}", x + rng.uniform(-0.15, 0.15), z, rng.uniform(0, 360), 0.5))
             n += 1
     # The level's ground, in a shade of its own land, under the board and the roads.
-    # Wide and long enough to reach every edge of the view, a tablet's too.
-    ground = obj("Ground", [mesh("box", (16, 0.1, 38), t["ground"])], position=[0, -0.15, 8])
+    # Wide and long enough to reach every edge of the view, a tablet's too; now that the ground fills
+    # most of the screen, mown bands of a shade darker across it, every other 1.2 units.
+    shade = tuple(round(c * 0.93, 3) for c in t["ground"][:3]) + (1,)
+    bands = [obj(f"Band {k}", [mesh("box", (16, 0.01, 1.2), shade)], position=[0, 0.055, round(-17.4 + 2.4 * k, 2)])
+             for k in range(16)]
+    ground = obj("Ground", [mesh("box", (16, 0.1, 38), t["ground"])], bands, position=[0, -0.15, 8])
     return obj("Scenery", None, [ground] + props)
 
 

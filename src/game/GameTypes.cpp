@@ -5,6 +5,7 @@
 #include "game/board/DragAndDrop.h"
 #include "game/board/PriceLabel.h"
 #include "game/board/SetLevelMoney.h"
+#include "game/looks/AreaLabelLook.h"
 #include "game/looks/CreatureLook.h"
 #include "game/looks/DangerLook.h"
 #include "game/looks/EggLook.h"
@@ -71,6 +72,7 @@ void RegisterGameTypes() {
   r.AddComponent<StartSpawn>("StartSpawn");
   r.AddComponent<TutorialFinger>("TutorialFinger");
 
+  r.AddComponent<AreaLabelLook>("AreaLabelLook");
   r.AddComponent<CreatureLook>("CreatureLook");
   r.AddComponent<DangerLook>("DangerLook");
   r.AddComponent<EggLook>("EggLook");

@@ -54,6 +54,7 @@ class ScreenshotTest : public ::testing::Test {
   }
   support::TempDir folder_;
   std::string png_;
+  engine::ScreenRect finger_{};  // the lesson finger's rectangle, if shown
   desktop::DesktopOptions options_;
   std::ostringstream trace_, diagnostics_;
 };
@@ -119,6 +120,10 @@ TEST_F(ScreenshotTest, TheBoardAfterTheFirstEggShowsTheContentsColoursWhereTheCa
     ASSERT_NE(text, nullptr);
     ASSERT_TRUE(text->isActiveAndEnabled()) << "on a fresh device a lesson's caption is shown";
     captionText = text->text;
+    // The lesson's finger touches area 1, its hand hanging over the ground in front of it.
+    if (engine::GameObject* finger = tutorial->tutorialObject.Get())
+      if (finger->activeInHierarchy())
+        finger_ = finger->GetComponent<engine::RectTransform>()->ScreenRectangle();
     captionColor = text->color;
     caption = text->GetComponent<engine::RectTransform>()->ScreenRectangle();
 
@@ -159,8 +164,14 @@ TEST_F(ScreenshotTest, TheBoardAfterTheFirstEggShowsTheContentsColoursWhereTheCa
   // The price is drawn in its box, and the ground in front of the area has none of its colour.
   const int onLabel =
       image.CountNear(label.x, label.y, label.x + label.width, label.y + label.height, labelColor, 8);
-  const int belowLabel = image.CountNear(label.x, label.y - 2 * label.height, label.x + label.width,
-                                         label.y - label.height, labelColor, 8);
+  // Beside the finger's hand, which is as white as the price.
+  const float handFrom = std::max(label.x, finger_.x),
+              handTo = std::min(label.x + label.width, finger_.x + finger_.width);
+  int belowLabel = image.CountNear(label.x, label.y - 2 * label.height, label.x + label.width,
+                                   label.y - label.height, labelColor, 8);
+  if (handTo > handFrom)
+    belowLabel -=
+        image.CountNear(handFrom, label.y - 2 * label.height, handTo, label.y - label.height, labelColor, 8);
   EXPECT_GT(onLabel, 60) << "the price label at (" << label.x << ", " << label.y << ")";
   EXPECT_LT(belowLabel, onLabel / 10);
 }
