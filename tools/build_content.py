@@ -128,8 +128,8 @@ def lighter(c, k):
 # Each egg is the colour of the creature it hatches, paler, as a shell is.
 EGG_COLOURS = [lighter(c, 0.45) for c in CREATURE_COLOURS]
 # Larger levels are larger creatures: a level-9 creature stands more than twice a level-1's height.
-# A fifth bigger than they were, for the closer view: a level-1 creature is about 9 % of the phone's
-# width where it hatches and 7.5 % half way up its road.
+# A fifth bigger than they were, for the closer view: on the phone a level-1 creature spans 12 % of
+# the screen's width where it hatches, 10 % half way up its road and 8.5 % at the enemy's end.
 CREATURE_SCALE = [round(1.2 * (0.72 + 0.08 * i), 3) for i in range(9)]
 # A unit's origin is this far above the road; a creature's feet stand on the road.
 GROUND = -0.36

@@ -130,9 +130,9 @@ TEST(FramingTest, ALevelOneCreatureIsBigAndTheBoardAndRoadsFillTheScreenBetweenT
   const engine::Vec3 here = unit->transform().position();
   const engine::Vec3 start = path.GetPointAtDistance(0), middle = path.GetPointAtDistance(path.length() / 2),
                      end = path.GetPointAtDistance(path.length() * 0.999f);
-  EXPECT_GE(WidthShare(corners, start - here, 1080), 0.08f) << "at its slot";
-  EXPECT_GE(WidthShare(corners, middle - here, 1080), 0.07f) << "half way up its road";
-  EXPECT_GE(WidthShare(corners, end - here, 1080), 0.06f) << "at the enemy's end";
+  EXPECT_GE(WidthShare(corners, start - here, 1080), 0.09f) << "at its slot";
+  EXPECT_GE(WidthShare(corners, middle - here, 1080), 0.08f) << "half way up its road";
+  EXPECT_GE(WidthShare(corners, end - here, 1080), 0.07f) << "at the enemy's end";
 
   // A full board ends just above the lower buttons and the enemy's flags just below the upper
   // bar: neither leaves a band of empty ground of more than a twentieth of the screen.
