@@ -741,9 +741,9 @@ def scenery(i, theme, road_end):
     # Wide and long enough to reach every edge of the view, a tablet's too; now that the ground fills
     # most of the screen, mown bands of a shade darker across it, every other 1.2 units.
     shade = tuple(round(c * 0.93, 3) for c in t["ground"][:3]) + (1,)
-    bands = [obj(f"Band {k}", [mesh("box", (16, 0.01, 1.2), shade)], position=[0, 0.055, round(-17.4 + 2.4 * k, 2)])
+    bands = [obj(f"Band {k}", [mesh("box", (24, 0.01, 1.2), shade)], position=[0, 0.055, round(-17.4 + 2.4 * k, 2)])
              for k in range(16)]
-    ground = obj("Ground", [mesh("box", (16, 0.1, 38), t["ground"])], bands, position=[0, -0.15, 8])
+    ground = obj("Ground", [mesh("box", (24, 0.1, 38), t["ground"])], bands, position=[0, -0.15, 8])
     return obj("Scenery", None, [ground] + props)
 
 
