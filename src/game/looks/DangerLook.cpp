@@ -12,7 +12,8 @@
 
 void DangerLook::Start() {
   calm_.clear();
-  for (const auto& part : parts) calm_.push_back(part ? part->materials[0].color : engine::Color{});
+  for (const auto& part : parts)
+    calm_.push_back(part && !part->materials.empty() ? part->materials[0].color : engine::Color{});
   // Across the road where the path has come the losing share of its length.
   if (const engine::BezierPath* p = path.Get()) {
     const engine::Vec3 at = p->GetPointAtDistance(PathFollower::kLoseRatio * p->length());
