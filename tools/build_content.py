@@ -66,8 +66,14 @@ def canvas():
              "screenMatchMode": "Expand"}]
 
 
+# The board's camera: a long lens from low behind the board, so that sizes change little from the
+# board to the enemy's end and the whole road still fits between the HUD's bars.
+CAMERA_FOV = 30
+CAMERA_PITCH = 40
+
+
 def camera():
-    return {"type": "Camera", "fieldOfView": 60, "framedFor": list(REFERENCE_SCREEN)}
+    return {"type": "Camera", "fieldOfView": CAMERA_FOV, "framedFor": list(REFERENCE_SCREEN)}
 
 
 def call(target, component, method, arg=None):
@@ -126,7 +132,9 @@ def lighter(c, k):
 # Each egg is the colour of the creature it hatches, paler, as a shell is.
 EGG_COLOURS = [lighter(c, 0.45) for c in CREATURE_COLOURS]
 # Larger levels are larger creatures: a level-9 creature stands more than twice a level-1's height.
-CREATURE_SCALE = [0.72 + 0.08 * i for i in range(9)]
+# A fifth bigger than they were, for the closer view: on the phone a level-1 creature spans 12 % of
+# the screen's width where it hatches, 10 % half way up its road and 8.5 % at the enemy's end.
+CREATURE_SCALE = [round(1.2 * (0.72 + 0.08 * i), 3) for i in range(9)]
 # A unit's origin is this far above the road; a creature's feet stand on the road.
 GROUND = -0.36
 WHITE, BLACK = (0.98, 0.98, 0.98, 1), (0.08, 0.08, 0.1, 1)
@@ -322,7 +330,7 @@ def piece_template(level):
                     {"type": "Animator", "controller": "egg"},
                     {"type": "EggLook", "band": f"{root}/Egg/Band", "groupColours": [list(c) for c in GROUP_COLOURS]}],
             egg_children, position=[0, 0.3, 0]),
-        obj("Health Bar", [{"type": "Slider_LookAt", "height": round(creature_top + 0.35, 3), "tilt": 50}], [
+        obj("Health Bar", [{"type": "Slider_LookAt", "height": round(creature_top + 0.35, 3), "tilt": CAMERA_PITCH}], [
             obj("Back", [image((0.1, 0.1, 0.1, 0.8), "bar")]),
             obj("Bar", [{"type": "Slider", "fillImage": f"{root}/Health Bar/Bar/Fill", "maxValue": HEALTH[level - 1],
                          "value": HEALTH[level - 1]}], [
@@ -400,6 +408,9 @@ UPGRADE_LABEL_COLOUR = (1, 0.9, 0.35, 1)
 UPGRADE_LABEL_SIZE = 46
 # A price the money does not reach is drawn in grey.
 PRICE_LABEL = {"type": "PriceLabel", "unaffordableColor": [0.62, 0.6, 0.58, 1]}
+# An area's egg price is not drawn while a piece stands on the area (in upgrade mode, where the
+# upgrade price shows, the pieces are hidden).
+AREA_LABEL = {"type": "AreaLabelLook"}
 
 
 def area_label_rect():
@@ -428,7 +439,7 @@ def board():
             # Labels lie on the area's face in a box a little inside it (units of 1/100), where
             # they show only while no piece sits there: wrapped and drawn smaller where a price is
             # long, so that they never reach a neighbour's.
-            obj("Level Text", [area_label_rect(), text(f"LEVEL 1 ${EGG_PRICES[0]}", AREA_LABEL_SIZE), PRICE_LABEL, {
+            obj("Level Text", [area_label_rect(), text(f"LEVEL 1 ${EGG_PRICES[0]}", AREA_LABEL_SIZE), PRICE_LABEL, AREA_LABEL, {
                 "type": "SetLevelMoney", "indexOfRank": i, "mergeState": a,
                 "textOfLevel": f"{a}/Level Text", "textOfUpgrade": f"{a}/Upgrade Text"}],
                 position=[0, 0.2, 0], rotation=[90, 0, 0], scale=[0.01, 0.01, 0.01]),
@@ -446,7 +457,7 @@ def board():
         "upgradetexts": [f"Board/Area {i}/Upgrade Text" for i in range(8)],
         "destinationTag": "DropArea",
         "layer": 1,
-    }], areas, position=[0, 0, -1.8])
+    }], areas, position=[0, 0, -0.2])
 
 
 # ---- the UI ---------------------------------------------------------------------------------------
@@ -464,15 +475,18 @@ def ui_button(name, target, component, method, pos, size=(420, 140), color=(0.18
 PRESS_SOUND = 9
 
 
-def sound_toggle(name, is_music, pos):
-    # The switch's own label says which way it is; the switch shows it when the menu opens.
-    at = "UI/Safe Area/Pause/" + name
+def sound_toggle(name, is_music, pos, panel="Pause", width=300):
+    # The switch's own label and icon say which way it is (the icon struck through when off); the
+    # switch shows it when its menu opens.
+    at = f"UI/Safe Area/{panel}/{name}"
+    sprite = "music" if is_music else "sound"
     return obj(name, [
-        rect((0.5, 0.5), (0.5, 0.5), pos, (300, 110)), image((0.3, 0.35, 0.5, 1), "button"),
-        {"type": "SoundToggle", "isMusic": is_music, "label": at + "/Label"},
+        rect((0.5, 0.5), (0.5, 0.5), pos, (width, 110)), image((0.3, 0.35, 0.5, 1), "button"),
+        {"type": "SoundToggle", "isMusic": is_music, "label": at + "/Label", "icon": at + "/Icon", "iconSprite": sprite},
         {"type": "Button", "onClick": [call(at, "SoundToggle", "Toggle"),
                                        call("Game Sounds", "GameSounds", "PlayEffect", PRESS_SOUND)]},
-    ], [obj("Label", [rect(*FULL), text("MUSIC ON" if is_music else "SOUND ON", 40)])])
+    ], [obj("Icon", [rect((0, 0.5), (0, 0.5), (58, 4), (76, 76)), image((1, 1, 1, 1), sprite)]),
+        obj("Label", [rect((0, 0), (1, 1), (44, 0), (-104, -8)), text("MUSIC ON" if is_music else "SOUND ON", 40)])])
 
 
 def template_button(name, method, pos, **kw):
@@ -484,7 +498,13 @@ def ui():
     hud = s + "HUD/"
     panels = [
         obj("Main Menu", [rect(*FULL), image((0.05, 0.08, 0.16, 0.35))], [
+            # The game's name over its roads, the level below it.
+            obj("Game Title", [rect((0.5, 0.5), (0.5, 0.5), (0, 640), (1000, 190)),
+                               text("MERGE MARCH", 124, (1, 0.85, 0.2, 1))]),
             obj("Level Title", [rect((0.5, 0.5), (0.5, 0.5), (0, 420), (900, 140)), text("Level 1", 96)]),
+            # The sound, switched from the menu as from the pause panel: between the lower buttons.
+            sound_toggle("Menu Music Toggle", True, (-136, -1020), panel="Main Menu", width=264),
+            sound_toggle("Menu Sound Toggle", False, (136, -1020), panel="Main Menu", width=264),
             template_button("Start Button", "StartLevelButton", (0, -200), size=(560, 170), label="PLAY"),
             # The one call of the main menu: the hint points at the play button.
             # Between the play button and the board's areas, clear of both.
@@ -495,7 +515,9 @@ def ui():
         obj("Gameplay", [rect(*FULL)], [
             template_button("Pause Button", "PauseButton", (-90, -90), size=(120, 120), color=(0.95, 0.95, 0.95, 1),
                             label="II", amin=(1, 1)),
-            obj("Tutorial Caption", [rect((0.5, 1), (0.5, 1), (0, -330), (960, 120)), text("", 54)], active=False),
+            # Below the board, between the HUD's lower buttons: clear of the roads, where the enemies
+            # come from, and of the areas the finger points at.
+            obj("Tutorial Caption", [rect((0.5, 0), (0.5, 0), (0, 150), (540, 120)), text("", 54)], active=False),
             obj("Tutorial Finger", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (140, 140)), image((1, 1, 1, 1), "finger"),
                                     {"type": "Animator", "controller": "finger"}], active=False),
         ], active=False),
@@ -508,7 +530,14 @@ def ui():
             sound_toggle("Music Toggle", True, (-160, -300)),
             sound_toggle("Sound Toggle", False, (160, -300)),
         ], active=False),
-        obj("Success", [rect(*FULL), image((0.05, 0.25, 0.1, 0.7))], [
+        # The veil leaves the enemy's end of the roads clear, where the winners hop by the flags they
+        # took, and the money shows (it has just risen by their pay, and counts on here).
+        obj("Success", [rect(*FULL)], [
+            obj("Veil", [rect((0, 0), (1, 0.8)), image((0.05, 0.25, 0.1, 0.7), "")]),
+            obj("Success Money", [rect((0, 1), (0, 1), (180, -110), (300, 110)), image((0, 0, 0, 0.35))], [
+                obj("Count", [rect(*FULL), dict(text(str(START_MONEY), 56, (1, 0.85, 0.2, 1)), prefix="$"),
+                              {"type": "MoneyCountUp", "source": hud + "Money Display/Money Text",
+                               "takeOver": hud + "Money Display/Money Count"}])]),
             obj("Caption", [rect((0.5, 0.5), (0.5, 0.5), (0, 460), (900, 160)), text("LEVEL COMPLETE", 84)]),
             obj("Round Money", [rect((0.5, 0.5), (0.5, 0.5), (0, 220), (600, 120)), text("+$50", 80, (1, 0.85, 0.2, 1))]),
             template_button("Next Level Button", "NextLevelButton", (0, -120), size=(560, 170), label="NEXT LEVEL"),
@@ -591,8 +620,9 @@ def scene():
         obj("TutorialFinger", [{"type": "TutorialFinger", "tutorialObject": s + "Gameplay/Tutorial Finger",
                                 "tutorialText": s + "Gameplay/Tutorial Caption",
                                 "templateForBorder": {"asset": "Prefabs/Area Frame"}}]),
-        # High and steep enough to show the board and the whole of the longest road.
-        obj("Main Camera", [camera()], tag="MainCamera", position=[0, 18, -9.5], rotation=[56, 0, 0]),
+        # Framed so that the board sits just above the HUD's lower buttons and the enemy's flags just
+        # below its upper bar, on the phone the canvas is laid out for.
+        obj("Main Camera", [camera()], tag="MainCamera", position=[0, 21.6, -20.5], rotation=[CAMERA_PITCH, 0, 0]),
         # The ground is the level's own (its scenery): one layer, so the rasteriser fills it once.
     ]
     # The game's sounds come last, so that the managers keep their places in the file.
@@ -684,6 +714,31 @@ def prop(kind, theme, name, x, z, turn, size):
     return obj(name, None, parts, position=[round(x, 3), -0.1, round(z, 3)], rotation=[0, round(turn, 1), 0])
 
 
+def base_gate(path, index, z):
+    """The player's end of a road: a striped line across it where an enemy loses the level (the look
+    puts it at the rule's share of the path), between two posts whose lamps show the player's
+    colour. It blinks red as an enemy nears it (DangerLook) and, once the level is lost there,
+    shakes and puffs smoke like a taken flag."""
+    import math
+    name = "Our Flag"
+    at = f"{path}/{name}"
+    smoke = (0.35, 0.33, 0.36, 1)
+    sparks = [obj(f"Spark {i}", [mesh("gem", (0.22, 0.22, 0.22), smoke)],
+                  position=[round(0.6 * math.cos(i * math.pi / 5), 4), round(0.3 + 0.25 * (i % 2), 4),
+                            round(0.6 * math.sin(i * math.pi / 5), 4)]) for i in range(10)]
+    stripes = [obj(f"Stripe {k}", [mesh("box", (0.26, 0.03, 0.16), (0.62, 0.1, 0.1, 1) if k % 2 == 0 else WHITE)],
+                   position=[round(-0.52 + 0.26 * k, 3), 0.04, 0]) for k in range(5)]
+    posts = []
+    for side, x in (("Left", -0.72), ("Right", 0.72)):
+        posts.append(obj(f"Post {side}", [mesh("box", (0.1, 0.55, 0.1), (0.35, 0.28, 0.22, 1))], position=[x, 0.275, 0]))
+        posts.append(obj(f"Lamp {side}", [mesh("gem", (0.2, 0.2, 0.2), (0.2, 0.45, 0.95, 1))], position=[x, 0.62, 0]))
+    blinking = [f"{at}/Stripe {k}" for k in range(5)] + [f"{at}/Lamp Left", f"{at}/Lamp Right"]
+    return obj(name, [{"type": "Animator", "controller": "flag"}, {"type": "FlagLook", "effect": f"{at}/Effect"},
+                      {"type": "DangerLook", "road": index, "path": path, "parts": blinking}],
+               stripes + posts + [obj("Effect", [{"type": "Animator", "controller": "burst"}], sparks, active=False)],
+               position=[0, 0, z])
+
+
 def scenery(i, theme, road_end):
     """A level's own ground and props: beside the roads and on the strips between them, fixed by its
     number so that every run of the content tool writes the same level."""
@@ -707,7 +762,12 @@ def scenery(i, theme, road_end):
             props.append(prop(kind, theme, f"Prop {n}", x + rng.uniform(-0.15, 0.15), z, rng.uniform(0, 360), 0.5))
             n += 1
     # The level's ground, in a shade of its own land, under the board and the roads.
-    ground = obj("Ground", [mesh("box", (9, 0.1, 30), t["ground"])], position=[0, -0.15, 8])
+    # Wide and long enough to reach every edge of the view, a tablet's too; now that the ground fills
+    # most of the screen, mown bands of a shade darker across it, every other 1.2 units.
+    shade = tuple(round(c * 0.93, 3) for c in t["ground"][:3]) + (1,)
+    bands = [obj(f"Band {k}", [mesh("box", (24, 0.01, 1.2), shade)], position=[0, 0.055, round(-17.4 + 2.4 * k, 2)])
+             for k in range(16)]
+    ground = obj("Ground", [mesh("box", (24, 0.1, 38), t["ground"])], bands, position=[0, -0.15, 8])
     return obj("Scenery", None, [ground] + props)
 
 
@@ -733,7 +793,8 @@ def level_world(i, plan):
                 {"type": "BoxCollider", "size": [1.3, 0.12, 1.3]},
             ], tag="RoadArea", position=[0, 0.05, -half]),
             obj("Spawn Point", None, position=[0, 0, half]),
-            flag(road, "Our Flag", (0.2, 0.45, 0.95, 1), [0.8, 0.7, -half - 0.4], (0.35, 0.33, 0.36, 1)),
+            # About where the look puts it: the path's losing share is nearly straight ahead.
+            base_gate(road, r, round(-half + 0.05 * (road_end - ROAD_START_Z), 3)),
             flag(road, "Enemy Flag", (0.9, 0.2, 0.2, 1), [0.8, 0.7, half + 0.4], (1, 0.85, 0.2, 1)),
         ], position=[x, 0, mid]))
         records.append({"road": f"{road}/Slot", "ourFlag": f"{road}/Our Flag", "enemyFlag": f"{road}/Enemy Flag"})

@@ -6,7 +6,9 @@
 #include "game/board/FailHint.h"
 #include "game/board/PriceLabel.h"
 #include "game/board/SetLevelMoney.h"
+#include "game/looks/AreaLabelLook.h"
 #include "game/looks/CreatureLook.h"
+#include "game/looks/DangerLook.h"
 #include "game/looks/EggLook.h"
 #include "game/looks/FlagLook.h"
 #include "game/looks/MoneyCountUp.h"
@@ -75,7 +77,9 @@ void RegisterGameTypes() {
   r.AddComponent<TutorialFinger>("TutorialFinger");
   r.AddComponent<UpgradeLesson>("UpgradeLesson");
 
+  r.AddComponent<AreaLabelLook>("AreaLabelLook");
   r.AddComponent<CreatureLook>("CreatureLook");
+  r.AddComponent<DangerLook>("DangerLook");
   r.AddComponent<EggLook>("EggLook");
   r.AddComponent<FlagLook>("FlagLook");
   r.AddComponent<MoneyCountUp>("MoneyCountUp");

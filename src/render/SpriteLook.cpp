@@ -59,7 +59,51 @@ void SpriteLook::Paint(UiBatch& batch, std::string_view sprite, const UiRect& r,
       batch.Rect(*part, color, std::min(part->width(), part->height()) * 0.5f, 1, pixel);
     return;
   }
+  if (sprite == "music" || sprite == "music-off" || sprite == "sound" || sprite == "sound-off") {
+    PaintSoundIcon(batch, sprite, r, color, pixel);
+    return;
+  }
   batch.Rect(r, color, 0, fill, pixel);
+}
+
+// A note (the music) or a loudspeaker with its waves (the effects), in a square about the
+// rectangle's centre; switched off, the same greyed, without waves, and struck through in red, so
+// the two states differ in shape and colour, not only in the word beside them.
+void SpriteLook::PaintSoundIcon(UiBatch& batch, std::string_view sprite, const UiRect& r,
+                                const engine::Color& color, float pixel) {
+  const bool off = sprite.ends_with("-off");
+  const float s = std::min(r.width(), r.height()), cx = r.cx(), cy = r.cy();
+  const engine::Color ink = off ? engine::Color{color.r * 0.55f + 0.2f, color.g * 0.55f + 0.2f,
+                                                color.b * 0.55f + 0.2f, color.a * 0.8f}
+                                : color;
+  const auto box = [&](float x0, float y0, float x1, float y1, float round) {
+    batch.Rect({cx + x0 * s, cy + y0 * s, cx + x1 * s, cy + y1 * s}, ink, round * s, 1, pixel);
+  };
+  if (sprite.starts_with("music")) {
+    box(-0.36f, -0.38f, -0.08f, -0.14f, 0.12f);  // the heads
+    box(0.06f, -0.3f, 0.34f, -0.06f, 0.12f);
+    box(-0.15f, -0.26f, -0.08f, 0.36f, 0);  // the stems
+    box(0.27f, -0.18f, 0.34f, 0.36f, 0);
+    box(-0.15f, 0.24f, 0.34f, 0.36f, 0);  // the beam
+  } else {
+    box(-0.4f, -0.12f, -0.22f, 0.12f, 0.02f);  // the box and its widening cone
+    box(-0.24f, -0.18f, -0.14f, 0.18f, 0);
+    box(-0.15f, -0.26f, -0.06f, 0.26f, 0);
+    box(-0.07f, -0.34f, 0.0f, 0.34f, 0.02f);
+    if (!off) {
+      box(0.1f, -0.14f, 0.17f, 0.14f, 0.035f);
+      box(0.25f, -0.26f, 0.32f, 0.26f, 0.035f);
+    }
+  }
+  if (!off) return;
+  // The stroke: a row of dots from the top left to the bottom right.
+  const engine::Color red{0.92f, 0.18f, 0.16f, color.a};
+  const float dot = 0.075f * s;
+  for (int i = 0; i <= 16; ++i) {
+    const float t = static_cast<float>(i) / 16;
+    const float x = cx + (-0.4f + 0.8f * t) * s, y = cy + (0.4f - 0.8f * t) * s;
+    batch.Rect({x - dot, y - dot, x + dot, y + dot}, red, dot, 1, pixel);
+  }
 }
 
 }  // namespace render

@@ -1,7 +1,8 @@
 #pragma once
 // What an Image's sprite name looks like, drawn from rounded rectangles: "panel" (a soft card, or
 // a plain veil when it covers the screen), "button" (a raised key), "bar" (a pill), "finger" (the
-// tutorial's pointing hand, its tip at the centre). Any other name is a plain rectangle.
+// tutorial's pointing hand, its tip at the centre), "music" and "sound" (a note and a loudspeaker,
+// and "music-off" and "sound-off" for them switched off). Any other name is a plain rectangle.
 
 #include <string_view>
 
@@ -22,6 +23,10 @@ class SpriteLook {
                     float fill, float pixel, bool coversScreen);
   // The size of an element with no rect transform in the scene (a health bar's pieces), in its own units.
   static void DefaultSize(std::string_view sprite, float& width, float& height);
+
+ private:
+  static void PaintSoundIcon(UiBatch& batch, std::string_view sprite, const UiRect& r,
+                             const engine::Color& color, float pixel);
 };
 
 }  // namespace render

@@ -253,6 +253,9 @@ void DragAndDrop::MergeZorbits(engine::GameObject& target) {
   if (slot) slot->zorbits = made;
   if (made) made->myMergeState = slot;
   piece->transform.SetParent(target.transform.parent(), true);
+  // As a bought egg's: a piece on the board looks out for nothing until it is deployed. On, it
+  // reached the road from the areas nearest it and started fights from the board.
+  if (auto* sensor = piece->GetComponent<LineCastTrack>()) sensor->SetEnabled(false);
   checkBorderColour();
   ShakePiece(piece->transform);
   GameSounds::Play(GameSound::Merge);

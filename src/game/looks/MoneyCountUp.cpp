@@ -23,18 +23,29 @@ bool FindNumber(const std::string& text, std::size_t& at, std::size_t& length, s
 }
 }  // namespace
 
+void MoneyCountUp::OnEnable() {
+  if (takeOver) started_ = false;
+}
+
 void MoneyCountUp::LateUpdate() {
   engine::Text* from = source.Get();
   auto* label = GetComponent<engine::Text>();
   if (!from || !label) return;
-  const bool first = !started_;
+  bool first = !started_;
   if (first) {
     started_ = true;
     alpha_ = from->color.a;
+    if (const MoneyCountUp* other = takeOver.Get(); other && other->started_) {
+      shown_ = other->shown_;
+      first = false;
+      written_ = shown_ - 1;  // counts on from there
+    }
   }
-  // The HUD's label stays where it is and what it says; only this one shows.
-  from->color.a = 0;
-  label->color = {from->color.r, from->color.g, from->color.b, alpha_};
+  if (!takeOver) {
+    // The HUD's label stays where it is and what it says; only this one shows.
+    from->color.a = 0;
+    label->color = {from->color.r, from->color.g, from->color.b, alpha_};
+  }
   if (label->prefix != from->prefix) label->prefix = from->prefix;
 
   // A steady amount costs nothing a frame: the text is remade only when it would change.

@@ -113,7 +113,7 @@ void PathFollower::CheckEndOfMatch() {
   if (!p) return;
   const float d = distanceTravelled, L = p->length();
   // Short of every mark below nothing can happen: the managers are not even looked up.
-  if (isReverse ? !(d <= 0.11f * L) : !(d >= 0.75f * L)) return;
+  if (isReverse ? !(d <= kBreakThroughRatio * L) : !(d >= kSpawnStopRatio * L)) return;
   GameManager* match = GameManager::Instance();
   FightList* fights = FightList::Instance();
   EnemySpawner* spawner = EnemySpawner::Instance();
@@ -121,11 +121,11 @@ void PathFollower::CheckEndOfMatch() {
   if (!match || !fights || !self) return;
   if (!isReverse) {
     Roads* road = fights->Road(self->zorbitData.roadIndex);
-    if (road && d >= 0.75f * L && road->isSpawnCont) {
+    if (road && d >= kSpawnStopRatio * L && road->isSpawnCont) {
       road->isSpawnCont = false;
       if (spawner) spawner->isGameOver = false;
     }
-    if (d >= 0.96f * L && !match->isFinish) {
+    if (d >= kWinRatio * L && !match->isFinish) {
       match->isFinish = true;
       if (spawner) spawner->isGameOver = false;
       MatchEnd::StopAll(*match, /*payWinners=*/true);
@@ -133,7 +133,7 @@ void PathFollower::CheckEndOfMatch() {
     }
     return;
   }
-  if (d <= 0.11f * L && !match->isFinish) {
+  if (d <= kBreakThroughRatio * L && !match->isFinish) {
     // Past this point the enemy walks on through everything. A sensor found on again is the first
     // crossing or a fight just over: either way the enemy walks on, even from where it stood.
     if (auto* sensor = GetComponent<LineCastEnemy>(); sensor && sensor->enabled()) {
@@ -142,7 +142,7 @@ void PathFollower::CheckEndOfMatch() {
     }
     MatchEnd::StopSpawning(*fights, spawner);
   }
-  if (d <= 0.05f * L && !match->isFinish) {
+  if (d <= kLoseRatio * L && !match->isFinish) {
     match->isFinish = true;
     MatchEnd::StopSpawning(*fights, spawner);
     MatchEnd::StopAll(*match, /*payWinners=*/false);

@@ -17,6 +17,13 @@ class PathFollower : public engine::Component {
   bool isReverse = false;
   float speed = 5;
 
+  // Where the match ends, as shares of the road's length: a unit of the player's at kWinRatio wins
+  // it, an enemy at kLoseRatio loses it (kSpawnStopRatio and kBreakThroughRatio stop the spawning).
+  static constexpr float kSpawnStopRatio = 0.75f;
+  static constexpr float kWinRatio = 0.96f;
+  static constexpr float kBreakThroughRatio = 0.11f;
+  static constexpr float kLoseRatio = 0.05f;
+
   void OnPathChanged();
   float DistanceTravelledRatio() const;
   float distance() const { return distanceTravelled; }

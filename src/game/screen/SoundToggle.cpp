@@ -16,8 +16,9 @@ void SoundToggle::OnEnable() {
 }
 
 void SoundToggle::ShowState() {
-  engine::Text* text = label.Get();
-  if (!text) return;
   const bool muted = isMusic ? GameSounds::MusicMuted() : GameSounds::EffectsMuted();
-  text->text = std::string(isMusic ? "MUSIC " : "SOUND ") + (muted ? "OFF" : "ON");
+  if (engine::Text* text = label.Get())
+    text->text = std::string(isMusic ? "MUSIC " : "SOUND ") + (muted ? "OFF" : "ON");
+  if (engine::Image* image = icon.Get(); image && !iconSprite.empty())
+    image->sprite = muted ? iconSprite + "-off" : iconSprite;
 }

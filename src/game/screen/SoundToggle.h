@@ -1,16 +1,22 @@
 #pragma once
-// A switch of the pause menu: mutes or unmutes the music (or the effects) and shows which it is on
-// its label. The choice is the stored one, so every switch of a kind agrees.
+// A switch of the menus: mutes or unmutes the music (or the effects) and shows which it is on its
+// label and its icon (the icon's sprite, with "-off" after it while muted, so that the two states
+// differ by more than a word). The choice is the stored one, so every switch of a kind agrees.
+
+#include <string>
 
 #include "platform/Component.h"
 #include "platform/Fields.h"
 #include "platform/Handle.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 class SoundToggle : public engine::Component {
  public:
   bool isMusic = false;  // otherwise the effects
   engine::Handle<engine::Text> label;
+  engine::Handle<engine::Image> icon;
+  std::string iconSprite;  // while on; muted, the same with "-off"
 
   void Toggle();
 
@@ -18,6 +24,8 @@ class SoundToggle : public engine::Component {
   void Fields(engine::FieldVisitor& f) override {
     f("isMusic", isMusic);
     f("label", label);
+    f("icon", icon);
+    f("iconSprite", iconSprite);
   }
 
  private:

@@ -1,0 +1,17 @@
+#include "game/looks/AreaLabelLook.h"
+
+#include "game/records/MergeState.h"
+#include "game/records/Zorbits.h"
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+#include "platform/ui/Text.h"
+
+void AreaLabelLook::LateUpdate() {
+  auto* label = GetComponent<engine::Text>();
+  const engine::Transform* area = transform().parent();
+  const auto* slot = area ? area->gameObject().GetComponent<MergeState>() : nullptr;
+  if (!label || !slot) return;
+  const Zorbits* piece = slot->zorbits.Get();
+  const bool covered = piece && piece->gameObject().activeInHierarchy();
+  if (label->enabled() == covered) label->SetEnabled(!covered);
+}
