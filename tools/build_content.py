@@ -503,12 +503,12 @@ def ui():
                                text("MERGE MARCH", 124, (1, 0.85, 0.2, 1))]),
             obj("Level Title", [rect((0.5, 0.5), (0.5, 0.5), (0, 420), (900, 140)), text("Level 1", 96)]),
             # The sound, switched from the menu as from the pause panel: between the lower buttons.
-            sound_toggle("Menu Music Toggle", True, (-136, -1020), panel="Main Menu", width=264),
-            sound_toggle("Menu Sound Toggle", False, (136, -1020), panel="Main Menu", width=264),
-            template_button("Start Button", "StartLevelButton", (0, -200), size=(560, 170), label="PLAY"),
+            sound_toggle("Menu Music Toggle", True, (-175, -1020), panel="Main Menu", width=330),
+            sound_toggle("Menu Sound Toggle", False, (175, -1020), panel="Main Menu", width=330),
+            template_button("Start Button", "StartLevelButton", (0, -40), size=(560, 170), label="PLAY"),
             # The one call of the main menu: the hint points at the play button.
             # Between the play button and the board's areas, clear of both.
-            obj("Tap To Play Hint", [rect((0.5, 0.5), (0.5, 0.5), (0, -332), (700, 70)), text("TAP TO PLAY", 46)],
+            obj("Tap To Play Hint", [rect((0.5, 0.5), (0.5, 0.5), (0, -180), (700, 70)), text("TAP TO PLAY", 46)],
                 active=False),
         ], active=False),
         # The lessons are for the match: caption and finger show only while it is played.
