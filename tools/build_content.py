@@ -517,7 +517,9 @@ def ui():
                             label="II", amin=(1, 1)),
             # Below the board, between the HUD's lower buttons: clear of the roads, where the enemies
             # come from, and of the areas the finger points at.
-            obj("Tutorial Caption", [rect((0.5, 0), (0.5, 0), (0, 150), (540, 120)), text("", 54)], active=False),
+            # On a dark pill, as the HUD's displays are: white on the grass alone is hard to read.
+            obj("Tutorial Caption", [rect((0.5, 0), (0.5, 0), (0, 150), (540, 120)), image((0, 0, 0, 0.55)),
+                                     text("", 54)], active=False),
             obj("Tutorial Finger", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (140, 140)), image((1, 1, 1, 1), "finger"),
                                     {"type": "Animator", "controller": "finger"}], active=False),
         ], active=False),
