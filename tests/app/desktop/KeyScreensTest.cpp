@@ -41,29 +41,25 @@ struct KeyScreen {
   bool sceneDimmed;    // a panel dims the board, so the board's labels are not their colour
 };
 
-const KeyScreen kScreens[] = {
-    {"menu", 360, 780, "Start Button", true},
-    {"board", 360, 780, "Upgrade Button", false},
-    {"fight", 360, 780, "Exit Button", false},
-    {"upgrade", 360, 780, "Done Button", false},
-    {"win", 360, 780, "Next Level Button", true},
-    {"loss", 360, 780, "Retry Button", true},
-    {"board", 360, 640, "Upgrade Button", false},
-    {"board", 360, 800, "Upgrade Button", false},
-    {"board", 384, 512, "Upgrade Button", false},
-    // A tablet at a pixel ratio of 1, the page's small phone, and a laptop and a monitor, which show
-    // the game in a portrait column of their height.
-    {"menu", 768, 1024, "Start Button", true},
-    {"pause", 768, 1024, "Resume Button", true},
-    {"loss", 768, 1024, "Retry Button", true},
-    {"board", 768, 1024, "Upgrade Button", false},
-    {"menu2", 360, 800, "Start Button", true},
-    {"pause", 360, 800, "Resume Button", true},
-    {"menu", 1280, 720, "Start Button", true},
-    {"board", 1280, 720, "Upgrade Button", false},
-    {"loss", 1280, 720, "Retry Button", true},
-    {"pause", 1280, 720, "Resume Button", true},
-    {"board", 1920, 1080, "Upgrade Button", false},
+// Two lists, each its own process: past about twenty GL windows in one process the leak checker of
+// the sanitized build crashes at exit on the driver's thread-local storage.
+const KeyScreen kPhoneScreens[] = {
+    {"menu", 360, 780, "Start Button", true},     {"board", 360, 780, "Upgrade Button", false},
+    {"fight", 360, 780, "Exit Button", false},    {"upgrade", 360, 780, "Done Button", false},
+    {"win", 360, 780, "Next Level Button", true}, {"loss", 360, 780, "Retry Button", true},
+    {"lesson", 360, 780, "Exit Button", false},   {"board", 360, 640, "Upgrade Button", false},
+    {"board", 360, 800, "Upgrade Button", false}, {"board", 384, 512, "Upgrade Button", false},
+};
+
+// A tablet at a pixel ratio of 1, the page's small phone, and a laptop and a monitor, which show
+// the game in a portrait column of their height.
+const KeyScreen kOtherScreens[] = {
+    {"menu", 768, 1024, "Start Button", true},     {"pause", 768, 1024, "Resume Button", true},
+    {"loss", 768, 1024, "Retry Button", true},     {"board", 768, 1024, "Upgrade Button", false},
+    {"lesson", 768, 1024, "Exit Button", false},   {"menu2", 360, 800, "Start Button", true},
+    {"pause", 360, 800, "Resume Button", true},    {"menu", 1280, 720, "Start Button", true},
+    {"board", 1280, 720, "Upgrade Button", false}, {"loss", 1280, 720, "Retry Button", true},
+    {"pause", 1280, 720, "Resume Button", true},   {"board", 1920, 1080, "Upgrade Button", false},
 };
 
 // Screens the README has no picture of.
@@ -294,6 +290,7 @@ TEST_P(KeyScreensTest, IsAPictureAPlayerCanRead) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Docs, KeyScreensTest, testing::ValuesIn(kScreens), support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Docs, KeyScreensTest, testing::ValuesIn(kPhoneScreens), support::CaseName());
+INSTANTIATE_TEST_SUITE_P(OtherScreens, KeyScreensTest, testing::ValuesIn(kOtherScreens), support::CaseName());
 
 }  // namespace
