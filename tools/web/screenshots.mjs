@@ -1,13 +1,14 @@
-// Pictures of the page in headless Chromium at three phone and tablet screens, each after the
-// same few touches (PLAY, two eggs bought, merged, sent down a road), into OUT/page-WxH.png.
+// Pictures of the page in headless Chromium on phones, a tablet and a laptop (which shows the game in
+// a portrait column), each after the same few touches (PLAY, two eggs bought, merged, sent down a
+// road), into OUT/page-WxH.png (device pixels).
 // Usage: node tools/web/screenshots.mjs PAGE_URL OUT
 import { chromium } from "playwright-core";
 import { execFileSync } from "node:child_process";
 import { join } from "node:path";
 
 const [url, out] = process.argv.slice(2);
-const screens = [[1080, 1920], [1080, 2400], [1536, 2048]];
-const scale = 2;  // CSS pixels to device pixels, as on most phones
+// Device pixels and CSS pixels to device pixels: phones at 2 or 3, a tablet at 2, a laptop at 1.
+const screens = [[1080, 1920, 2], [1080, 2400, 2], [1536, 2048, 2], [1080, 2400, 3], [1280, 720, 1]];
 const executablePath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
 const args = ["--headless", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
   "--disable-sync", "--no-first-run", "--disable-quic"];
@@ -17,7 +18,8 @@ const browser = await chromium.launch({ executablePath, args, headless: true });
 const call = (page, fn, arg) => page.evaluate(([f, a]) => JSON.parse(Module.UTF8ToString(Module[f](a))), [fn, arg]);
 async function toPage(page, [x, y]) {
   const s = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._mm_screen())));
-  return { x: (x / s.world[0]) * s.css[0], y: ((s.world[1] - y) / s.world[1]) * s.css[1] };
+  const [cx, cy] = s.column, [dw, dh] = s.drawable;
+  return { x: ((x + cx) / dw) * s.css[0], y: ((dh - (y + cy)) / dh) * s.css[1] };
 }
 async function state(page, check) {
   for (let i = 0; i < 300; i++) {
@@ -37,7 +39,7 @@ async function drag(page, from, to) {
   await page.mouse.up();
 }
 
-for (const [w, h] of screens) {
+for (const [w, h, scale] of screens) {
   const context = await browser.newContext({ viewport: { width: w / scale, height: h / scale }, deviceScaleFactor: scale });
   const page = await context.newPage();
   await page.goto(url + "?record");  // frames of exactly 1/60 s, settings in memory
@@ -63,7 +65,7 @@ for (const [w, h] of screens) {
   await page.waitForTimeout(1500);
   await page.evaluate(() => Module._mm_record_hold(1));
   await page.waitForTimeout(200);
-  const file = join(out, `page-${w}x${h}.png`);
+  const file = join(out, `page-${w}x${h}${scale === 3 ? "@3" : ""}.png`);
   await page.screenshot({ path: file });
   console.log(file);
   await context.close();
