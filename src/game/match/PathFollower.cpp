@@ -70,7 +70,13 @@ void PathFollower::Update() {
     isInside1 = false;
     distanceTravelled = p->length();
   }
-  Place(*p, held ? std::min(distanceTravelled, std::nextafter(p->length(), 0.0f)) : distanceTravelled);
+  // An enemy stands at its road's far end while it has not walked from there: held, blocked from
+  // its first step (speed 0) or in that first step itself. Its distance is then the path's length or
+  // 0, which a looping path takes for the start, and it stood on the player's road slot.
+  const float farEnd = std::nextafter(p->length(), 0.0f);
+  const bool notAway = isReverse && (distanceTravelled >= farEnd || (isInside1 && distanceTravelled == 0));
+  Place(*p, held || notAway ? std::min(distanceTravelled == 0 ? farEnd : distanceTravelled, farEnd)
+                            : distanceTravelled);
   if (held) return;
   if (isReverse && isInside1) {
     // An enemy starts at the far end of its road.

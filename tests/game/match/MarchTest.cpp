@@ -99,6 +99,23 @@ TEST_F(Follow, BackwardsItStartsAtTheFarEndFacingTheStartAndComesBack) {
   EXPECT_NEAR(follower->DistanceTravelledRatio(), (kLength - 1.5f) / kLength, 1e-5f);
 }
 
+// A new enemy whose way is blocked from its first step (speed 0 behind another at the spawn) waits
+// at the far end; wrapping its distance, the path's length, around to the start put it on the
+// player's road slot for as long as it waited.
+TEST_F(Follow, BackwardsAndBlockedFromTheFirstStepItWaitsAtTheFarEnd) {
+  Give(0, /*reverse=*/true);
+  for (int i = 0; i < 5; ++i) {
+    Frames(1);
+    EXPECT_FLOAT_EQ(follower->distance(), path->length()) << "frame " << i;
+    EXPECT_TRUE(Near(follower->transform().position(), {0, 0, kLength}, 0.03f)) << "frame " << i;
+    EXPECT_TRUE(Near(follower->transform().forward(), {0, 0, -1}, 1e-4f)) << "frame " << i;
+  }
+  follower->speed = 1.5f;
+  Frames(60);
+  EXPECT_NEAR(follower->distance(), kLength - 1.5f, 1e-4f);
+  EXPECT_TRUE(Near(follower->transform().position(), {0, 0, kLength - 1.5f}, 1e-3f));
+}
+
 struct EndCase {
   engine::EndOfPathInstruction mode;
   float at;  // where 15 units of march end up on a path of 12
