@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -323,6 +326,83 @@ TEST_F(Deploy, TheSlotStaysTakenUntilTheUnitIsMoreThanOneNineAwayAndIsFreedOnce)
   Frames(FramesIn(1));
   EXPECT_EQ(RoadSlot(1).zorbits.Get(), &next);
 }
+
+// ---- what a piece on the board senses --------------------------------------------------------
+
+// A piece on the board, bought or made by a merge, looks out for nothing until its drop on a road
+// has hatched it. An enemy waiting at its spawn is drawn on its road's slot, within reach of a piece
+// lifted towards that road: a merged piece that looked out fought it from the board, and dropped on
+// a road it fought before it had hatched.
+struct SenseCase {
+  const char* name;
+  // Leaves a piece on area 0 and returns it.
+  std::function<Zorbits&(BattleTest&)> place;
+  friend void PrintTo(const SenseCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BoardSenses : public BattleTest, public testing::WithParamInterface<SenseCase> {
+ public:
+  void SetUp() override {
+    BattleTest::SetUp();
+    FinishTutorial();
+    Boot();
+    StopLevelSpawns();
+    Frames(1);
+    piece = &GetParam().place(*this);
+    Frames(1);
+  }
+  // A ready enemy standing still where `at` is, facing the player's end of road `road`.
+  Zorbits& EnemyAt(engine::Vec3 at, int road) {
+    at.y = kY;
+    return MakeUnit(true, at, engine::Quat::Euler(0, 180, 0), road);
+  }
+  bool Fighting(int road) const {
+    return RoadRecord(road).isFightCont || !RoadRecord(road).fightersAll.empty();
+  }
+
+  Zorbits* piece = nullptr;
+};
+
+TEST_P(BoardSenses, LiftedTowardsARoadAPieceStartsNoFightWithAnEnemyOnItsSlot) {
+  EXPECT_FALSE(piece->GetComponent<LineCastTrack>()->enabled()) << "it senses nothing on the board";
+  const engine::Vec3 slot = RoadSlotObject(0).transform.position();
+  Zorbits& enemy = EnemyAt(slot, 0);
+  const std::int32_t health = enemy.zorbitData.health;
+  // Let go on the ground short of the slot, within the look-ahead's reach of the enemy.
+  DragPiece(*piece, slot - engine::Vec3{0, 0, 1});
+  for (int frame = 0; frame < FramesIn(1); ++frame) {
+    ASSERT_FALSE(Fighting(0)) << "frame " << frame << " after the drop";
+    Frames(1);
+  }
+  EXPECT_EQ(enemy.zorbitData.health, health);
+  EXPECT_EQ(Slot(0).zorbits.Get(), piece) << "let go on the ground, it goes back to its area";
+}
+
+TEST_P(BoardSenses, DroppedOnARoadAPieceSensesItOnlyOnceHatched) {
+  EnemyAt(RoadSlotObject(2).transform.position() + engine::Vec3{0, 0, 1.5f}, 2);
+  DragPiece(*piece, RoadSlotObject(2).transform.position());
+  ASSERT_EQ(RoadSlot(2).zorbits.Get(), piece) << "the drop did not reach road 2";
+  for (int frame = 1; frame < FramesIn(0.55); ++frame) {
+    Frames(1);
+    ASSERT_FALSE(Fighting(2)) << "frame " << frame << " after the drop";
+  }
+  Frames(2);
+  EXPECT_TRUE(Fighting(2)) << "hatched, it meets the enemy in front of it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, BoardSenses,
+    testing::Values(SenseCase{"bought", [](BattleTest& t) -> Zorbits& { return t.Buy(0); }},
+                    SenseCase{"merged",
+                              [](BattleTest& t) -> Zorbits& {
+                                Zorbits& onto = t.Buy(0);
+                                t.Buy(1).GetComponent<DragAndDrop>()->MergeZorbits(onto.gameObject());
+                                Zorbits* made = t.Slot(0).zorbits.Get();
+                                if (!made || made->zorbitData.level != 2)
+                                  throw std::runtime_error("no merge");
+                                return *made;
+                              }}),
+    support::CaseName());
 
 }  // namespace
 }  // namespace battletest
