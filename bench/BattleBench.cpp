@@ -19,6 +19,10 @@
 
 #include "AllocCounter.h"
 #include "app/headless/Runner.h"
+#include "engine/BezierPath.h"
+#include "engine/Log.h"
+#include "engine/Physics.h"
+#include "engine/World.h"
 #include "framework/core/PrefsBrain.h"
 #include "game/match/EnemySpawner.h"
 #include "game/match/FightList.h"
@@ -27,10 +31,6 @@
 #include "game/match/LineCastEnemy.h"
 #include "game/match/LineCastTrack.h"
 #include "game/match/PathFollower.h"
-#include "platform/BezierPath.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/World.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include "AllocCounter.h"
 #include "app/headless/Runner.h"
-#include "platform/World.h"
+#include "engine/World.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "AllocCounter.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "engine/Log.h"
+#include "engine/World.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "AllocCounter.h"
-#include "platform/Prefs.h"
-#include "platform/SqlitePrefs.h"
+#include "engine/Prefs.h"
+#include "engine/SqlitePrefs.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "engine/Log.h"
+#include "engine/World.h"
 
 namespace fuzz {
 

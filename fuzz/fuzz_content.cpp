@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "FuzzSupport.h"
-#include "platform/AssetStore.h"
-#include "platform/ContentError.h"
+#include "engine/AssetStore.h"
+#include "engine/ContentError.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::ContentRoot();

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "platform/SqlitePrefs.h"
+#include "engine/SqlitePrefs.h"
 
 namespace fs = std::filesystem;
 

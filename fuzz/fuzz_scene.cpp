@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "platform/AssetStore.h"
-#include "platform/ContentError.h"
-#include "platform/Fields.h"
-#include "platform/ObjectRegistry.h"
+#include "engine/AssetStore.h"
+#include "engine/ContentError.h"
+#include "engine/Fields.h"
+#include "engine/ObjectRegistry.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::ContentRoot();

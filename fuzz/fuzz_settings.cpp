@@ -18,9 +18,9 @@
 
 #include "FuzzSupport.h"
 #include "app/headless/Pressable.h"
-#include "platform/AssetStore.h"
-#include "platform/Prefs.h"
-#include "platform/World.h"
+#include "engine/AssetStore.h"
+#include "engine/Prefs.h"
+#include "engine/World.h"
 
 namespace {
 

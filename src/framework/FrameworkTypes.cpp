@@ -1,5 +1,8 @@
 #include "framework/FrameworkTypes.h"
 
+#include "engine/EngineTypes.h"
+#include "engine/NavMeshData.h"
+#include "engine/TypeRegistry.h"
 #include "framework/core/EventBrain.h"
 #include "framework/core/GameBrain.h"
 #include "framework/core/PrefsBrain.h"
@@ -14,9 +17,6 @@
 #include "framework/services/PoolObjectData.h"
 #include "framework/services/SoundBrain.h"
 #include "framework/services/SoundData.h"
-#include "platform/EngineTypes.h"
-#include "platform/NavMeshData.h"
-#include "platform/TypeRegistry.h"
 
 namespace Vandrel::Core {
 

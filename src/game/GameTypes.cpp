@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "engine/TypeRegistry.h"
 #include "game/board/BuyAreaHolder.h"
 #include "game/board/BuyState.h"
 #include "game/board/DragAndDrop.h"
@@ -39,7 +40,6 @@
 #include "game/screen/SpriteButton.h"
 #include "game/tutorial/TutorialFinger.h"
 #include "game/tutorial/UpgradeLesson.h"
-#include "platform/TypeRegistry.h"
 
 void RegisterGameTypes() {
   auto& r = engine::TypeRegistry::Global();

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/Math.h"
+#include "engine/Math.h"
 
 namespace render::Lighting {
 

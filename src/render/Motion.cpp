@@ -5,7 +5,7 @@
 #include <numbers>
 #include <string>
 
-#include "platform/Animator.h"
+#include "engine/Animator.h"
 
 namespace render {
 

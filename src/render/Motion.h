@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Math.h"
+#include "engine/Math.h"
 
 namespace engine {
 class Animator;

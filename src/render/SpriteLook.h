@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "platform/Math.h"
+#include "engine/Math.h"
 #include "render/UiBatch.h"
 
 namespace render {

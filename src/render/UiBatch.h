@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Math.h"
+#include "engine/Math.h"
 #include "render/Mat4.h"
 
 namespace render {

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/World.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/core/GameBrain.h"
 #include "framework/core/PrefsBrain.h"
@@ -27,7 +28,6 @@
 #include "framework/core/states/StateBrain.h"
 #include "framework/services/PoolBrain.h"
 #include "framework/services/SoundBrain.h"
-#include "platform/World.h"
 #include "support/WorldFixture.h"
 
 namespace fwtest {

@@ -13,6 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/AssetStore.h"
+#include "engine/Camera.h"
+#include "engine/Physics.h"
+#include "engine/Prefs.h"
+#include "engine/World.h"
+#include "engine/ui/Text.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/core/states/StateBrain.h"
 #include "game/GameScene.h"
@@ -26,12 +32,6 @@
 #include "game/records/MergeState.h"
 #include "game/records/Zorbits.h"
 #include "game/tutorial/TutorialFinger.h"
-#include "platform/AssetStore.h"
-#include "platform/Camera.h"
-#include "platform/Physics.h"
-#include "platform/Prefs.h"
-#include "platform/World.h"
-#include "platform/ui/Text.h"
 #include "support/CapturingLog.h"
 #include "support/PointerGestures.h"
 

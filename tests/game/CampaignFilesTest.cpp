@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "engine/AssetStore.h"
 #include "framework/core/level/LevelBrain.h"
 #include "framework/core/settings/GlobalSettingsHolder.h"
 #include "game/GameScene.h"
-#include "platform/AssetStore.h"
 
 namespace {
 

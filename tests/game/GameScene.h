@@ -11,15 +11,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/AssetStore.h"
+#include "engine/Log.h"
+#include "engine/Math.h"
+#include "engine/Prefs.h"
+#include "engine/World.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/core/level/LevelBrain.h"
 #include "framework/core/states/StateBrain.h"
 #include "game/GameTypes.h"
-#include "platform/AssetStore.h"
-#include "platform/Log.h"
-#include "platform/Math.h"
-#include "platform/Prefs.h"
-#include "platform/World.h"
 #include "support/CapturingLog.h"
 
 namespace gametest {

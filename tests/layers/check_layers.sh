@@ -9,14 +9,14 @@ GAME_ROOMS=(screen records match tutorial board looks)
 
 # What each layer may include of src/: the front ends (app) may include everything.
 declare -A MAY_INCLUDE=(
-  [platform]="platform"
-  [framework]="platform framework"
-  [game]="platform framework game"
-  [render]="platform framework render"
+  [engine]="engine"
+  [framework]="engine framework"
+  [game]="engine framework game"
+  [render]="engine framework render"
 )
 # Only these layers talk to third-party libraries; the framework and the game see the standard
-# library and src/platform.
-THIRD_PARTY_LAYERS="platform render app"
+# library and src/engine.
+THIRD_PARTY_LAYERS="engine render app"
 
 STANDARD_HEADERS=" algorithm any array atomic barrier bit bitset cassert ccomplex cctype cerrno cfenv cfloat
   charconv chrono cinttypes ciso646 climits clocale cmath codecvt compare complex concepts
@@ -48,7 +48,7 @@ ROOM_ORDER=${ROOM_ORDER# < }
 # Sets `layer` for a path inside src/ ("" when it is in no layer).
 layer_of() {
   case $1 in
-    platform/*) layer=platform ;;
+    engine/*) layer=engine ;;
     framework/*) layer=framework ;;
     game/*) layer=game ;;
     render/*) layer=render ;;

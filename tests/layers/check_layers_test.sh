@@ -32,10 +32,10 @@ expect() {
 }
 
 expect clean 0
-expect upward 1 framework/core/Brain.h:4
+expect upward 1 framework/core/Brain.h:5
 expect third_party_in_game 1 game/records/Table.h:2
 expect room_circle 1 game/records/Table.h:2
-expect render_and_relative 1 render/Draw.cpp:1 platform/World.cpp:1
+expect render_and_relative 1 render/Draw.cpp:1 engine/World.cpp:1
 expect top_and_unlisted 1 game/match/Fight.h:2 game/battle/Old.h:1
 
 [ $failed -eq 0 ] && echo "every tree checked as expected"

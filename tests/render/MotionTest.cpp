@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "platform/Animator.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
 #include "render/Motion.h"
 #include "support/WorldFixture.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/EventSink.h"
+#include "engine/EventSink.h"
 
 namespace support {
 

@@ -1,6 +1,6 @@
 #include "support/PointerGestures.h"
 
-#include "platform/PointerDrag.h"
+#include "engine/PointerDrag.h"
 
 namespace support {
 

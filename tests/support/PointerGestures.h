@@ -2,8 +2,8 @@
 // The pointer driven frame by frame, as a finger would: each step sets the pointer and runs one
 // frame of `dt` seconds.
 
-#include "platform/Math.h"
-#include "platform/World.h"
+#include "engine/Math.h"
+#include "engine/World.h"
 
 namespace support {
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/Prefs.h"
-#include "platform/World.h"
+#include "engine/GameObject.h"
+#include "engine/Prefs.h"
+#include "engine/World.h"
 #include "support/CapturingEvents.h"
 #include "support/CapturingLog.h"
 #include "support/TempDir.h"

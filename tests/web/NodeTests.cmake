@@ -15,7 +15,7 @@ endforeach()
 file(GLOB MM_NODE_SUPPORT CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
 list(FILTER MM_NODE_SUPPORT EXCLUDE REGEX ".*/DiskFaults\\.cpp$")
 add_library(mm_node_test_support STATIC EXCLUDE_FROM_ALL ${MM_NODE_SUPPORT})
-target_link_libraries(mm_node_test_support PUBLIC mm_platform gtest)
+target_link_libraries(mm_node_test_support PUBLIC mm_engine gtest)
 target_include_directories(mm_node_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_options(mm_node_test_support PRIVATE ${MM_NODE_TEST_FLAGS})
 
@@ -42,7 +42,7 @@ endfunction()
 # The engine layer (its maths, clock, routines, tweens, paths, physics, content), the framework and
 # the browser's settings store: what scripts/test runs under node. The game's tests build apart
 # (`node-tests-all`); its behaviour under node is what every scenario's trace compares.
-mm_node_tests(engine_tests "mm_framework;mm_web_prefs" platform framework app/web)
+mm_node_tests(engine_tests "mm_framework;mm_web_prefs" engine framework app/web)
 mm_node_tests(game_tests mm_game game)
 add_custom_target(node-tests DEPENDS engine_tests)
 add_custom_target(node-tests-all DEPENDS engine_tests game_tests)

@@ -31,7 +31,7 @@ endif()
 
 file(GLOB MM_RENDER_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../../render/*.cpp)
 add_library(mm_render STATIC ${MM_RENDER_SOURCES})
-target_link_libraries(mm_render PUBLIC mm_platform PkgConfig::GLESV2)
+target_link_libraries(mm_render PUBLIC mm_engine PkgConfig::GLESV2)
 # stb is third-party code: as a system header its own warnings don't fail our build.
 target_include_directories(mm_render SYSTEM PRIVATE ${MM_STB_INCLUDE_DIR})
 target_compile_definitions(mm_render PRIVATE MM_FONT_PATH="${MM_FONT_FILE}")

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/EventSink.h"
+#include "engine/EventSink.h"
 
 namespace desktop {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/AudioSource.h"
+#include "engine/AudioSource.h"
 
 namespace desktop {
 

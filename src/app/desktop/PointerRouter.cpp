@@ -2,12 +2,12 @@
 
 #include <exception>
 
-#include "platform/GameObject.h"
-#include "platform/Handle.h"
-#include "platform/World.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace desktop {
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/Math.h"
+#include "engine/Math.h"
 
 namespace engine {
 class World;

@@ -7,8 +7,8 @@
 
 #include "app/headless/BotViewReader.h"
 #include "app/headless/Snapshot.h"
+#include "engine/World.h"
 #include "framework/core/settings/GlobalSettingsHolder.h"
-#include "platform/World.h"
 
 namespace headless {
 

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/Camera.h"
+#include "engine/World.h"
 #include "framework/core/PrefsBrain.h"
 #include "framework/core/ui/UITemplate.h"
 #include "game/board/BuyAreaHolder.h"
@@ -14,8 +16,6 @@
 #include "game/records/MergeState.h"
 #include "game/records/Zorbits.h"
 #include "game/tutorial/TutorialFinger.h"
-#include "platform/Camera.h"
-#include "platform/World.h"
 
 namespace headless::BotViewReader {
 

@@ -1,8 +1,8 @@
 #include "app/headless/Pressable.h"
 
+#include "engine/World.h"
+#include "engine/ui/Button.h"
 #include "game/screen/SpriteButton.h"
-#include "platform/World.h"
-#include "platform/ui/Button.h"
 
 namespace headless {
 

@@ -8,6 +8,10 @@
 
 #include "app/headless/Pressable.h"
 #include "app/headless/Snapshot.h"
+#include "engine/AssetStore.h"
+#include "engine/Camera.h"
+#include "engine/PointerDrag.h"
+#include "engine/Prefs.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/core/states/StateBrain.h"
 #include "game/GameTypes.h"
@@ -15,14 +19,10 @@
 #include "game/match/FightList.h"
 #include "game/records/MergeState.h"
 #include "game/records/Zorbits.h"
-#include "platform/AssetStore.h"
-#include "platform/Camera.h"
-#include "platform/PointerDrag.h"
-#include "platform/Prefs.h"
 #ifndef MM_NO_SQLITE
-#include "platform/SqlitePrefs.h"
+#include "engine/SqlitePrefs.h"
 #endif
-#include "platform/World.h"
+#include "engine/World.h"
 
 namespace headless {
 

@@ -16,7 +16,7 @@
 #include "app/headless/ExitStatus.h"
 #include "app/headless/Script.h"
 #include "app/headless/Trace.h"
-#include "platform/Math.h"
+#include "engine/Math.h"
 
 namespace engine {
 class World;

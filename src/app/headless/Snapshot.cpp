@@ -2,6 +2,13 @@
 
 #include <charconv>
 
+#include "engine/Animator.h"
+#include "engine/AudioSource.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Physics.h"
+#include "engine/Prefs.h"
+#include "engine/World.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/core/GameBrain.h"
 #include "framework/core/PrefsBrain.h"
 #include "framework/core/level/LevelBrain.h"
@@ -23,13 +30,6 @@
 #include "game/screen/ScreenPlacement.h"
 #include "game/screen/Slider_LookAt.h"
 #include "game/tutorial/TutorialFinger.h"
-#include "platform/Animator.h"
-#include "platform/AudioSource.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Physics.h"
-#include "platform/Prefs.h"
-#include "platform/World.h"
-#include "platform/ui/RectTransform.h"
 
 namespace headless {
 

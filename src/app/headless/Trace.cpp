@@ -1,6 +1,6 @@
 #include "app/headless/Trace.h"
 
-#include "platform/World.h"
+#include "engine/World.h"
 
 namespace headless {
 

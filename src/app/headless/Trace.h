@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/EventSink.h"
-#include "platform/Log.h"
+#include "engine/EventSink.h"
+#include "engine/Log.h"
 
 namespace headless {
 

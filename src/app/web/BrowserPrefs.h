@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Prefs.h"
+#include "engine/Prefs.h"
 
 namespace web {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Log.h"
+#include "engine/Log.h"
 
 namespace web {
 

@@ -23,7 +23,7 @@ target_link_options(mergemarch-headless PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node
 
 file(GLOB MM_RENDER_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../../render/*.cpp)
 add_library(mm_render STATIC ${MM_RENDER_SOURCES})
-target_link_libraries(mm_render PUBLIC mm_platform)
+target_link_libraries(mm_render PUBLIC mm_engine)
 target_include_directories(mm_render SYSTEM PRIVATE ${MM_WEB_INCLUDE}/stb)
 target_compile_definitions(mm_render PRIVATE MM_FONT_PATH="/font.ttf")
 

@@ -9,8 +9,8 @@ foreach(dir nlohmann CLI stb)
   file(CREATE_LINK "/usr/include/${dir}" "${MM_WEB_INCLUDE}/${dir}" SYMBOLIC)
 endforeach()
 
-# Every layer's headers may include nlohmann (the platform's AssetStore.h does), and a private link
-# of the platform to it would not hand the folder on: it is the whole web build's.
+# Every layer's headers may include nlohmann (the engine's AssetStore.h does), and a private link
+# of the engine to it would not hand the folder on: it is the whole web build's.
 include_directories(SYSTEM "${MM_WEB_INCLUDE}")
 
 add_library(mm_web_nlohmann INTERFACE)

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/EventSink.h"
 #include "framework/core/PrefsBrain.h"
 #include "framework/core/Required.h"
 #include "framework/core/level/LevelBrain.h"
@@ -10,7 +11,6 @@
 #include "framework/core/states/MainMenuState.h"
 #include "framework/services/PoolBrain.h"
 #include "framework/services/SoundBrain.h"
-#include "platform/EventSink.h"
 
 namespace Vandrel::Core {
 

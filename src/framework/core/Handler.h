@@ -11,8 +11,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/Handle.h"
-#include "platform/Object.h"
+#include "engine/Handle.h"
+#include "engine/Object.h"
 
 namespace Vandrel::Core {
 

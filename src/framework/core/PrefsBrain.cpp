@@ -1,6 +1,6 @@
 #include "framework/core/PrefsBrain.h"
 
-#include "platform/Prefs.h"
+#include "engine/Prefs.h"
 
 namespace Vandrel::Core {
 

@@ -4,9 +4,9 @@
 
 #include <mutex>
 
-#include "platform/Component.h"
-#include "platform/Handle.h"
-#include "platform/World.h"
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/World.h"
 
 namespace Vandrel::Core {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
 
 namespace Vandrel::Core {
 

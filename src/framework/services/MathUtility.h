@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/Math.h"
+#include "engine/Math.h"
 
 namespace Vandrel::Scripts::Utilities {
 

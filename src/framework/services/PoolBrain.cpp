@@ -4,11 +4,11 @@
 #include <string>
 #include <utility>
 
+#include "engine/EnumText.h"
+#include "engine/Instantiate.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
 #include "framework/core/level/LevelBrain.h"
-#include "platform/EnumText.h"
-#include "platform/Instantiate.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
 
 namespace Vandrel::Core::Pool {
 

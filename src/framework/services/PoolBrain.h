@@ -12,15 +12,15 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+#include "engine/Routine.h"
 #include "framework/core/Singleton.h"
 #include "framework/core/enums/Enum_PoolObject.h"
 #include "framework/services/IPoolable.h"
 #include "framework/services/PoolObjectClass.h"
 #include "framework/services/PoolObjectData.h"
-#include "platform/GameObject.h"
-#include "platform/Handle.h"
-#include "platform/Math.h"
-#include "platform/Routine.h"
 
 namespace Vandrel::Core::Pool {
 

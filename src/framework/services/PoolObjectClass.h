@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
 #include "framework/services/PoolObjectData.h"
-#include "platform/GameObject.h"
-#include "platform/Handle.h"
 
 namespace Vandrel::Core::Pool {
 

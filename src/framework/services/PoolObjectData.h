@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Asset.h"
-#include "platform/Fields.h"
-#include "platform/GameObject.h"
-#include "platform/Handle.h"
+#include "engine/Asset.h"
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
 
 namespace Vandrel::Core::Pool {
 

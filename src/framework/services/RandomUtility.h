@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/Fields.h"
-#include "platform/GameRandom.h"
+#include "engine/Fields.h"
+#include "engine/GameRandom.h"
 
 namespace Vandrel::Scripts::Utilities {
 

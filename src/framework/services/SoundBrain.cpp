@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/EnumText.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/World.h"
+#include "engine/EnumText.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/World.h"
 
 namespace Vandrel::Core::Sounds {
 

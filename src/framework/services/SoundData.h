@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/Asset.h"
-#include "platform/AudioSource.h"
-#include "platform/Fields.h"
-#include "platform/Handle.h"
+#include "engine/Asset.h"
+#include "engine/AudioSource.h"
+#include "engine/Fields.h"
+#include "engine/Handle.h"
 
 namespace Vandrel::Core::Sounds {
 

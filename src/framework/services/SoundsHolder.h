@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/AudioSource.h"
+#include "engine/Handle.h"
 #include "framework/services/SoundData.h"
-#include "platform/AudioSource.h"
-#include "platform/Handle.h"
 
 namespace Vandrel::Core::Sounds {
 

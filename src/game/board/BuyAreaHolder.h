@@ -1,11 +1,11 @@
 #pragma once
 // The view state of one buy area: owned, offered for sale or hidden, with its labels and frame.
 
-#include "platform/Component.h"
-#include "platform/Fields.h"
-#include "platform/GameObject.h"
-#include "platform/Handle.h"
-#include "platform/ui/Text.h"
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/ui/Text.h"
 
 class BuyAreaHolder : public engine::Component {
  public:

@@ -4,6 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/Camera.h"
+#include "engine/Instantiate.h"
+#include "engine/Log.h"
+#include "engine/Physics.h"
+#include "engine/Pointer.h"
+#include "engine/Prefs.h"
+#include "engine/Tweens.h"
+#include "engine/World.h"
 #include "framework/core/GameBrain.h"
 #include "framework/core/Required.h"
 #include "framework/core/StoredInt.h"
@@ -25,14 +33,6 @@
 #include "game/screen/SpriteButton.h"
 #include "game/tutorial/TutorialFinger.h"
 #include "game/tutorial/UpgradeLesson.h"
-#include "platform/Camera.h"
-#include "platform/Instantiate.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/Pointer.h"
-#include "platform/Prefs.h"
-#include "platform/Tweens.h"
-#include "platform/World.h"
 
 using Vandrel::Core::Required;
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "framework/core/Singleton.h"
 #include "game/tutorial/GuidedBoard.h"
-#include "platform/Fields.h"
-#include "platform/GameObject.h"
-#include "platform/Handle.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
 
 class MergeState;
 class Zorbits;

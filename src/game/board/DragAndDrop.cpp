@@ -3,6 +3,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/Animator.h"
+#include "engine/Camera.h"
+#include "engine/Instantiate.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Physics.h"
+#include "engine/Pointer.h"
+#include "engine/Prefs.h"
+#include "engine/Tweens.h"
+#include "engine/World.h"
 #include "game/board/BuyAreaHolder.h"
 #include "game/board/BuyState.h"
 #include "game/match/FightList.h"
@@ -18,15 +27,6 @@
 #include "game/screen/PieceShake.h"
 #include "game/screen/ScreenPlacement.h"
 #include "game/tutorial/TutorialFinger.h"
-#include "platform/Animator.h"
-#include "platform/Camera.h"
-#include "platform/Instantiate.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Physics.h"
-#include "platform/Pointer.h"
-#include "platform/Prefs.h"
-#include "platform/Tweens.h"
-#include "platform/World.h"
 
 namespace {
 bool Finished() {

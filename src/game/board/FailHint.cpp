@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/GameObject.h"
 #include "framework/core/states/LevelFailedState.h"
 #include "game/board/BuyState.h"
 #include "game/records/Zorbits.h"
-#include "platform/GameObject.h"
 
 namespace {
 const std::string kNone;

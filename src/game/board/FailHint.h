@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/Handle.h"
+#include "engine/ui/Text.h"
 #include "game/match/GameManager.h"
-#include "platform/Component.h"
-#include "platform/Fields.h"
-#include "platform/Handle.h"
-#include "platform/ui/Text.h"
 
 class FailHint : public engine::Component {
  public:

@@ -1,8 +1,8 @@
 #include "game/board/PriceLabel.h"
 
+#include "engine/GameObject.h"
+#include "engine/ui/Text.h"
 #include "game/match/GameManager.h"
-#include "platform/GameObject.h"
-#include "platform/ui/Text.h"
 
 std::int64_t PriceLabel::PriceIn(std::string_view text) {
   const std::size_t sign = text.rfind('$');

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/Component.h"
-#include "platform/Fields.h"
-#include "platform/Math.h"
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/Math.h"
 
 class PriceLabel : public engine::Component {
  public:

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "framework/core/StoredInt.h"
 #include "game/records/MergeState.h"
 #include "game/records/Tables.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
 
 std::string SetLevelMoney::Key() const {
   return "state_" + std::to_string(indexOfRank);

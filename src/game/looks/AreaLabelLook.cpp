@@ -1,10 +1,10 @@
 #include "game/looks/AreaLabelLook.h"
 
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/ui/Text.h"
 #include "game/records/MergeState.h"
 #include "game/records/Zorbits.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
-#include "platform/ui/Text.h"
 
 void AreaLabelLook::LateUpdate() {
   auto* label = GetComponent<engine::Text>();

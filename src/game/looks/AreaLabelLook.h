@@ -4,8 +4,8 @@
 // one under an egg cut through it: "LE(egg) 3"). Only the drawing is held back: the label keeps
 // its text and its place in the game, for the game and its readers.
 
-#include "platform/Component.h"
-#include "platform/Fields.h"
+#include "engine/Component.h"
+#include "engine/Fields.h"
 
 class AreaLabelLook : public engine::Component {
  public:

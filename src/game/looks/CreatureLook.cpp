@@ -5,12 +5,12 @@
 #include <cstring>
 #include <numbers>
 
+#include "engine/Animator.h"
+#include "engine/World.h"
 #include "game/match/FightList.h"
 #include "game/match/GameManager.h"
 #include "game/records/Zorbits.h"
 #include "game/screen/Slider_LookAt.h"
-#include "platform/Animator.h"
-#include "platform/World.h"
 
 namespace {
 // How fast the model steps up to its opponent and back, in units a second.

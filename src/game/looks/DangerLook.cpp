@@ -4,11 +4,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/GameObject.h"
+#include "engine/World.h"
 #include "game/match/GameManager.h"
 #include "game/match/PathFollower.h"
 #include "game/records/Zorbits.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
 
 void DangerLook::Start() {
   calm_.clear();

@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/BezierPath.h"
-#include "platform/Component.h"
-#include "platform/Fields.h"
-#include "platform/Handle.h"
-#include "platform/Math.h"
-#include "platform/MeshRenderer.h"
+#include "engine/BezierPath.h"
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+#include "engine/MeshRenderer.h"
 
 class DangerLook : public engine::Component {
  public:

@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Fields.h"
-#include "platform/Handle.h"
-#include "platform/Math.h"
-#include "platform/MeshRenderer.h"
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+#include "engine/MeshRenderer.h"
 
 class EggLook : public engine::Component {
  public:

@@ -1,6 +1,6 @@
 #include "game/looks/FlagLook.h"
 
-#include "platform/Animator.h"
+#include "engine/Animator.h"
 
 void FlagLook::LateUpdate() {
   engine::GameObject* shown = effect.Get();

@@ -4,10 +4,10 @@
 // enemy's flag, a puff of smoke where the enemy has taken the player's. The animator waves the
 // flag; this only shows the effect, once.
 
-#include "platform/Component.h"
-#include "platform/Fields.h"
-#include "platform/GameObject.h"
-#include "platform/Handle.h"
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
 
 class FlagLook : public engine::Component {
  public:

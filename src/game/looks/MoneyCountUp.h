@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Fields.h"
-#include "platform/Handle.h"
-#include "platform/ui/Text.h"
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/Handle.h"
+#include "engine/ui/Text.h"
 
 class MoneyCountUp : public engine::Component {
  public:

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/match/Holder.h"
 #include "game/screen/ScreenPlacement.h"
-#include "platform/GameObject.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 
 void PopupLook::LateUpdate() {
   auto* label = GetComponent<engine::Text>();

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/GameObject.h"
+#include "engine/World.h"
 #include "game/board/BuyState.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
 
 namespace {
 engine::Color Mix(const engine::Color& a, const engine::Color& b, float t) {

@@ -6,12 +6,12 @@
 
 #include <cstdint>
 
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+#include "engine/MeshRenderer.h"
 #include "game/board/SetLevelMoney.h"
-#include "platform/Component.h"
-#include "platform/Fields.h"
-#include "platform/Handle.h"
-#include "platform/Math.h"
-#include "platform/MeshRenderer.h"
 
 class UpgradeLook : public engine::Component {
  public:

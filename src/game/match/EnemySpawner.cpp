@@ -2,6 +2,14 @@
 
 #include <string>
 
+#include "engine/Animator.h"
+#include "engine/GameRandom.h"
+#include "engine/Instantiate.h"
+#include "engine/Log.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Outline.h"
+#include "engine/Tweens.h"
+#include "engine/World.h"
 #include "game/match/FightList.h"
 #include "game/match/GameManager.h"
 #include "game/match/LineCastEnemy.h"
@@ -12,14 +20,6 @@
 #include "game/records/Tables.h"
 #include "game/records/Zorbits.h"
 #include "game/screen/PieceShake.h"
-#include "platform/Animator.h"
-#include "platform/GameRandom.h"
-#include "platform/Instantiate.h"
-#include "platform/Log.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Outline.h"
-#include "platform/Tweens.h"
-#include "platform/World.h"
 
 engine::Routine EnemySpawner::makeEnemys(std::int32_t index, std::int32_t min, std::int32_t max) {
   engine::Handle<EnemySpawner> self = this;

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/BezierPath.h"
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Routine.h"
 #include "framework/core/Singleton.h"
-#include "platform/BezierPath.h"
-#include "platform/Fields.h"
-#include "platform/GameObject.h"
-#include "platform/Handle.h"
-#include "platform/Routine.h"
 
 struct enemysOntheRoad {
   engine::Handle<engine::GameObject> enemySpawnAreas;

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/Animator.h"
+#include "engine/Log.h"
+#include "engine/Tweens.h"
+#include "engine/World.h"
 #include "game/match/EnemySpawner.h"
 #include "game/match/GameManager.h"
 #include "game/match/LineCastEnemy.h"
@@ -10,10 +14,6 @@
 #include "game/records/SaturatingMath.h"
 #include "game/records/Zorbits.h"
 #include "game/screen/GameSounds.h"
-#include "platform/Animator.h"
-#include "platform/Log.h"
-#include "platform/Tweens.h"
-#include "platform/World.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 
 #include <vector>
 
+#include "engine/Camera.h"
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+#include "engine/Routine.h"
 #include "framework/core/Singleton.h"
 #include "game/records/Roads.h"
-#include "platform/Camera.h"
-#include "platform/Fields.h"
-#include "platform/GameObject.h"
-#include "platform/Handle.h"
-#include "platform/Math.h"
-#include "platform/Routine.h"
 
 class FightList : public Vandrel::Core::Singleton<FightList> {
  public:

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "engine/Prefs.h"
+#include "engine/Screen.h"
 #include "framework/core/PrefsBrain.h"
 #include "framework/core/Required.h"
 #include "game/match/Holder.h"
 #include "game/records/SaturatingMath.h"
-#include "platform/Prefs.h"
-#include "platform/Screen.h"
 
 using Vandrel::Core::Required;
 

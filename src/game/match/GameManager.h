@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/ui/Text.h"
 #include "framework/core/Singleton.h"
 #include "framework/core/ui/MatchHooks.h"
-#include "platform/Fields.h"
-#include "platform/GameObject.h"
-#include "platform/Handle.h"
-#include "platform/ui/Text.h"
 
 class GameManager : public Vandrel::Core::Singleton<GameManager>, public Vandrel::Core::UI::IMoneyReceiver {
  public:

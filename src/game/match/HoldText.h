@@ -1,10 +1,10 @@
 #pragma once
 // Names the label of a money pop-up.
 
-#include "platform/Component.h"
-#include "platform/Fields.h"
-#include "platform/Handle.h"
-#include "platform/ui/Text.h"
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/Handle.h"
+#include "engine/ui/Text.h"
 
 class HoldText : public engine::Component {
  public:

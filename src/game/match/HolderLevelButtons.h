@@ -1,10 +1,10 @@
 #pragma once
 // The HUD's upgrade and exit buttons, which the tutorial and the end of a match hide.
 
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
 #include "framework/core/Singleton.h"
-#include "platform/Fields.h"
-#include "platform/GameObject.h"
-#include "platform/Handle.h"
 
 class HolderLevelButtons : public Vandrel::Core::Singleton<HolderLevelButtons> {
  public:

@@ -1,9 +1,9 @@
 #include "game/match/LineCastEnemy.h"
 
+#include "engine/GameObject.h"
 #include "game/match/PathFollower.h"
 #include "game/match/RoadSensor.h"
 #include "game/records/Zorbits.h"
-#include "platform/GameObject.h"
 
 void LineCastEnemy::Update() {
   auto* self = GetComponent<Zorbits>();

@@ -1,13 +1,13 @@
 #include "game/match/LineCastTrack.h"
 
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
 #include "game/match/FightList.h"
 #include "game/match/PathFollower.h"
 #include "game/match/RoadPiece.h"
 #include "game/match/RoadSensor.h"
 #include "game/records/MergeState.h"
 #include "game/records/Zorbits.h"
-#include "platform/Animator.h"
-#include "platform/GameObject.h"
 
 void LineCastTrack::Update() {
   auto* self = GetComponent<Zorbits>();

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/Fields.h"
-#include "platform/Physics.h"
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/Physics.h"
 
 class LineCastTrack : public engine::Component {
  public:

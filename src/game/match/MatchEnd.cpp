@@ -1,5 +1,7 @@
 #include "game/match/MatchEnd.h"
 
+#include "engine/Animator.h"
+#include "engine/World.h"
 #include "game/match/EnemySpawner.h"
 #include "game/match/FightList.h"
 #include "game/match/GameManager.h"
@@ -9,8 +11,6 @@
 #include "game/match/MoneyPopup.h"
 #include "game/match/PathFollower.h"
 #include "game/records/Zorbits.h"
-#include "platform/Animator.h"
-#include "platform/World.h"
 
 namespace MatchEnd {
 

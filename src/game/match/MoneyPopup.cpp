@@ -2,16 +2,16 @@
 
 #include <string>
 
+#include "engine/Instantiate.h"
+#include "engine/Tweens.h"
+#include "engine/World.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/core/ui/UIBrain.h"
 #include "game/match/GameManager.h"
 #include "game/match/HoldText.h"
 #include "game/match/Holder.h"
 #include "game/screen/GameSounds.h"
 #include "game/screen/ScreenPlacement.h"
-#include "platform/Instantiate.h"
-#include "platform/Tweens.h"
-#include "platform/World.h"
-#include "platform/ui/RectTransform.h"
 
 namespace MoneyPopup {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/Math.h"
+#include "engine/Math.h"
 
 class GameManager;
 

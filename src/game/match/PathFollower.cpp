@@ -1,5 +1,7 @@
 #include "game/match/PathFollower.h"
 
+#include "engine/Animator.h"
+#include "engine/World.h"
 #include "framework/core/GameBrain.h"
 #include "framework/core/level/LevelBrain.h"
 #include "game/match/EnemySpawner.h"
@@ -12,8 +14,6 @@
 #include "game/match/RoadSensor.h"
 #include "game/records/Zorbits.h"
 #include "game/screen/GameSounds.h"
-#include "platform/Animator.h"
-#include "platform/World.h"
 
 #include <algorithm>
 #include <cmath>

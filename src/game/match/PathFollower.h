@@ -2,13 +2,13 @@
 // Moves a unit along its road's path every frame, forwards for the player's units and backwards for
 // enemies, at the speed its road sensor last gave it; then runs the end-of-match checks.
 
+#include "engine/BezierPath.h"
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/Handle.h"
+#include "engine/Routine.h"
+#include "engine/Transform.h"
 #include "framework/core/level/LevelBrain.h"
-#include "platform/BezierPath.h"
-#include "platform/Component.h"
-#include "platform/Fields.h"
-#include "platform/Handle.h"
-#include "platform/Routine.h"
-#include "platform/Transform.h"
 
 class PathFollower : public engine::Component {
  public:

@@ -1,9 +1,9 @@
 #include "game/match/RoadPiece.h"
 
+#include "engine/MeshRenderer.h"
 #include "game/match/FightList.h"
 #include "game/records/MergeState.h"
 #include "game/records/Zorbits.h"
-#include "platform/MeshRenderer.h"
 
 void RoadPiece::checkBorderColour() {
   FightList* fights = FightList::Instance();

@@ -1,7 +1,7 @@
 #include "game/match/RoadSensor.h"
 
+#include "engine/Transform.h"
 #include "game/match/PathFollower.h"
-#include "platform/Transform.h"
 
 namespace RoadSensor {
 

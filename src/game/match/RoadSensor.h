@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/Physics.h"
+#include "engine/Animator.h"
+#include "engine/Component.h"
+#include "engine/Physics.h"
 
 class PathFollower;
 

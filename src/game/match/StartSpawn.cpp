@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/Log.h"
 #include "framework/core/level/LevelBrain.h"
 #include "game/match/EnemySpawner.h"
 #include "game/match/MatchPhase.h"
-#include "platform/Log.h"
 
 using Vandrel::Core::Level::LevelBrain;
 

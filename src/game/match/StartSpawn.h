@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/Fields.h"
+#include "engine/Component.h"
+#include "engine/Fields.h"
 
 class StartSpawn : public engine::Component {
  public:

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/ContentError.h"
+#include "engine/ContentError.h"
 
 void EconomyData::OnLoaded() {
   for (std::size_t i = 0; i < datas.size(); ++i)

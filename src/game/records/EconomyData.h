@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Asset.h"
-#include "platform/Fields.h"
+#include "engine/Asset.h"
+#include "engine/Fields.h"
 
 struct EconomyDataObject {
   std::int32_t price = 0;

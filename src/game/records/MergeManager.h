@@ -1,11 +1,11 @@
 #pragma once
 // Holds the creature table and the three price tables for the board and the battle.
 
+#include "engine/Fields.h"
+#include "engine/Handle.h"
 #include "framework/core/Singleton.h"
 #include "game/records/EconomyData.h"
 #include "game/records/ZorbitData.h"
-#include "platform/Fields.h"
-#include "platform/Handle.h"
 
 class MergeManager : public Vandrel::Core::Singleton<MergeManager> {
  public:

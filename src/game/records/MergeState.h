@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/BezierPath.h"
-#include "platform/Component.h"
-#include "platform/Fields.h"
-#include "platform/GameObject.h"
-#include "platform/Handle.h"
-#include "platform/MeshRenderer.h"
+#include "engine/BezierPath.h"
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/MeshRenderer.h"
 
 class Zorbits;
 

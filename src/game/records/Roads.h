@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/Fields.h"
-#include "platform/GameObject.h"
-#include "platform/Handle.h"
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
 
 struct Roads {
   engine::Handle<engine::GameObject> road;

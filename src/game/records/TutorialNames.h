@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/Fields.h"
+#include "engine/Fields.h"
 
 enum class TutorialNames : std::int32_t {
   tutorialBuyIndex = 0,

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/ContentError.h"
 #include "game/records/EconomyData.h"
 #include "game/records/Zorbits.h"
-#include "platform/ContentError.h"
 
 void ZorbitData::OnLoaded() {
   // A reward outside 0..kMaxPrice would overflow the money it is added to.

@@ -3,9 +3,9 @@
 
 #include <vector>
 
+#include "engine/Asset.h"
+#include "engine/Fields.h"
 #include "game/records/ZorbitDataObject.h"
-#include "platform/Asset.h"
-#include "platform/Fields.h"
 
 class ZorbitData : public engine::Asset {
  public:

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "platform/Fields.h"
-#include "platform/GameObject.h"
-#include "platform/Handle.h"
-#include "platform/Math.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Slider.h"
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 
 struct ZorbitDataObject {
   engine::Handle<engine::GameObject> zorbitObject;

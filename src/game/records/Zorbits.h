@@ -3,11 +3,11 @@
 
 #include <cstdint>
 
+#include "engine/Animator.h"
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/Handle.h"
 #include "game/records/ZorbitDataObject.h"
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/Fields.h"
-#include "platform/Handle.h"
 
 class MergeState;
 

@@ -1,9 +1,9 @@
 #include "game/screen/GameSounds.h"
 
+#include "engine/Prefs.h"
 #include "framework/core/states/GamePlayState.h"
 #include "framework/core/states/MainMenuState.h"
 #include "framework/services/SoundBrain.h"
-#include "platform/Prefs.h"
 
 using Vandrel::Core::Sounds::SoundBrain;
 using Vandrel::Core::States::GamePlayState;

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "engine/Fields.h"
 #include "framework/core/Singleton.h"
-#include "platform/Fields.h"
 
 enum class GameSound : std::int32_t {
   Merge = 0,

@@ -1,10 +1,10 @@
 #pragma once
 // Starts an icon's attack animation before its first frame.
 
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/Fields.h"
-#include "platform/Handle.h"
+#include "engine/Animator.h"
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/Handle.h"
 
 class IconScript : public engine::Component {
  public:

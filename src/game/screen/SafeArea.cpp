@@ -1,7 +1,7 @@
 #include "game/screen/SafeArea.h"
 
-#include "platform/Screen.h"
-#include "platform/ui/RectTransform.h"
+#include "engine/Screen.h"
+#include "engine/ui/RectTransform.h"
 
 void SafeArea::Awake() {
   if (engine::Application::isEditor()) return;

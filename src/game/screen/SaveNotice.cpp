@@ -1,6 +1,6 @@
 #include "game/screen/SaveNotice.h"
 
-#include "platform/Prefs.h"
+#include "engine/Prefs.h"
 
 void SaveNotice::Fields(engine::FieldVisitor& f) {
   f("notice", notice);

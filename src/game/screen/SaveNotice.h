@@ -3,10 +3,10 @@
 // stored settings refuse writes (the game plays on, its changes kept in memory) and goes once they
 // take them again. One notice, however many writes were refused.
 
-#include "platform/Component.h"
-#include "platform/Fields.h"
-#include "platform/GameObject.h"
-#include "platform/Handle.h"
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
 
 class SaveNotice : public engine::Component {
  public:

@@ -6,8 +6,8 @@
 
 #include "framework/core/level/LevelBrain.h"
 
-#include "platform/AsyncSceneLoad.h"
-#include "platform/World.h"
+#include "engine/AsyncSceneLoad.h"
+#include "engine/World.h"
 
 void SceneLoader::Awake() {
   StartRoutine(LoadScene());

@@ -3,11 +3,11 @@
 // smoothed so that even an instant load shows it filling, at no more than one full bar per second
 // of frame time; the switch is held back until the bar has caught up.
 
-#include "platform/Component.h"
-#include "platform/Fields.h"
-#include "platform/Handle.h"
-#include "platform/Routine.h"
-#include "platform/ui/Image.h"
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/Handle.h"
+#include "engine/Routine.h"
+#include "engine/ui/Image.h"
 
 class SceneLoader : public engine::Component {
  public:

@@ -1,10 +1,10 @@
 #include "game/screen/ScreenPlacement.h"
 
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Pointer.h"
-#include "platform/Screen.h"
-#include "platform/Transform.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Pointer.h"
+#include "engine/Screen.h"
+#include "engine/Transform.h"
 
 namespace ScreenPlacement {
 

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "platform/Math.h"
-#include "platform/Physics.h"
-#include "platform/ui/RectTransform.h"
+#include "engine/Math.h"
+#include "engine/Physics.h"
+#include "engine/ui/RectTransform.h"
 
 namespace ScreenPlacement {
 

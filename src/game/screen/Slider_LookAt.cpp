@@ -1,8 +1,8 @@
 #include "game/screen/Slider_LookAt.h"
 
-#include "platform/Math.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
+#include "engine/Math.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
 
 void Slider_LookAt::Start() {
   engine::Transform* parent = transform().parent();

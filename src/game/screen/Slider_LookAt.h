@@ -5,10 +5,10 @@
 // once the unit has gone: whatever took the unit away (a level left, a fight cut short), no bar is
 // left hovering over nothing.
 
-#include "platform/Component.h"
-#include "platform/Fields.h"
-#include "platform/GameObject.h"
-#include "platform/Handle.h"
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
 
 class Slider_LookAt : public engine::Component {
  public:

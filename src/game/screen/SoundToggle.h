@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Fields.h"
-#include "platform/Handle.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/Handle.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 class SoundToggle : public engine::Component {
  public:

@@ -2,9 +2,9 @@
 // The listeners of a tappable object in the 3D scene; the buy manager invokes them when a press
 // hits the object.
 
-#include "platform/ClickEvent.h"
-#include "platform/Component.h"
-#include "platform/Fields.h"
+#include "engine/ClickEvent.h"
+#include "engine/Component.h"
+#include "engine/Fields.h"
 
 class SpriteButton : public engine::Component {
  public:

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/GameObject.h"
+#include "engine/GameObject.h"
 
 class GuidedBoard {
  public:

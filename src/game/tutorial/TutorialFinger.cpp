@@ -3,6 +3,11 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/Animator.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/World.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/core/StoredInt.h"
 #include "game/match/EnemySpawner.h"
 #include "game/match/FightList.h"
@@ -10,11 +15,6 @@
 #include "game/records/MergeState.h"
 #include "game/records/Zorbits.h"
 #include "game/screen/ScreenPlacement.h"
-#include "platform/Animator.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/World.h"
-#include "platform/ui/RectTransform.h"
 
 GuidedBoard* TutorialFinger::Board() {
   // Kept while the board lives, as a manager is.

@@ -4,15 +4,15 @@
 
 #include <cstdint>
 
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+#include "engine/Tweens.h"
+#include "engine/ui/Text.h"
 #include "framework/core/Singleton.h"
 #include "game/records/TutorialNames.h"
 #include "game/tutorial/GuidedBoard.h"
-#include "platform/Fields.h"
-#include "platform/GameObject.h"
-#include "platform/Handle.h"
-#include "platform/Math.h"
-#include "platform/Tweens.h"
-#include "platform/ui/Text.h"
 
 class TutorialFinger : public Vandrel::Core::Singleton<TutorialFinger> {
  public:

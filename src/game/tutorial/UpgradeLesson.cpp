@@ -2,6 +2,11 @@
 
 #include <cstdint>
 
+#include "engine/Animator.h"
+#include "engine/Prefs.h"
+#include "engine/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "framework/core/GameBrain.h"
 #include "framework/core/StoredInt.h"
 #include "framework/core/states/GamePlayState.h"
@@ -10,11 +15,6 @@
 #include "game/screen/ScreenPlacement.h"
 #include "game/tutorial/GuidedBoard.h"
 #include "game/tutorial/TutorialFinger.h"
-#include "platform/Animator.h"
-#include "platform/Prefs.h"
-#include "platform/World.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 
 using Vandrel::Core::StoredInt;
 

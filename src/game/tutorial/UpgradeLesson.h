@@ -7,11 +7,11 @@
 
 #include <cstdint>
 
+#include "engine/Fields.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
 #include "framework/core/Singleton.h"
 #include "game/match/GameManager.h"
-#include "platform/Fields.h"
-#include "platform/Handle.h"
-#include "platform/Math.h"
 
 class GuidedBoard;
 

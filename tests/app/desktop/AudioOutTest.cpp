@@ -9,9 +9,9 @@
 
 #include "app/desktop/AudioOut.h"
 #include "app/desktop/Mixer.h"
-#include "platform/AudioSource.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "engine/AudioSource.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
 #include "support/TempDir.h"
 
 #include <SDL.h>

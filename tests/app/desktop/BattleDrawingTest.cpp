@@ -13,11 +13,11 @@
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/SdlSession.h"
 #include "app/headless/Runner.h"
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
 #include "game/match/EnemySpawner.h"
 #include "game/match/GameManager.h"
-#include "platform/Animator.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
 #include "render/Renderer.h"
 
 namespace {

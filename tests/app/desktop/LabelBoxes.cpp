@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <sstream>
 
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/match/HoldText.h"
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 #include "render/Renderer.h"
 #include "render/UiBatch.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Screen.h"
+#include "engine/Math.h"
+#include "engine/Screen.h"
 #include "render/Font.h"
 
 namespace engine {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/desktop/Mixer.h"
-#include "platform/AudioSource.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "engine/AudioSource.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
 #include "support/WorldFixture.h"
 
 namespace {

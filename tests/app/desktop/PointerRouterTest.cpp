@@ -6,11 +6,11 @@
 
 #include "app/desktop/PointerRouter.h"
 #include "app/headless/Runner.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "support/WorldFixture.h"
 
 namespace {

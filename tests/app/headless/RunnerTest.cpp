@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Prefs.h"
+#include "engine/World.h"
 #include "framework/core/states/StateBrain.h"
-#include "platform/Prefs.h"
-#include "platform/World.h"
 #include "support/TempDir.h"
 
 namespace {

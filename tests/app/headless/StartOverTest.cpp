@@ -15,12 +15,12 @@
 
 #include "app/headless/Pressable.h"
 #include "app/headless/Snapshot.h"
+#include "engine/AssetStore.h"
+#include "engine/Prefs.h"
+#include "engine/World.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/core/states/StateBrain.h"
 #include "game/GameTypes.h"
-#include "platform/AssetStore.h"
-#include "platform/Prefs.h"
-#include "platform/World.h"
 #include "support/CapturingLog.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/Instantiate.h"
+#include "engine/TypeRegistry.h"
 #include "framework/FrameworkScene.h"
 #include "framework/services/PoolBrain.h"
-#include "platform/Instantiate.h"
-#include "platform/TypeRegistry.h"
 #include "support/FixedFrame.h"
 #include "support/TempDir.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/AudioSource.h"
 #include "framework/FrameworkScene.h"
 #include "framework/services/SoundBrain.h"
-#include "platform/AudioSource.h"
 #include "support/TempDir.h"
 
 namespace fwtest {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/World.h"
 #include "framework/core/enums/Enum_PoolObject.h"
 #include "framework/core/enums/Enum_Sounds.h"
 #include "framework/services/MathUtility.h"
 #include "framework/services/RandomUtility.h"
-#include "platform/World.h"
 #include "support/WorldFixture.h"
 
 namespace {

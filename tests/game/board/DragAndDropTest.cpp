@@ -7,11 +7,11 @@
 #include <ostream>
 #include <string>
 
+#include "engine/Physics.h"
 #include "framework/core/GameBrain.h"
 #include "framework/core/states/PauseState.h"
 #include "game/BoardScene.h"
 #include "game/board/DragAndDrop.h"
-#include "platform/Physics.h"
 #include "support/CaseName.h"
 
 namespace boardtest {

@@ -7,12 +7,12 @@
 
 #include <cmath>
 
+#include "engine/MeshRenderer.h"
+#include "engine/ui/Slider.h"
 #include "game/BattleScene.h"
 #include "game/looks/CreatureLook.h"
 #include "game/looks/EggLook.h"
 #include "game/match/MatchEnd.h"
-#include "platform/MeshRenderer.h"
-#include "platform/ui/Slider.h"
 
 namespace battletest {
 namespace {

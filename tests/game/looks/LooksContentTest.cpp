@@ -12,11 +12,11 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/MeshRenderer.h"
+#include "engine/Outline.h"
 #include "game/BattleScene.h"
 #include "game/looks/CreatureLook.h"
 #include "game/screen/Slider_LookAt.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Outline.h"
 
 namespace battletest {
 namespace {

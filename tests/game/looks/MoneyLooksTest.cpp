@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Text.h"
 #include "game/BattleScene.h"
 #include "game/looks/MoneyCountUp.h"
 #include "game/looks/PopupLook.h"
 #include "game/match/HoldText.h"
 #include "game/match/Holder.h"
 #include "game/match/MoneyPopup.h"
-#include "platform/ui/Text.h"
 
 namespace battletest {
 namespace {

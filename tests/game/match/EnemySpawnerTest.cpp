@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/MeshRenderer.h"
+#include "engine/Outline.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "game/BattleScene.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Outline.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Slider.h"
 #include "support/CaseName.h"
 
 namespace battletest {

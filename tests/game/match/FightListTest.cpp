@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "framework/core/level/LevelBrain.h"
 #include "game/BattleScene.h"
 #include "game/match/HoldText.h"
 #include "game/match/MatchEnd.h"
 #include "game/screen/ScreenPlacement.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/Text.h"
 #include "support/CaseName.h"
 
 namespace battletest {

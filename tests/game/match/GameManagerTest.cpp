@@ -7,13 +7,13 @@
 #include <ostream>
 #include <string>
 
+#include "engine/Screen.h"
+#include "engine/ui/Text.h"
 #include "framework/core/PrefsBrain.h"
 #include "framework/core/ui/MatchHooks.h"
 #include "game/GameScene.h"
 #include "game/match/GameManager.h"
 #include "game/match/Holder.h"
-#include "platform/Screen.h"
-#include "platform/ui/Text.h"
 #include "support/CaseName.h"
 
 namespace gametest {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Text.h"
 #include "game/GameScene.h"
 #include "game/match/Holder.h"
-#include "platform/ui/Text.h"
 
 namespace gametest {
 namespace {

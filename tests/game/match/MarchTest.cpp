@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/BezierPath.h"
 #include "game/BattleScene.h"
 #include "game/match/PathFollower.h"
-#include "platform/BezierPath.h"
 #include "support/CaseName.h"
 
 namespace battletest {

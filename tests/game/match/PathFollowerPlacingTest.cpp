@@ -5,10 +5,10 @@
 
 #include <functional>
 
+#include "engine/BezierPath.h"
+#include "engine/World.h"
 #include "framework/core/states/StateBrain.h"
 #include "game/match/PathFollower.h"
-#include "platform/BezierPath.h"
-#include "platform/World.h"
 
 namespace {
 

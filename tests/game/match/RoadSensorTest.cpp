@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Physics.h"
 #include "game/BattleScene.h"
-#include "platform/Physics.h"
 #include "support/CaseName.h"
 
 namespace battletest {

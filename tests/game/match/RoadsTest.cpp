@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/Camera.h"
 #include "framework/core/level/LevelBrain.h"
 #include "game/BoardScene.h"
 #include "game/match/FightList.h"
 #include "game/records/Roads.h"
-#include "platform/Camera.h"
 
 namespace boardtest {
 namespace {

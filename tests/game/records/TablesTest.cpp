@@ -6,11 +6,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "game/BoardScene.h"
 #include "game/records/Tables.h"
-#include "platform/GameObject.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Slider.h"
 
 namespace boardtest {
 namespace {

@@ -8,13 +8,13 @@
 
 #include <string>
 
+#include "engine/AudioSource.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "framework/core/GameBrain.h"
 #include "framework/core/states/MainMenuState.h"
 #include "framework/services/SoundBrain.h"
 #include "game/GameScene.h"
-#include "platform/AudioSource.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
 
 namespace {
 

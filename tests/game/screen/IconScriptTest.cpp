@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/Animator.h"
 #include "game/GameScene.h"
 #include "game/screen/IconScript.h"
-#include "platform/Animator.h"
 
 namespace gametest {
 namespace {

@@ -3,10 +3,10 @@
 #include <ostream>
 #include <string>
 
+#include "engine/Screen.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameScene.h"
 #include "game/screen/SafeArea.h"
-#include "platform/Screen.h"
-#include "platform/ui/RectTransform.h"
 
 namespace gametest {
 namespace {

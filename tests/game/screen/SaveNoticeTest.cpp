@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/Prefs.h"
+#include "engine/SqlitePrefs.h"
+#include "engine/ui/Text.h"
 #include "game/GameScene.h"
 #include "game/board/BuyState.h"
 #include "game/match/GameManager.h"
@@ -21,9 +24,6 @@
 #include "game/records/Zorbits.h"
 #include "game/screen/SaveNotice.h"
 #include "game/tutorial/TutorialFinger.h"
-#include "platform/Prefs.h"
-#include "platform/SqlitePrefs.h"
-#include "platform/ui/Text.h"
 #include "support/CaseName.h"
 #include "support/DiskFaults.h"
 #include "support/TempDir.h"

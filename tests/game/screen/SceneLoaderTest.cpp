@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineTypes.h"
+#include "engine/Prefs.h"
+#include "engine/TypeRegistry.h"
+#include "engine/World.h"
+#include "engine/ui/Image.h"
 #include "framework/FrameworkTypes.h"
 #include "game/GameScene.h"
 #include "game/GameTypes.h"
 #include "game/screen/SceneLoader.h"
-#include "platform/EngineTypes.h"
-#include "platform/Prefs.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
-#include "platform/ui/Image.h"
 #include "support/CapturingLog.h"
 #include "support/CaseName.h"
 #include "support/TempDir.h"

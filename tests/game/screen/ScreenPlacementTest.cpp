@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/EngineProbe.h"
+#include "engine/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
 #include "game/screen/ScreenPlacement.h"
-#include "platform/EngineProbe.h"
-#include "platform/World.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasScaler.h"
-#include "platform/ui/RectTransform.h"
 
 using engine::GameObject;
 using engine::RectTransform;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/Math.h"
+#include "engine/Transform.h"
 #include "game/GameScene.h"
 #include "game/screen/Slider_LookAt.h"
-#include "platform/Math.h"
-#include "platform/Transform.h"
 
 namespace gametest {
 namespace {

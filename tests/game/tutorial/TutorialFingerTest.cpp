@@ -10,11 +10,11 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "framework/core/level/LevelBrain.h"
 #include "game/BattleScene.h"
 #include "game/screen/ScreenPlacement.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 #include "support/CaseName.h"
 
 namespace battletest {

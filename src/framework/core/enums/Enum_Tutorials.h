@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/Fields.h"
+#include "engine/Fields.h"
 
 namespace Vandrel::Core::Enum {
 

@@ -2,17 +2,17 @@
 
 #include <string>
 
+#include "engine/EventSink.h"
+#include "engine/Instantiate.h"
+#include "engine/Log.h"
+#include "engine/NavMeshData.h"
+#include "engine/Prefs.h"
+#include "engine/World.h"
 #include "framework/core/GameBrain.h"
 #include "framework/core/PrefsBrain.h"
 #include "framework/core/Required.h"
 #include "framework/core/settings/GlobalSettingsHolder.h"
 #include "framework/core/states/GamePlayState.h"
-#include "platform/EventSink.h"
-#include "platform/Instantiate.h"
-#include "platform/Log.h"
-#include "platform/NavMeshData.h"
-#include "platform/Prefs.h"
-#include "platform/World.h"
 
 namespace Vandrel::Core::Level {
 

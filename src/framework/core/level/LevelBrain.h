@@ -6,12 +6,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
 #include "framework/core/EventBrain.h"
 #include "framework/core/Singleton.h"
 #include "framework/core/level/LevelData.h"
 #include "framework/core/settings/LevelSettings.h"
-#include "platform/GameObject.h"
-#include "platform/Handle.h"
 
 namespace Vandrel::Core::Level {
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "engine/Asset.h"
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/NavMeshData.h"
 #include "framework/core/enums/Enum_LevelType.h"
-#include "platform/Asset.h"
-#include "platform/Fields.h"
-#include "platform/GameObject.h"
-#include "platform/Handle.h"
-#include "platform/NavMeshData.h"
 
 namespace Vandrel::Core::Level {
 

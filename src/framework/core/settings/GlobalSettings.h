@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Asset.h"
+#include "engine/Asset.h"
 
 namespace Vandrel::Core {
 

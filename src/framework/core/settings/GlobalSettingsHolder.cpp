@@ -1,6 +1,6 @@
 #include "framework/core/settings/GlobalSettingsHolder.h"
 
-#include "platform/Resources.h"
+#include "engine/Resources.h"
 
 namespace Vandrel::Core {
 

@@ -2,10 +2,10 @@
 // Hands out the three settings assets, loading each on first use. A missing asset is looked for
 // again on every access; an unloaded one counts as missing.
 
+#include "engine/Handle.h"
 #include "framework/core/settings/GlobalSettings.h"
 #include "framework/core/settings/LevelSettings.h"
 #include "framework/core/settings/UISettings.h"
-#include "platform/Handle.h"
 
 namespace Vandrel::Core {
 

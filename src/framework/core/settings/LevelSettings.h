@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "engine/Asset.h"
+#include "engine/AssetRef.h"
+#include "engine/Fields.h"
+#include "engine/Handle.h"
 #include "framework/core/level/LevelData.h"
-#include "platform/Asset.h"
-#include "platform/AssetRef.h"
-#include "platform/Fields.h"
-#include "platform/Handle.h"
 
 namespace Vandrel::Core {
 

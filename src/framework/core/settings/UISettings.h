@@ -2,12 +2,12 @@
 
 #include <vector>
 
+#include "engine/Asset.h"
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
 #include "framework/core/enums/Enum_Tutorials.h"
 #include "framework/core/enums/Enum_UITemplates.h"
-#include "platform/Asset.h"
-#include "platform/Fields.h"
-#include "platform/GameObject.h"
-#include "platform/Handle.h"
 
 namespace Vandrel::Core {
 

@@ -1,7 +1,7 @@
 #include "framework/core/states/PauseState.h"
 
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "engine/Log.h"
+#include "engine/World.h"
 
 namespace Vandrel::Core::States {
 

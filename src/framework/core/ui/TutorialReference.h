@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
 #include "framework/core/enums/Enum_Tutorials.h"
-#include "platform/Fields.h"
-#include "platform/GameObject.h"
-#include "platform/Handle.h"
 
 namespace Vandrel::Core::UI {
 

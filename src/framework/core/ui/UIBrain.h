@@ -1,11 +1,11 @@
 #pragma once
 // Holds the UI's main canvas for the rest of the game (the money pop-ups are placed under it).
 
+#include "engine/Fields.h"
+#include "engine/Handle.h"
+#include "engine/ui/Canvas.h"
 #include "framework/core/Singleton.h"
 #include "framework/core/settings/GlobalSettingsHolder.h"
-#include "platform/Fields.h"
-#include "platform/Handle.h"
-#include "platform/ui/Canvas.h"
 
 namespace Vandrel::Core::UI {
 

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/Prefs.h"
+#include "engine/World.h"
 #include "framework/core/GameBrain.h"
 #include "framework/core/PrefsBrain.h"
 #include "framework/core/Required.h"
@@ -14,8 +16,6 @@
 #include "framework/core/states/MainMenuState.h"
 #include "framework/core/states/PauseState.h"
 #include "framework/core/ui/MatchHooks.h"
-#include "platform/Prefs.h"
-#include "platform/World.h"
 
 namespace Vandrel::Core::UI {
 

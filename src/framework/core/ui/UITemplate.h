@@ -5,12 +5,12 @@
 
 #include <vector>
 
+#include "engine/Component.h"
+#include "engine/Fields.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/ui/Text.h"
 #include "framework/core/ui/TutorialReference.h"
-#include "platform/Component.h"
-#include "platform/Fields.h"
-#include "platform/GameObject.h"
-#include "platform/Handle.h"
-#include "platform/ui/Text.h"
 
 namespace Vandrel::Core::Level {
 class LevelBrain;

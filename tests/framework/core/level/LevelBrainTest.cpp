@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/AssetStore.h"
+#include "engine/NavMeshData.h"
 #include "framework/FrameworkScene.h"
 #include "framework/core/level/LevelBrain.h"
-#include "platform/AssetStore.h"
-#include "platform/NavMeshData.h"
 
 namespace fwtest {
 namespace {

@@ -4,11 +4,11 @@
 #include <fstream>
 #include <string>
 
+#include "engine/AssetStore.h"
+#include "engine/ContentError.h"
 #include "framework/FrameworkScene.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/core/settings/GlobalSettingsHolder.h"
-#include "platform/AssetStore.h"
-#include "platform/ContentError.h"
 #include "support/TempDir.h"
 
 namespace fwtest {

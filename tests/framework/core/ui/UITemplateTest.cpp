@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/AssetStore.h"
+#include "engine/TypeRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "framework/FrameworkScene.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/core/level/LevelBrain.h"
 #include "framework/core/ui/MatchHooks.h"
 #include "framework/core/ui/UITemplate.h"
-#include "platform/AssetStore.h"
-#include "platform/TypeRegistry.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
 
 namespace fwtest {
 namespace {

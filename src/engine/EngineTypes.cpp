@@ -1,0 +1,42 @@
+#include "engine/EngineTypes.h"
+
+#include "engine/Animator.h"
+#include "engine/AudioSource.h"
+#include "engine/BezierPath.h"
+#include "engine/Camera.h"
+#include "engine/MeshRenderer.h"
+#include "engine/NavMeshData.h"
+#include "engine/Outline.h"
+#include "engine/Physics.h"
+#include "engine/TypeRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+void RegisterEngineTypes() {
+  auto& r = TypeRegistry::Global();
+  r.AddComponent<RectTransform>("RectTransform");
+  r.AddComponent<Canvas>("Canvas");
+  r.AddComponent<CanvasScaler>("CanvasScaler");
+  r.AddComponent<Text>("Text");
+  r.AddComponent<Image>("Image");
+  r.AddComponent<Slider>("Slider");
+  r.AddComponent<Button>("Button");
+  r.AddComponent<Animator>("Animator");
+  r.AddComponent<AudioSource>("AudioSource");
+  r.AddComponent<BezierPath>("BezierPath");
+  r.AddComponent<Outline>("Outline");
+  r.AddComponent<BoxCollider>("BoxCollider");
+  r.AddComponent<SphereCollider>("SphereCollider");
+  r.AddComponent<Camera>("Camera");
+  r.AddComponent<MeshRenderer>("MeshRenderer");
+  r.AddAsset<NavMeshData>("NavMeshData");
+}
+
+}  // namespace engine

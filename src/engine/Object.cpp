@@ -1,0 +1,12 @@
+#include "engine/Object.h"
+
+#include "engine/World.h"
+
+namespace engine {
+
+Object::~Object() {
+  if (id_ != 0)
+    if (World* w = World::CurrentOrNull()) w->Unregister(*this);
+}
+
+}  // namespace engine
