@@ -11,10 +11,10 @@ from xml.sax.saxutils import escape
 
 # (band, folder, rooms bottom up, [first column, columns spanned], row from the bottom)
 BANDS = [
-    ("engine", "src/engine", ["core", "scene", "time", "physics", "content", "prefs", "ui", "world"], (0, 8), 0),
-    ("framework", "src/framework", ["services", "core"], (0, 6), 1),
+    ("engine", "src/engine", ["core", "scene", "ui", "time", "physics", "content", "prefs", "world"], (0, 8), 0),
+    ("framework", "src/framework", ["base", "services", "core"], (0, 6), 1),
     ("render", "src/render", [], (6, 2), 1),
-    ("game", "src/game", ["records", "screen", "hud", "match", "tutorial", "board", "looks"], (0, 6), 2),
+    ("game", "src/game", ["records", "screen", "sounds", "hud", "match", "tutorial", "board", "looks"], (0, 6), 2),
     ("session", "src/app/session", [], (0, 8), 3),
     ("headless", "src/app/headless", [], (0, 3), 4),
     ("desktop", "src/app/desktop", [], (3, 3), 4),
@@ -25,9 +25,9 @@ TALL = {"render": 2}
 # What a band without rooms holds, in a line or two.
 ABOUT = {
     "render": ["OpenGL ES 2 / WebGL 1:", "lit shapes, canvas UI, text"],
-    "session": ["what the three front ends share: booting content and stepping frames,",
-                "the pointer router, the screen fit, the clip synth"],
-    "headless": ["the scripted runner, snapshots,", "traces, the auto-player"],
+    "session": ["what the three front ends share: the runner (booting content, scripts, frames,",
+                "snapshots, traces), the pointer router, the screen fit, the clip synth"],
+    "headless": ["the runner's program,", "the auto-player"],
     "desktop": ["the SDL2 window, GL, sound out,", "frame pacing, screenshots"],
     "web": ["the Emscripten page, WebGL,", "Web Audio, localStorage"],
 }
