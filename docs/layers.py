@@ -3,13 +3,14 @@
 
 The table below is the picture: each band is a layer, its rooms from left to right bottom up, as
 tests/layers orders them. A band includes only the bands under it (render sees the engine alone),
-and a room only the rooms to its left in its own band. Change the table when a room comes or goes
-and run `python3 docs/layers.py` from the repository root. Only the standard library."""
+and a room only the rooms to its left in its own band; tests/layers/rooms.txt says exactly which.
+Change the table when a room comes or goes and run `python3 docs/layers.py` from the repository
+root. Only the standard library."""
 
 import os
 from xml.sax.saxutils import escape
 
-# (band, folder, rooms bottom up, [first column, columns spanned], row from the bottom)
+# (band, folder, rooms bottom up, (first column, columns spanned), row from the bottom)
 BANDS = [
     ("engine", "src/engine", ["core", "scene", "ui", "time", "physics", "content", "prefs", "world"], (0, 8), 0),
     ("framework", "src/framework", ["base", "services", "core"], (0, 6), 1),
