@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <typeinfo>
 
@@ -230,6 +231,15 @@ void Renderer::Init(const std::string& fontPath) {
     throw std::runtime_error("the renderer's GL set-up failed with error " + std::to_string(error));
 }
 
+Mat4 Renderer::ViewProjection(const engine::Camera& camera, int screenWidth, int screenHeight) {
+  const auto copy = [](const engine::Camera::Matrix& from) {
+    Mat4 to;
+    std::copy(std::begin(from.m), std::end(from.m), std::begin(to.m));
+    return to;
+  };
+  return copy(camera.ProjectionMatrix(screenWidth, screenHeight)) * copy(camera.WorldToCameraMatrix());
+}
+
 void Renderer::Draw(const engine::World& world, int width, int height, const FrameInput& input) {
   stats_ = {};
   input_ = input;
@@ -269,29 +279,11 @@ void Renderer::Draw(const engine::World& world, int width, int height, const Fra
     const engine::Transform& t = camera->transform();
     const engine::Quat q = t.rotation();
     const engine::Vec3 pos = t.position();
-    const engine::Vec3 right = q * engine::Vec3{1, 0, 0}, up = q * engine::Vec3{0, 1, 0};
     const engine::Vec3 forward = q * engine::Vec3{0, 0, 1};
     cameraPosition_ = pos;
     cameraForward_ = forward;
-    // The same projection as Camera::WorldToScreenPoint: the vertical field of view and the
-    // world screen's aspect, looking along the camera's forward.
+    viewProjection_ = ViewProjection(*camera, screen.width, screen.height);
     const float halfHeight = camera->HalfHeightAtDepthOne(screen.width, screen.height);
-    const float halfWidth = halfHeight * canvasWidth_ / canvasHeight_;
-    const float n = camera->nearClipPlane, f = camera->farClipPlane;
-    Mat4 view;
-    const engine::Vec3 axes[3] = {right, up, forward};
-    for (int r = 0; r < 3; ++r) {
-      view.at(r, 0) = axes[r].x, view.at(r, 1) = axes[r].y, view.at(r, 2) = axes[r].z;
-      view.at(r, 3) = -engine::Vec3::Dot(axes[r], pos);
-    }
-    Mat4 projection;
-    projection.at(0, 0) = 1 / halfWidth;
-    projection.at(1, 1) = 1 / halfHeight;
-    projection.at(2, 2) = (f + n) / (f - n);
-    projection.at(2, 3) = -2 * f * n / (f - n);
-    projection.at(3, 2) = 1;
-    projection.at(3, 3) = 0;
-    viewProjection_ = projection * view;
     pixelsPerUnitAtDepthOne_ = static_cast<float>(height) * 0.5f / halfHeight;
 
     glEnable(GL_DEPTH_TEST);
