@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <typeinfo>
 
 #include "engine/Animator.h"
+#include "engine/AssetStore.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/MeshRenderer.h"
@@ -247,6 +249,12 @@ void Renderer::Draw(const engine::World& world, int width, int height, const Fra
   worldUi_.clear();
   canvases_.clear();
   motion_.BeginFrame(world.time(), world.unscaledTime());
+  // The controllers' motions are content: read again when the world's content is another.
+  if (const std::string& root = world.assets().root(); !stylesRead_ || root != stylesRoot_) {
+    styles_ = MotionStyles::Read(std::filesystem::path(root) / kMotionsFile);
+    stylesRoot_ = root;
+    stylesRead_ = true;
+  }
   const engine::ScreenState& screen = world.screen();
   canvasWidth_ = static_cast<float>(screen.width);
   canvasHeight_ = static_cast<float>(screen.height);
@@ -386,7 +394,7 @@ void Renderer::VisitScene(const engine::GameObject& o, const Mat4& parent, const
     tint.outlineWidth = outline->OutlineWidth * kOutlineUnit * Length(model.TransformVector({1, 0, 0}));
   }
   if (animator) {
-    const Pose pose = motion_.PoseOf(*animator, model.origin().y);
+    const Pose pose = motion_.PoseOf(*animator, styles_.Of(animator->controller), model.origin().y);
     if (!pose.placed()) model = model * Mat4::TRS(pose.offset, pose.rotation, pose.stretch * pose.scale);
     tint.alpha *= pose.alpha;
     tint.flash = std::max(tint.flash, pose.flash);
@@ -586,7 +594,7 @@ void Renderer::VisitCanvas(const engine::GameObject& o, const UiRect& parentRect
   if (animator) {
     // The motion scales the element about its centre and moves it by fractions of its height,
     // then whatever moves its parents applies on top.
-    const Pose pose = motion_.PoseOf(*animator);
+    const Pose pose = motion_.PoseOf(*animator, styles_.Of(animator->controller));
     const float s = pose.scale;
     const float tx = rect.cx() * (1 - s) + pose.offset.x * rect.height();
     const float ty = rect.cy() * (1 - s) + pose.offset.y * rect.height();

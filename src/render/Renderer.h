@@ -76,6 +76,9 @@ class Renderer {
   // the point of Camera::WorldToScreenPoint in clip space.
   static Mat4 ViewProjection(const engine::Camera& camera, int screenWidth, int screenHeight);
 
+  // The content file, under the content root, of each controller's motions (MotionStyles::Read).
+  static constexpr const char* kMotionsFile = "Motions.json";
+
   // The font a build finds through CMake, or the Debian path.
   static std::string DefaultFontPath();
 
@@ -125,6 +128,9 @@ class Renderer {
   MeshBatch batch_;
   Font font_;
   Motion motion_;
+  MotionStyles styles_;
+  std::string stylesRoot_;  // the content root styles_ was read from
+  bool stylesRead_ = false;
   UiBatch ui_;
   UiOrder order_;
 
