@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
-#include "app/headless/Runner.h"
+#include "app/session/Runner.h"
 #include "engine/BezierPath.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"

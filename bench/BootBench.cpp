@@ -16,7 +16,7 @@
 #include <system_error>
 
 #include "AllocCounter.h"
-#include "app/headless/Runner.h"
+#include "app/session/Runner.h"
 #include "engine/World.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "app/desktop/GlWindow.h"
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/SdlSession.h"
-#include "app/headless/Runner.h"
+#include "app/session/Runner.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop/ClipSynth.h"
+#include "app/session/ClipSynth.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "app/headless/Runner.h"
-#include "app/headless/Script.h"
+#include "app/session/Runner.h"
+#include "app/session/Script.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Includes in a script read from no file are found from the working folder: the scenarios'

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "app/headless/Pressable.h"
+#include "app/session/Pressable.h"
 #include "engine/AssetStore.h"
 #include "engine/Prefs.h"
 #include "engine/World.h"

@@ -915,6 +915,19 @@ def loading_scene():
     ]})
 
 
+# How each animator controller's models move (the renderer's motions), and which of the animator's
+# parameters start them. A controller missing here stands still.
+def write_motions():
+    write("Motions", {"controllers": {
+        "creature": {"popOnShow": True, "fallOn": "die", "lungeOn": "attack", "walkWhile": "move",
+                     "waveWhile": "gameOver", "tapWhile": "isTapTap"},
+        "egg": {"popOnShow": True, "squashOnLanding": True},
+        "burst": {"burst": True},
+        "flag": {"waveWhile": "gameOver"},
+        "finger": {"tapWhile": "isTapTap"},
+    }})
+
+
 def services_and_loading():
     write_services()
     loading_scene()
@@ -926,3 +939,4 @@ if __name__ == "__main__":
     write_levels()
     scene()
     services_and_loading()
+    write_motions()

@@ -62,6 +62,34 @@ void Camera::OnDisable() {
   if (World* w = World::CurrentOrNull()) w->RemoveCamera(*this);
 }
 
+Camera::Matrix Camera::WorldToCameraMatrix() const {
+  const Transform& t = transform();
+  const Quat q = t.rotation();
+  const Vec3 pos = t.position();
+  const Vec3 axes[3] = {q * Vec3{1, 0, 0}, q * Vec3{0, 1, 0}, q * Vec3{0, 0, 1}};
+  Matrix view;
+  for (int r = 0; r < 3; ++r) {
+    view.at(r, 0) = axes[r].x, view.at(r, 1) = axes[r].y, view.at(r, 2) = axes[r].z;
+    view.at(r, 3) = -Vec3::Dot(axes[r], pos);
+  }
+  return view;
+}
+
+Camera::Matrix Camera::ProjectionMatrix(int screenWidth, int screenHeight) const {
+  // The half sizes of the view at depth 1 as ViewOf takes them, so that the two agree.
+  const float halfHeight = HalfHeightAtDepthOne(screenWidth, screenHeight);
+  const float halfWidth = halfHeight * static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
+  const float n = nearClipPlane, f = farClipPlane;
+  Matrix projection;
+  projection.at(0, 0) = 1 / halfWidth;
+  projection.at(1, 1) = 1 / halfHeight;
+  projection.at(2, 2) = (f + n) / (f - n);
+  projection.at(2, 3) = -2 * f * n / (f - n);
+  projection.at(3, 2) = 1;
+  projection.at(3, 3) = 0;
+  return projection;
+}
+
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
   const View v = ViewOf(*this);
   const Vec3 d = world - v.position;

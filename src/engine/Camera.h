@@ -29,6 +29,18 @@ class Camera final : public Component {
 
   static Camera* main();
 
+  // A 4x4 matrix, column-major as GL takes it: element (row, col) at m[col * 4 + row].
+  struct Matrix {
+    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float& at(int row, int col) { return m[col * 4 + row]; }
+    float at(int row, int col) const { return m[col * 4 + row]; }
+  };
+  // World points to the camera's axes (right, up, forward), the camera at the origin.
+  Matrix WorldToCameraMatrix() const;
+  // The camera's axes to clip space on a screen of this size: x and y over w are the screen point
+  // of WorldToScreenPoint in -1..1, w is its depth, and z maps the clip planes to -1..1.
+  Matrix ProjectionMatrix(int screenWidth, int screenHeight) const;
+
   Vec3 WorldToScreenPoint(const Vec3& world) const;
   Vec3 ScreenToWorldPoint(const Vec3& screen) const;
   // From the camera's position through the screen point (its z is ignored).

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <numbers>
+#include <stdexcept>
 #include <string>
 
 #include "engine/Animator.h"
@@ -31,7 +34,51 @@ float EaseOutBack(float t) {
 float Progress(double now, double since, double seconds) {
   return std::clamp(static_cast<float>((now - since) / seconds), 0.0f, 1.0f);
 }
+
+bool IsOn(const engine::Animator& animator, const std::string& bool_) {
+  return !bool_.empty() && animator.GetBool(bool_);
+}
+
+std::int32_t Fired(const engine::Animator& animator, const std::string& trigger) {
+  return trigger.empty() ? 0 : animator.TriggerCount(trigger);
+}
 }  // namespace
+
+MotionStyles MotionStyles::Read(const std::filesystem::path& file) {
+  MotionStyles styles;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return styles;
+  try {
+    const nlohmann::json doc = nlohmann::json::parse(in);
+    for (const auto& [controller, fields] : doc.at("controllers").items()) {
+      MotionStyle style;
+      for (const auto& [name, value] : fields.items()) {
+        if (name == "burst")
+          style.burst = value.get<bool>();
+        else if (name == "popOnShow")
+          style.popOnShow = value.get<bool>();
+        else if (name == "squashOnLanding")
+          style.squashOnLanding = value.get<bool>();
+        else if (name == "fallOn")
+          style.fallOn = value.get<std::string>();
+        else if (name == "lungeOn")
+          style.lungeOn = value.get<std::string>();
+        else if (name == "walkWhile")
+          style.walkWhile = value.get<std::string>();
+        else if (name == "waveWhile")
+          style.waveWhile = value.get<std::string>();
+        else if (name == "tapWhile")
+          style.tapWhile = value.get<std::string>();
+        else
+          throw std::runtime_error("controller \"" + controller + "\" has no motion field \"" + name + "\"");
+      }
+      styles.Set(controller, std::move(style));
+    }
+  } catch (const std::exception& e) {
+    throw std::runtime_error(file.string() + ": " + e.what());
+  }
+  return styles;
+}
 
 void Motion::BeginFrame(double gameTime, double unscaledTime) {
   time_ = gameTime;
@@ -48,12 +95,12 @@ void Motion::EndFrame() {
                 states_.end());
 }
 
-Motion::State& Motion::StateOf(const engine::Animator& animator, float height) {
+Motion::State& Motion::StateOf(const engine::Animator& animator, const MotionStyle& style, float height) {
   const auto key = [](std::uint32_t id, std::uint32_t generation) {
     return (static_cast<std::uint64_t>(id) << 32) | generation;
   };
   const std::uint64_t wanted = key(animator.id(), animator.generation());
-  // A crowd has hundreds of animators, eggs and sparks among them: found by halving, not one by one.
+  // A crowd has hundreds of animators: found by halving, not one by one.
   auto at = std::lower_bound(states_.begin(), states_.end(), wanted,
                              [&](const State& s, std::uint64_t k) { return key(s.id, s.generation) < k; });
   if (at != states_.end() && key(at->id, at->generation) == wanted) return *at;
@@ -61,22 +108,21 @@ Motion::State& Motion::StateOf(const engine::Animator& animator, float height) {
   s.id = animator.id();
   s.generation = animator.generation();
   // What already happened before the animator was first drawn is not replayed.
-  s.attackCount = animator.TriggerCount("attack");
+  s.attackCount = Fired(animator, style.lungeOn);
   // What was there when drawing began shows as it is: only what comes later pops up.
   s.seenTime = frame_ == 1 ? -1e9 : time_;
   s.height = height;
   return *states_.insert(at, s);
 }
 
-Pose Motion::PoseOf(const engine::Animator& animator, float height) {
-  State& s = StateOf(animator, height);
+Pose Motion::PoseOf(const engine::Animator& animator, const MotionStyle& style, float height) {
+  State& s = StateOf(animator, style, height);
   s.seenFrame = frame_;
   Pose pose;
   const float phase = PhaseOf(animator.id());
   const float t = static_cast<float>(time_);
-  const std::string& look = animator.controller;
 
-  if (look == "burst") {
+  if (style.burst) {
     // A ring that flies apart and fades once, when its piece first shows.
     const float k = Progress(time_, s.seenTime, kBurstSeconds);
     pose.scale = 0.4f + 1.8f * EaseOutCubic(k);
@@ -84,11 +130,11 @@ Pose Motion::PoseOf(const engine::Animator& animator, float height) {
     pose.offset.y = 0.3f * k;
     return pose;
   }
-  if (look == "creature" || look == "egg") {
+  if (style.popOnShow) {
     const float k = Progress(time_, s.seenTime, kPopSeconds);
     if (k < 1) pose.scale = 0.3f + 0.7f * EaseOutBack(k);
   }
-  if (look == "egg") {
+  if (style.squashOnLanding) {
     if (s.height - height > kLandingDrop) s.landTime = time_;
     s.height = height;
     if (s.landTime >= 0 && time_ - s.landTime < kSquashSeconds) {
@@ -98,10 +144,9 @@ Pose Motion::PoseOf(const engine::Animator& animator, float height) {
       pose.stretch = {1 + squash * 0.7f, 1 - squash, 1 + squash * 0.7f};
       pose.offset.y -= 0.1f * std::max(squash, 0.0f);
     }
-    return pose;
   }
 
-  const bool dead = animator.GetBool("die") || animator.TriggerCount("die") > 0;
+  const bool dead = IsOn(animator, style.fallOn) || Fired(animator, style.fallOn) > 0;
   if (dead) {
     if (s.dieTime < 0) s.dieTime = time_;
     const float k = EaseOutCubic(Progress(time_, s.dieTime, kFallSeconds));
@@ -112,12 +157,12 @@ Pose Motion::PoseOf(const engine::Animator& animator, float height) {
     return pose;
   }
 
-  const std::int32_t attacks = animator.TriggerCount("attack");
+  const std::int32_t attacks = Fired(animator, style.lungeOn);
   if (attacks != s.attackCount) {
     s.attackCount = attacks;
     s.attackTime = time_;
   }
-  if (animator.GetBool("move")) {
+  if (IsOn(animator, style.walkWhile)) {
     // A waddle: up on each step, leaning onto the foot that is down, a little stretched in the air.
     const float cycle = 2 * kPi * (2.2f * t + phase);
     const float lift = std::fabs(std::sin(cycle));
@@ -133,12 +178,12 @@ Pose Motion::PoseOf(const engine::Animator& animator, float height) {
     // The blow lands at the height of the lunge: both fighters flash as they meet.
     pose.flash = std::max(0.0f, 1 - std::fabs(u - 0.45f) / 0.3f) * 0.75f;
   }
-  if (animator.GetBool("gameOver")) {
+  if (IsOn(animator, style.waveWhile)) {
     const float cycle = 2 * kPi * (1.6f * t + phase);
     pose.rotation = pose.rotation * engine::Quat::AngleAxis(14 * std::sin(cycle), {0, 0, 1}) *
                     engine::Quat::AngleAxis(10 * std::sin(cycle * 0.5f), {0, 1, 0});
   }
-  if (animator.GetBool("isTapTap")) {
+  if (IsOn(animator, style.tapWhile)) {
     // The finger presses down and lifts, on the unscaled clock: it taps even while the game waits.
     const float press = std::max(0.0f, std::sin(2 * kPi * 1.5f * static_cast<float>(unscaledTime_)));
     pose.offset.y -= 0.12f * press;

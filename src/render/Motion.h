@@ -1,13 +1,18 @@
 #pragma once
-// How an animator's values move its model: a waddling walk while "move" is on, a lunge and a flash
-// each time the "attack" trigger fires, a fall and a fade once "die" is set, a wave of a flag at
-// "gameOver", and the tap of the tutorial finger while "isTapTap" is on. By the controller's
-// content name, some looks also react to being seen: a "creature" or an "egg" pops up when it
-// first shows, an egg squashes when it lands after a drop, and a "burst" ring flies apart and
-// fades. The motion is an extra local placement on top of the object's own, so it carries the
-// object's children along; alpha and flash tint them too.
+// How an animator's values move its model. Which motions a model has, and which of its animator's
+// parameters start them, is its controller's style (content: Motions.json): a waddling walk while
+// a bool is on, a lunge and a flash each time a trigger fires, a fall and a fade once a bool or
+// trigger is set, a wave while a bool is on, and the tap of a finger while one is on. Some looks
+// also react to being seen: one pops up when it first shows, one squashes when it lands after a
+// drop, and a burst ring flies apart and fades. The motion is an extra local placement on top of
+// the object's own, so it carries the object's children along; alpha and flash tint them too.
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Math.h"
@@ -36,6 +41,36 @@ struct Pose {
   }
 };
 
+// The motions of one controller's models; a parameter's name empty: that motion is not had.
+struct MotionStyle {
+  bool burst = false;            // flies apart and fades once, when first shown; nothing else
+  bool popOnShow = false;        // pops up when it first shows (not what is there from the start)
+  bool squashOnLanding = false;  // flattens and springs back when it lands after a drop
+  std::string fallOn;            // a bool or trigger: falls over backwards and fades where it lies
+  std::string lungeOn;           // a trigger: a lunge forward and a flash, each time it fires
+  std::string walkWhile;         // a bool: a waddling walk
+  std::string waveWhile;         // a bool: a wave to and fro
+  std::string tapWhile;          // a bool: presses down and lifts, on the unscaled clock
+};
+
+// The styles by controller name, as content gives them; a controller without one stands still.
+class MotionStyles {
+ public:
+  // `{"controllers": {"NAME": {"popOnShow": true, "walkWhile": "move", ...}}}`; a missing file
+  // gives no styles. Throws std::runtime_error naming the file for one that does not parse or
+  // holds an unknown field.
+  static MotionStyles Read(const std::filesystem::path& file);
+  void Set(std::string controller, MotionStyle style) { styles_[std::move(controller)] = std::move(style); }
+  const MotionStyle& Of(std::string_view controller) const {
+    auto it = styles_.find(controller);
+    return it == styles_.end() ? still_ : it->second;
+  }
+
+ private:
+  std::map<std::string, MotionStyle, std::less<>> styles_;
+  MotionStyle still_;
+};
+
 class Motion {
  public:
   Motion() { states_.reserve(1024); }
@@ -45,8 +80,8 @@ class Motion {
   // Forgets the animators that were not drawn this frame.
   void EndFrame();
 
-  // `height`: where the model stands this frame, in the world (an egg's landing is a drop of it).
-  Pose PoseOf(const engine::Animator& animator, float height = 0);
+  // `height`: where the model stands this frame, in the world (a landing is a drop of it).
+  Pose PoseOf(const engine::Animator& animator, const MotionStyle& style, float height = 0);
 
   // How long each one-off motion takes, in seconds of game time.
   static constexpr double kPunchSeconds = 0.3;
@@ -70,7 +105,7 @@ class Motion {
     float height = 0;
     std::uint64_t seenFrame = 0;
   };
-  State& StateOf(const engine::Animator& animator, float height);
+  State& StateOf(const engine::Animator& animator, const MotionStyle& style, float height);
 
   std::vector<State> states_;
   double time_ = 0, unscaledTime_ = 0;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <typeinfo>
 
 #include "engine/Animator.h"
+#include "engine/AssetStore.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/MeshRenderer.h"
@@ -230,6 +233,15 @@ void Renderer::Init(const std::string& fontPath) {
     throw std::runtime_error("the renderer's GL set-up failed with error " + std::to_string(error));
 }
 
+Mat4 Renderer::ViewProjection(const engine::Camera& camera, int screenWidth, int screenHeight) {
+  const auto copy = [](const engine::Camera::Matrix& from) {
+    Mat4 to;
+    std::copy(std::begin(from.m), std::end(from.m), std::begin(to.m));
+    return to;
+  };
+  return copy(camera.ProjectionMatrix(screenWidth, screenHeight)) * copy(camera.WorldToCameraMatrix());
+}
+
 void Renderer::Draw(const engine::World& world, int width, int height, const FrameInput& input) {
   stats_ = {};
   input_ = input;
@@ -237,6 +249,12 @@ void Renderer::Draw(const engine::World& world, int width, int height, const Fra
   worldUi_.clear();
   canvases_.clear();
   motion_.BeginFrame(world.time(), world.unscaledTime());
+  // The controllers' motions are content: read again when the world's content is another.
+  if (const std::string& root = world.assets().root(); !stylesRead_ || root != stylesRoot_) {
+    styles_ = MotionStyles::Read(std::filesystem::path(root) / kMotionsFile);
+    stylesRoot_ = root;
+    stylesRead_ = true;
+  }
   const engine::ScreenState& screen = world.screen();
   canvasWidth_ = static_cast<float>(screen.width);
   canvasHeight_ = static_cast<float>(screen.height);
@@ -269,29 +287,11 @@ void Renderer::Draw(const engine::World& world, int width, int height, const Fra
     const engine::Transform& t = camera->transform();
     const engine::Quat q = t.rotation();
     const engine::Vec3 pos = t.position();
-    const engine::Vec3 right = q * engine::Vec3{1, 0, 0}, up = q * engine::Vec3{0, 1, 0};
     const engine::Vec3 forward = q * engine::Vec3{0, 0, 1};
     cameraPosition_ = pos;
     cameraForward_ = forward;
-    // The same projection as Camera::WorldToScreenPoint: the vertical field of view and the
-    // world screen's aspect, looking along the camera's forward.
+    viewProjection_ = ViewProjection(*camera, screen.width, screen.height);
     const float halfHeight = camera->HalfHeightAtDepthOne(screen.width, screen.height);
-    const float halfWidth = halfHeight * canvasWidth_ / canvasHeight_;
-    const float n = camera->nearClipPlane, f = camera->farClipPlane;
-    Mat4 view;
-    const engine::Vec3 axes[3] = {right, up, forward};
-    for (int r = 0; r < 3; ++r) {
-      view.at(r, 0) = axes[r].x, view.at(r, 1) = axes[r].y, view.at(r, 2) = axes[r].z;
-      view.at(r, 3) = -engine::Vec3::Dot(axes[r], pos);
-    }
-    Mat4 projection;
-    projection.at(0, 0) = 1 / halfWidth;
-    projection.at(1, 1) = 1 / halfHeight;
-    projection.at(2, 2) = (f + n) / (f - n);
-    projection.at(2, 3) = -2 * f * n / (f - n);
-    projection.at(3, 2) = 1;
-    projection.at(3, 3) = 0;
-    viewProjection_ = projection * view;
     pixelsPerUnitAtDepthOne_ = static_cast<float>(height) * 0.5f / halfHeight;
 
     glEnable(GL_DEPTH_TEST);
@@ -394,7 +394,7 @@ void Renderer::VisitScene(const engine::GameObject& o, const Mat4& parent, const
     tint.outlineWidth = outline->OutlineWidth * kOutlineUnit * Length(model.TransformVector({1, 0, 0}));
   }
   if (animator) {
-    const Pose pose = motion_.PoseOf(*animator, model.origin().y);
+    const Pose pose = motion_.PoseOf(*animator, styles_.Of(animator->controller), model.origin().y);
     if (!pose.placed()) model = model * Mat4::TRS(pose.offset, pose.rotation, pose.stretch * pose.scale);
     tint.alpha *= pose.alpha;
     tint.flash = std::max(tint.flash, pose.flash);
@@ -594,7 +594,7 @@ void Renderer::VisitCanvas(const engine::GameObject& o, const UiRect& parentRect
   if (animator) {
     // The motion scales the element about its centre and moves it by fractions of its height,
     // then whatever moves its parents applies on top.
-    const Pose pose = motion_.PoseOf(*animator);
+    const Pose pose = motion_.PoseOf(*animator, styles_.Of(animator->controller));
     const float s = pose.scale;
     const float tx = rect.cx() * (1 - s) + pose.offset.x * rect.height();
     const float ty = rect.cy() * (1 - s) + pose.offset.y * rect.height();

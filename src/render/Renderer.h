@@ -22,6 +22,7 @@
 #include "render/UiOrder.h"
 
 namespace engine {
+class Camera;
 class World;
 class GameObject;
 class MeshRenderer;
@@ -70,6 +71,13 @@ class Renderer {
   // (a screenshot) shows it, whatever this renderer saw of its motions before.
   void ForgetMotion() { motion_ = Motion(); }
   bool batching() const { return batching_; }
+
+  // The camera's own view and projection on a screen of this size, as the scene is drawn with:
+  // the point of Camera::WorldToScreenPoint in clip space.
+  static Mat4 ViewProjection(const engine::Camera& camera, int screenWidth, int screenHeight);
+
+  // The content file, under the content root, of each controller's motions (MotionStyles::Read).
+  static constexpr const char* kMotionsFile = "Motions.json";
 
   // The font a build finds through CMake, or the Debian path.
   static std::string DefaultFontPath();
@@ -120,6 +128,9 @@ class Renderer {
   MeshBatch batch_;
   Font font_;
   Motion motion_;
+  MotionStyles styles_;
+  std::string stylesRoot_;  // the content root styles_ was read from
+  bool stylesRead_ = false;
   UiBatch ui_;
   UiOrder order_;
 

@@ -46,6 +46,17 @@ const MeshLibrary& Library() {
   return library;
 }
 
+}  // namespace
+
+// By name, where the framework would print the shape's byte; found beside the enum, in its namespace.
+namespace render {
+void PrintTo(Shape shape, std::ostream* os) {
+  *os << kShapeNames[static_cast<int>(shape)];
+}
+}  // namespace render
+
+namespace {
+
 class ShapeTest : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(ShapeTest, EveryTriangleHasAreaAndAClosedShapesTurnOutward) {

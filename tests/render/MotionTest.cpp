@@ -1,27 +1,46 @@
-// How animator values move a model: the pose the renderer adds on top of the object's placement.
+// How animator values move a model: the pose the renderer adds on top of the object's placement,
+// by the motions of its controller's style (the default content's, or a unit's made here).
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
 
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "render/Motion.h"
+#include "support/TempDir.h"
 #include "support/WorldFixture.h"
 
 namespace {
 
 using render::Motion;
+using render::MotionStyle;
+using render::MotionStyles;
 using render::Pose;
+
+// Every motion a fighter can have, on parameters of the test's own naming: what an animator
+// without a controller moves by here.
+const MotionStyle kUnit{.fallOn = "die",
+                        .lungeOn = "attack",
+                        .walkWhile = "move",
+                        .waveWhile = "gameOver",
+                        .tapWhile = "isTapTap"};
 
 class MotionTest : public support::WorldFixture {
  protected:
   Motion motion;
+  const MotionStyles content = MotionStyles::Read(std::filesystem::path(MM_ASSETS_DIR) / "Motions.json");
+  const MotionStyle& StyleOf(const engine::Animator& a) const {
+    return a.controller.empty() ? kUnit : content.Of(a.controller);
+  }
   engine::Animator* Unit() { return world->CreateObject("Unit")->AddComponent<engine::Animator>(); }
   Pose At(double time, const engine::Animator& a, float height = 0) {
     motion.BeginFrame(time, time);
-    const Pose p = motion.PoseOf(a, height);
+    const Pose p = motion.PoseOf(a, StyleOf(a), height);
     motion.EndFrame();
     return p;
   }
@@ -33,8 +52,8 @@ class MotionTest : public support::WorldFixture {
   // A frame that draws `a` with `b` (if given), so that both stay known.
   Pose With(double time, const engine::Animator& a, const engine::Animator* b, float height = 0) {
     motion.BeginFrame(time, time);
-    if (b) motion.PoseOf(*b);
-    const Pose p = motion.PoseOf(a, height);
+    if (b) motion.PoseOf(*b, StyleOf(*b));
+    const Pose p = motion.PoseOf(a, StyleOf(a), height);
     motion.EndFrame();
     return p;
   }
@@ -92,7 +111,7 @@ TEST_F(MotionTest, DyingFallsOverWithinItsTimeAndStaysDown) {
 }
 
 TEST_F(MotionTest, FlagsWaveOnlyOnceTheGameIsOver) {
-  engine::Animator* flag = Unit();
+  engine::Animator* flag = Look("flag");
   EXPECT_TRUE(At(0.4, *flag).still());
   flag->SetBool("gameOver", true);
   float widest = 0;
@@ -101,7 +120,7 @@ TEST_F(MotionTest, FlagsWaveOnlyOnceTheGameIsOver) {
 }
 
 TEST_F(MotionTest, TheFingerTapsDownAndShrinksWhileTapping) {
-  engine::Animator* finger = Unit();
+  engine::Animator* finger = Look("finger");
   finger->SetBool("isTapTap", true);
   float deepest = 0, smallest = 1;
   for (int i = 0; i < 40; ++i) {
@@ -189,6 +208,54 @@ TEST_F(MotionTest, AnEggSquashesWhenItLandsAfterADropButNotWhenLiftedOrNudged) {
   }
   EXPECT_LT(flattest, 0.9f);
   EXPECT_TRUE(At(1.3 + Motion::kSquashSeconds + 0.01, *egg, 0.8f).still());
+}
+
+// The game's words are content's: the default content moves each of its controllers by them, and
+// a controller it gives no style stands still whatever its parameters say.
+TEST_F(MotionTest, TheDefaultContentNamesWhatMovesEachController) {
+  struct Case {
+    const char* controller;
+    const char* bool_;  // set on; empty: a trigger
+    const char* trigger;
+  };
+  const Case moving[] = {
+      {"creature", "move", ""}, {"creature", "die", ""},    {"creature", "", "attack"},
+      {"flag", "gameOver", ""}, {"finger", "isTapTap", ""},
+  };
+  for (const Case& c : moving) {
+    SCOPED_TRACE(std::string(c.controller) + " " + c.bool_ + c.trigger);
+    engine::Animator* a = Look(c.controller);
+    At(1.0, *a);
+    if (*c.bool_) a->SetBool(c.bool_, true);
+    if (*c.trigger) a->SetTrigger(c.trigger);
+    bool moved = false;
+    for (int i = 1; i <= 20; ++i) moved = moved || !At(1.0 + i / 40.0, *a).still();
+    EXPECT_TRUE(moved);
+    motion = Motion();
+  }
+  engine::Animator* other = Look("nothing in the content");
+  for (const char* on : {"move", "die", "gameOver", "isTapTap"}) other->SetBool(on, true);
+  other->SetTrigger("attack");
+  for (double t : {0.0, 0.2, 0.5}) EXPECT_TRUE(At(t, *other).still());
+}
+
+TEST(MotionStyles, ReadsEachControllersMotionsAndRefusesAFieldItDoesNotKnow) {
+  support::TempDir dir;
+  const std::filesystem::path file = dir.path() / "Motions.json";
+  EXPECT_FALSE(MotionStyles::Read(file).Of("unit").popOnShow) << "no file: no styles";
+  std::ofstream(file) << R"({"controllers": {"unit": {"popOnShow": true, "walkWhile": "go"}}})";
+  const MotionStyles styles = MotionStyles::Read(file);
+  EXPECT_TRUE(styles.Of("unit").popOnShow);
+  EXPECT_EQ(styles.Of("unit").walkWhile, "go");
+  EXPECT_EQ(styles.Of("other").walkWhile, "");
+  std::ofstream(file) << R"({"controllers": {"unit": {"walkwhile": "go"}}})";
+  try {
+    MotionStyles::Read(file);
+    ADD_FAILURE() << "a misspelt field was taken";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("walkwhile"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("Motions.json"), std::string::npos) << e.what();
+  }
 }
 
 TEST_F(MotionTest, ABurstFliesApartAndFadesOnce) {

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/headless/Runner.h"
+#include "app/session/Runner.h"
 
 namespace desktop {
 

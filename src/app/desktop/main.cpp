@@ -6,8 +6,8 @@
 #include <iostream>
 
 #include "app/desktop/DesktopApp.h"
-#include "app/headless/CommandLine.h"
-#include "app/headless/ExitStatus.h"
+#include "app/session/CommandLine.h"
+#include "app/session/ExitStatus.h"
 
 // Read only by a sanitized build's leak checker: the system's D-Bus library, which SDL's X11 video
 // uses, keeps a buffer for the life of the process on purpose.

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "app/headless/BotViewReader.h"
-#include "app/headless/Snapshot.h"
+#include "app/session/Snapshot.h"
 #include "engine/World.h"
 #include "framework/core/settings/GlobalSettingsHolder.h"
 

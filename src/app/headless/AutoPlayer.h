@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/headless/BotPolicy.h"
-#include "app/headless/Runner.h"
+#include "app/session/Runner.h"
 
 namespace headless {
 

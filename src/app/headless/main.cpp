@@ -7,9 +7,9 @@
 
 #include "app/headless/AutoPlayer.h"
 #include "app/headless/BotReport.h"
-#include "app/headless/CommandLine.h"
-#include "app/headless/ExitStatus.h"
-#include "app/headless/Runner.h"
+#include "app/session/CommandLine.h"
+#include "app/session/ExitStatus.h"
+#include "app/session/Runner.h"
 
 namespace {
 

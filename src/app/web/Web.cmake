@@ -21,12 +21,6 @@ add_custom_target(mm_web_font DEPENDS ${MM_WEB_FONT})
 target_link_options(mergemarch-headless PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
                     -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)
 
-file(GLOB MM_RENDER_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../../render/*.cpp)
-add_library(mm_render STATIC ${MM_RENDER_SOURCES})
-target_link_libraries(mm_render PUBLIC mm_engine)
-target_include_directories(mm_render SYSTEM PRIVATE ${MM_WEB_INCLUDE}/stb)
-target_compile_definitions(mm_render PRIVATE MM_FONT_PATH="/font.ttf")
-
 # The content goes into game.data without the whitespace between its JSON tokens (a quarter of
 # the bytes for the browser to take in, unpack and parse before the first frame); the values, and
 # so every trace, are the native build's.
@@ -41,10 +35,8 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/content.stamp
 add_custom_target(mm_web_content DEPENDS ${CMAKE_BINARY_DIR}/content.stamp)
 
 set(MM_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
-add_executable(mergemarch-web ${MM_WEB_DIR}/main.cpp ${MM_WEB_DIR}/Console.cpp ${MM_WEB_DIR}/LocalStorage.cpp ${MM_WEB_DIR}/WebAudio.cpp
-                              ${MM_WEB_DIR}/../desktop/PointerRouter.cpp ${MM_WEB_DIR}/../desktop/ScreenFit.cpp
-                              ${MM_WEB_DIR}/../desktop/ClipSynth.cpp)
-target_link_libraries(mergemarch-web PRIVATE mm_render mm_headless mm_web_prefs nlohmann_json::nlohmann_json)
+add_executable(mergemarch-web ${MM_WEB_DIR}/main.cpp ${MM_WEB_DIR}/Console.cpp ${MM_WEB_DIR}/LocalStorage.cpp ${MM_WEB_DIR}/WebAudio.cpp)
+target_link_libraries(mergemarch-web PRIVATE mm_render mm_session mm_web_prefs nlohmann_json::nlohmann_json)
 set_target_properties(mergemarch-web PROPERTIES OUTPUT_NAME game SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${MM_PAGE_DIR})
 target_link_options(mergemarch-web PRIVATE
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sALLOW_MEMORY_GROWTH=1

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/desktop/ClipSynth.h"
+#include "app/session/ClipSynth.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/desktop/PointerRouter.h"
-#include "app/desktop/ScreenFit.h"
-#include "app/headless/Runner.h"
-#include "app/headless/Snapshot.h"
+#include "app/session/PointerRouter.h"
+#include "app/session/Runner.h"
+#include "app/session/ScreenFit.h"
+#include "app/session/Snapshot.h"
 #include "app/web/BrowserPrefs.h"
 #include "app/web/Console.h"
 #include "app/web/WebAudio.h"

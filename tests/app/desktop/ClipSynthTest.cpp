@@ -1,7 +1,7 @@
 // The clips' recipes turned into samples: pitch, glide, envelope, filter, loop seams, and every
 // sound of the default content audible and within range.
 
-#include "app/desktop/ClipSynth.h"
+#include "app/session/ClipSynth.h"
 
 #include <gtest/gtest.h>
 

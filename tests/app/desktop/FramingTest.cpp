@@ -17,7 +17,7 @@
 #include "LabelBoxes.h"
 #include "PngImage.h"
 #include "app/desktop/DesktopApp.h"
-#include "app/headless/Runner.h"
+#include "app/session/Runner.h"
 #include "engine/BezierPath.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"

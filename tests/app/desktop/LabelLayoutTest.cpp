@@ -10,8 +10,8 @@
 #include <string>
 
 #include "LabelBoxes.h"
-#include "app/desktop/ScreenFit.h"
-#include "app/headless/Runner.h"
+#include "app/session/Runner.h"
+#include "app/session/ScreenFit.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/MeshRenderer.h"

@@ -12,7 +12,7 @@
 #include "LabelBoxes.h"
 #include "PngImage.h"
 #include "app/desktop/DesktopApp.h"
-#include "app/headless/Runner.h"
+#include "app/session/Runner.h"
 #include "support/TempDir.h"
 
 // Named: the unity build puts this file beside others with their own Rgb and helpers.

@@ -87,4 +87,21 @@ done <<ROWS
 2|at most|--script /dev/zero
 3|cannot write the trace|--script "$dir/ok.mm" --trace /dev/full
 ROWS
+# scripts/play runs the headless demo where no window opens, with the window's command line: the
+# runner gets only the options it takes, and the window's own are named as left out.
+source "$(dirname "$0")/../../../scripts/runner-options.sh"
+while IFS='|' read -r args kept dropped; do
+  eval headless_demo_args $args
+  [ "${demo_args[*]}" = "$kept" ] || fail "play $args: the runner got \"${demo_args[*]}\", not \"$kept\""
+  [ "${dropped_args[*]-}" = "$dropped" ] || fail "play $args: left out \"${dropped_args[*]-}\", not \"$dropped\""
+done <<ROWS
+--window 400x800|--memory --script scripts/demo.mm|--window 400x800
+--window=400x800 --seed 3 --frames 20|--memory --script scripts/demo.mm --seed 3|--window=400x800 --frames 20
+--screen 360x780 --screenshot a.png --font f.ttf --trace-prefs|--memory --script scripts/demo.mm --screen 360x780 --trace-prefs|--screenshot a.png --font f.ttf
+--memory --script=x.mm --dt 0.02|--memory --script=x.mm --dt 0.02|
+|--memory --script scripts/demo.mm|
+ROWS
+headless_demo_args --window 400x800 --frames 3 --script "$dir/ok.mm" --seed 2
+out=$(timeout 60 "$runner" "${demo_args[@]}" 2>&1 </dev/null) || fail "the runner refused the demo's options ${demo_args[*]}: $out"
+
 echo "1 passed, 0 failed"

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,11 @@ struct ParseCase {
   bool ok;
   std::int32_t value;
 };
+
+// The case as it reads, where the framework would print its bytes.
+void PrintTo(const ParseCase& c, std::ostream* os) {
+  *os << '"' << c.text << "\" " << (c.ok ? "reads " + std::to_string(c.value) : std::string("is refused"));
+}
 
 class ParseStoredIntTest : public testing::TestWithParam<ParseCase> {};
 

@@ -5,11 +5,17 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "game/BoardScene.h"
 #include "game/tutorial/TutorialFinger.h"
+
+// By name, where the framework would print the lesson's bytes; beside the enum, for the lookup.
+inline void PrintTo(TutorialNames name, std::ostream* os) {
+  *os << ToString(name);
+}
 
 namespace boardtest {
 namespace {

@@ -77,6 +77,14 @@ const TapCase kTaps[] = {
     {"buy another egg", true, 1, {}, "BUY ANOTHER EGG"},
 };
 
+// By name, where the framework would print the cases' bytes (in the listing and on a failure).
+void PrintTo(const Screen& screen, std::ostream* os) {
+  *os << screen.name;
+}
+void PrintTo(const TapCase& tap, std::ostream* os) {
+  *os << tap.name;
+}
+
 class TappingFinger : public Guide, public testing::WithParamInterface<std::tuple<TapCase, Screen>> {};
 
 // The fingertip (the pivot) on the area itself: a point below it missed the area on every screen.

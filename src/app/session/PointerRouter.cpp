@@ -1,4 +1,4 @@
-#include "app/desktop/PointerRouter.h"
+#include "app/session/PointerRouter.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "app/headless/Runner.h"
+#include "app/session/Runner.h"
 
 #include <climits>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "app/headless/Pressable.h"
-#include "app/headless/Snapshot.h"
+#include "app/session/Pressable.h"
+#include "app/session/Snapshot.h"
 #include "engine/AssetStore.h"
 #include "engine/Camera.h"
 #include "engine/PointerDrag.h"

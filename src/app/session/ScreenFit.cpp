@@ -1,4 +1,4 @@
-#include "app/desktop/ScreenFit.h"
+#include "app/session/ScreenFit.h"
 
 #include <algorithm>
 #include <cmath>

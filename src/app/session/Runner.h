@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/headless/ExitStatus.h"
-#include "app/headless/Script.h"
-#include "app/headless/Trace.h"
+#include "app/session/ExitStatus.h"
+#include "app/session/Script.h"
+#include "app/session/Trace.h"
 #include "engine/Math.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "app/headless/Pressable.h"
+#include "app/session/Pressable.h"
 
 #include "engine/World.h"
 #include "engine/ui/Button.h"

@@ -13,8 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/headless/Pressable.h"
-#include "app/headless/Snapshot.h"
+#include "app/session/Pressable.h"
+#include "app/session/Snapshot.h"
 #include "engine/AssetStore.h"
 #include "engine/Prefs.h"
 #include "engine/World.h"

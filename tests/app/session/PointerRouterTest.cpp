@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "app/desktop/PointerRouter.h"
-#include "app/headless/Runner.h"
+#include "app/session/PointerRouter.h"
+#include "app/session/Runner.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"

@@ -1,4 +1,4 @@
-#include "app/headless/Script.h"
+#include "app/session/Script.h"
 
 #include <gtest/gtest.h>
 

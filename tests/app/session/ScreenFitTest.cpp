@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/desktop/ScreenFit.h"
+#include "app/session/ScreenFit.h"
 
 namespace {
 

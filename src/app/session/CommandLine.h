@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/headless/Runner.h"
+#include "app/session/Runner.h"
 
 namespace headless {
 

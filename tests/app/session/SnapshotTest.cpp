@@ -1,4 +1,4 @@
-#include "app/headless/Snapshot.h"
+#include "app/session/Snapshot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/desktop/ClipSynth.h"
+#include "app/session/ClipSynth.h"
 
 #include <algorithm>
 #include <cmath>

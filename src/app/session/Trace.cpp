@@ -1,4 +1,4 @@
-#include "app/headless/Trace.h"
+#include "app/session/Trace.h"
 
 #include "engine/World.h"
 

@@ -1,4 +1,4 @@
-#include "app/headless/Runner.h"
+#include "app/session/Runner.h"
 
 #include <gtest/gtest.h>
 
