@@ -11,7 +11,7 @@
 #include "framework/core/StoredInt.h"
 #include "framework/core/states/GamePlayState.h"
 #include "framework/core/states/LevelFailedState.h"
-#include "game/match/HolderLevelButtons.h"
+#include "game/hud/HolderLevelButtons.h"
 #include "game/screen/ScreenPlacement.h"
 #include "game/tutorial/GuidedBoard.h"
 #include "game/tutorial/TutorialFinger.h"

@@ -29,9 +29,9 @@
 #include "game/board/BuyState.h"
 #include "game/match/FightList.h"
 #include "game/match/GameManager.h"
+#include "game/match/MergeState.h"
 #include "game/match/PathFollower.h"
-#include "game/records/MergeState.h"
-#include "game/records/Zorbits.h"
+#include "game/match/Zorbits.h"
 #include "support/TempDir.h"
 
 namespace {

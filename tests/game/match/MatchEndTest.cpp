@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/BattleScene.h"
-#include "game/match/HoldText.h"
+#include "game/hud/HoldText.h"
 #include "support/CaseName.h"
 
 namespace battletest {

@@ -7,7 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/NavMeshData.h"
-#include "framework/core/enums/Enum_LevelType.h"
+#include "framework/base/enums/Enum_LevelType.h"
 
 namespace Vandrel::Core::Level {
 

@@ -3,7 +3,7 @@
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "framework/core/enums/Enum_Tutorials.h"
+#include "framework/base/enums/Enum_Tutorials.h"
 
 namespace Vandrel::Core::UI {
 

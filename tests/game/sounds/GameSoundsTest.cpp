@@ -2,7 +2,7 @@
 // it, effects only while they are not muted, and the pause menu's switches that mute each apart,
 // stored and shown on their labels.
 
-#include "game/screen/GameSounds.h"
+#include "game/sounds/GameSounds.h"
 
 #include <gtest/gtest.h>
 

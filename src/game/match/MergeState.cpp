@@ -1,6 +1,6 @@
-#include "game/records/MergeState.h"
+#include "game/match/MergeState.h"
 
-#include "game/records/Zorbits.h"
+#include "game/match/Zorbits.h"
 
 void MergeState::Fields(engine::FieldVisitor& f) {
   f("createLevel", createLevel);

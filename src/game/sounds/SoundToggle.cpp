@@ -1,6 +1,6 @@
-#include "game/screen/SoundToggle.h"
+#include "game/sounds/SoundToggle.h"
 
-#include "game/screen/GameSounds.h"
+#include "game/sounds/GameSounds.h"
 
 void SoundToggle::Toggle() {
   if (isMusic)

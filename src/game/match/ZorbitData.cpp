@@ -1,10 +1,10 @@
-#include "game/records/ZorbitData.h"
+#include "game/match/ZorbitData.h"
 
 #include <string>
 
 #include "engine/ContentError.h"
+#include "game/match/Zorbits.h"
 #include "game/records/EconomyData.h"
-#include "game/records/Zorbits.h"
 
 void ZorbitData::OnLoaded() {
   // A reward outside 0..kMaxPrice would overflow the money it is added to.

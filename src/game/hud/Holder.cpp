@@ -1,4 +1,4 @@
-#include "game/match/Holder.h"
+#include "game/hud/Holder.h"
 
 void Holder::setActiveCanvasFalse(bool isOkay) {
   if (auto* level = defaultLevel.Get()) level->SetActive(isOkay);

@@ -4,7 +4,7 @@
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "framework/core/Singleton.h"
+#include "framework/base/Singleton.h"
 
 class HolderLevelButtons : public Vandrel::Core::Singleton<HolderLevelButtons> {
  public:

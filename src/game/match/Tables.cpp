@@ -1,10 +1,10 @@
-#include "game/records/Tables.h"
+#include "game/match/Tables.h"
 
 #include <stdexcept>
 #include <string>
 
 #include "framework/core/Required.h"
-#include "game/records/MergeManager.h"
+#include "game/match/MergeManager.h"
 
 namespace Tables {
 

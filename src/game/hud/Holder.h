@@ -8,7 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/ui/Text.h"
-#include "framework/core/Singleton.h"
+#include "framework/base/Singleton.h"
 #include "framework/core/ui/MatchHooks.h"
 
 class Holder : public Vandrel::Core::Singleton<Holder>, public Vandrel::Core::UI::IMatchPrizeHolder {

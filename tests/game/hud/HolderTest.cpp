@@ -5,7 +5,7 @@
 
 #include "engine/ui/Text.h"
 #include "game/GameScene.h"
-#include "game/match/Holder.h"
+#include "game/hud/Holder.h"
 
 namespace gametest {
 namespace {

@@ -1,8 +1,8 @@
-#include "game/records/Zorbits.h"
+#include "game/match/Zorbits.h"
 
 #include "engine/Transform.h"
-#include "game/records/MergeState.h"
-#include "game/records/Tables.h"
+#include "game/match/MergeState.h"
+#include "game/match/Tables.h"
 
 // The piece keeps its own health bar: the row has none, and losing it would leave the bar unfed.
 void Zorbits::SetZorbitData(std::int32_t level) {

@@ -4,15 +4,18 @@
 
 #include <cstdint>
 
+#include "engine/GameObject.h"
 #include "engine/Math.h"
-
-class GameManager;
 
 namespace MoneyPopup {
 
+// Pays the landed amount to whichever match is running then (the match room above names it).
+using Pay = void (*)(std::int32_t amount);
+
 // A pop-up at the screen point of `world`, reading "$" and the amount, in `colour` if given. With
 // `rise`, it first climbs 150 pixels over 0.4 s and then flies for 1.1 s; otherwise it flies for 1 s.
-void Fly(GameManager& match, const engine::Vec3& world, std::int32_t amount, const engine::Color* colour,
-         bool rise);
+// The pop-up is a copy of `popupTemplate`; without one, or without a main canvas, nothing flies.
+void Fly(engine::GameObject* popupTemplate, const engine::Vec3& world, std::int32_t amount,
+         const engine::Color* colour, bool rise, Pay pay);
 
 }  // namespace MoneyPopup

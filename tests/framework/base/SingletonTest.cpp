@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/FrameworkScene.h"
-#include "framework/core/Singleton.h"
+#include "framework/base/Singleton.h"
 
 namespace fwtest {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/BoardScene.h"
-#include "game/records/Tables.h"
+#include "game/match/Tables.h"
 
 namespace boardtest {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/screen/GameSounds.h"
+#include "game/sounds/GameSounds.h"
 
 #include "engine/Prefs.h"
 #include "framework/core/states/GamePlayState.h"

@@ -3,9 +3,9 @@
 
 #include "engine/Fields.h"
 #include "engine/Handle.h"
-#include "framework/core/Singleton.h"
+#include "framework/base/Singleton.h"
+#include "game/match/ZorbitData.h"
 #include "game/records/EconomyData.h"
-#include "game/records/ZorbitData.h"
 
 class MergeManager : public Vandrel::Core::Singleton<MergeManager> {
  public:

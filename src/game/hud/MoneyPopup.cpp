@@ -1,4 +1,4 @@
-#include "game/match/MoneyPopup.h"
+#include "game/hud/MoneyPopup.h"
 
 #include <string>
 
@@ -7,11 +7,10 @@
 #include "engine/World.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/core/ui/UIBrain.h"
-#include "game/match/GameManager.h"
-#include "game/match/HoldText.h"
-#include "game/match/Holder.h"
-#include "game/screen/GameSounds.h"
+#include "game/hud/HoldText.h"
+#include "game/hud/Holder.h"
 #include "game/screen/ScreenPlacement.h"
+#include "game/sounds/GameSounds.h"
 
 namespace MoneyPopup {
 
@@ -26,16 +25,16 @@ engine::Vec2 Destination(const engine::RectTransform& popup) {
 }
 
 // Adds the amount to whichever match is running when it lands, then goes.
-void Land(engine::Handle<engine::GameObject> popup, std::int32_t amount) {
-  if (GameManager* match = GameManager::Instance()) match->changeMoney(amount);
+void Land(engine::Handle<engine::GameObject> popup, std::int32_t amount, Pay pay) {
+  pay(amount);
   GameSounds::Play(GameSound::Coin);
   engine::Destroy(popup.Get());
 }
 }  // namespace
 
-void Fly(GameManager& match, const engine::Vec3& world, std::int32_t amount, const engine::Color* colour,
-         bool rise) {
-  engine::GameObject* templ = match.moneyTemplate.Get();
+void Fly(engine::GameObject* popupTemplate, const engine::Vec3& world, std::int32_t amount,
+         const engine::Color* colour, bool rise, Pay pay) {
+  engine::GameObject* templ = popupTemplate;
   auto* brain = Vandrel::Core::UI::UIBrain::Instance();
   engine::Canvas* canvas = brain ? brain->mainCanvas.Get() : nullptr;
   if (!templ || !canvas) return;
@@ -52,16 +51,16 @@ void Fly(GameManager& match, const engine::Vec3& world, std::int32_t amount, con
   engine::Handle<engine::RectTransform> r = rect;
   if (!rise) {
     engine::TweenId fly = engine::Tweens::MoveAnchoredTo(*rect, Destination(*rect), 1.0f);
-    engine::Tweens::OnComplete(fly, [handle, amount] { Land(handle, amount); });
+    engine::Tweens::OnComplete(fly, [handle, amount, pay] { Land(handle, amount, pay); });
     return;
   }
   const engine::Vec2 up{rect->anchoredPosition.x, rect->anchoredPosition.y + 150};
   engine::TweenId climb = engine::Tweens::MoveAnchoredTo(*rect, up, 0.4f);
-  engine::Tweens::OnComplete(climb, [handle, r, amount] {
+  engine::Tweens::OnComplete(climb, [handle, r, amount, pay] {
     engine::RectTransform* at = r.Get();
     if (!at) return;
     engine::TweenId fly = engine::Tweens::MoveAnchoredTo(*at, Destination(*at), 1.1f);
-    engine::Tweens::OnComplete(fly, [handle, amount] { Land(handle, amount); });
+    engine::Tweens::OnComplete(fly, [handle, amount, pay] { Land(handle, amount, pay); });
   });
 }
 

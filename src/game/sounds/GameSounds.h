@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/Fields.h"
-#include "framework/core/Singleton.h"
+#include "framework/base/Singleton.h"
 
 enum class GameSound : std::int32_t {
   Merge = 0,
