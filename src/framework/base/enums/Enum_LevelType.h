@@ -1,4 +1,5 @@
 #pragma once
+// The kinds of level title, as content names them.
 
 #include <cstdint>
 

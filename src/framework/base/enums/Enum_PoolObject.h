@@ -1,4 +1,5 @@
 #pragma once
+// The keys of the object pools.
 
 #include <cstdint>
 

@@ -1,4 +1,5 @@
 #pragma once
+// The keys of the sounds.
 
 #include <cstdint>
 

@@ -1,4 +1,5 @@
 #pragma once
+// The tutorial hints a UI template can show, as content names them.
 
 #include <cstdint>
 

@@ -1,4 +1,5 @@
 #pragma once
+// The UI templates there are to choose from, as content names them.
 
 #include <cstdint>
 

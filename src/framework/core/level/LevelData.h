@@ -1,4 +1,5 @@
 #pragma once
+// The data asset of one level, as the level manager loads it.
 
 #include <string>
 

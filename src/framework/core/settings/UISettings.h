@@ -1,4 +1,5 @@
 #pragma once
+// The settings asset choosing the UI template and the tutorial hint.
 
 #include <vector>
 

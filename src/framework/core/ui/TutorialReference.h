@@ -1,4 +1,5 @@
 #pragma once
+// A UI template's link from a tutorial hint to the object that shows it.
 
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
