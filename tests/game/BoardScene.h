@@ -159,8 +159,8 @@ class BoardTest : public gametest::SampleSceneTest {
   }
 
   // ---- the pointer ------------------------------------------------------------------------------
-  engine::Vec2 ScreenOf(const engine::Vec3& world) const {
-    const engine::Vec3 p = engine::Camera::main()->WorldToScreenPoint(world);
+  engine::Vec2 ScreenOf(const engine::Vec3& point) const {
+    const engine::Vec3 p = engine::Camera::main()->WorldToScreenPoint(point);
     return {p.x, p.y};
   }
   void Pointer(engine::Vec2 at, bool down) {
