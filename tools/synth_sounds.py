@@ -14,7 +14,7 @@ import json
 import os
 
 # The keys declare no members, so a definition answers to the number its name spells; the game
-# plays them by these numbers (GameSound in src/game/screen/GameSounds.h).
+# plays them by these numbers (GameSound in src/game/sounds/GameSounds.h).
 SOUNDS = [  # key, clip, loop, volume
     ("0", "merge", False, 0.9),
     ("1", "hatch", False, 0.9),

@@ -16,32 +16,32 @@ class Animator final : public Component {
  public:
   // A parameter already there is set in place: no key is built for the lookup (units set "move" every
   // frame).
-  void SetBool(std::string_view name, bool value) {
-    if (auto it = bools_.find(name); it != bools_.end())
+  void SetBool(std::string_view key, bool value) {
+    if (auto it = bools_.find(key); it != bools_.end())
       it->second = value;
     else
-      bools_.emplace(std::string(name), value);
+      bools_.emplace(std::string(key), value);
   }
-  bool GetBool(std::string_view name) const {
-    auto it = bools_.find(name);
+  bool GetBool(std::string_view key) const {
+    auto it = bools_.find(key);
     return it != bools_.end() && it->second;
   }
   // A trigger is remembered as set until reset, and counted each time it fires.
-  void SetTrigger(std::string_view name) {
-    auto& t = triggers_[std::string(name)];
+  void SetTrigger(std::string_view key) {
+    auto& t = triggers_[std::string(key)];
     t.set = true;
     ++t.count;
   }
-  void ResetTrigger(std::string_view name) {
-    auto it = triggers_.find(name);
+  void ResetTrigger(std::string_view key) {
+    auto it = triggers_.find(key);
     if (it != triggers_.end()) it->second.set = false;
   }
-  bool IsTriggerSet(std::string_view name) const {
-    auto it = triggers_.find(name);
+  bool IsTriggerSet(std::string_view key) const {
+    auto it = triggers_.find(key);
     return it != triggers_.end() && it->second.set;
   }
-  std::int32_t TriggerCount(std::string_view name) const {
-    auto it = triggers_.find(name);
+  std::int32_t TriggerCount(std::string_view key) const {
+    auto it = triggers_.find(key);
     return it == triggers_.end() ? 0 : it->second.count;
   }
 

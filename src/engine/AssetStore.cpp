@@ -505,7 +505,7 @@ struct AssetStore::Impl {
       throw ContentError(file, "/type", "a scene is loaded with LoadScene, not as content by name");
     if (type == "Template") {
       try {
-        LoadTemplateObject(world, *doc, file, Lookup(), [&](GameObject* root) { cache[name].root = root; });
+        LoadTemplateObject(world, *doc, file, Lookup(), [&](GameObject* made) { cache[name].root = made; });
       } catch (...) {
         cache.erase(name);
         throw;

@@ -89,10 +89,10 @@ std::string Unsound(const std::vector<unsigned char>& f) {
   for (std::size_t m = 0; m < maps; ++m) {
     const std::uint64_t at = Be(f, cmap.at + 4 + 8 * m + 4, 4);
     if (at + 4 > cmap.length) return "a character map lies past its table";
-    const std::uint64_t length = Be(f, cmap.at + at + 2, 2);
-    const std::uint32_t format = Be(f, cmap.at + at, 2);
+    const std::uint64_t length = Be(f, static_cast<std::size_t>(cmap.at + at + 2), 2);
+    const std::uint32_t format = Be(f, static_cast<std::size_t>(cmap.at + at), 2);
     if (format >= 8 && at + 8 > cmap.length) return "a character map lies past its table";
-    const std::uint64_t full = format >= 8 ? Be(f, cmap.at + at + 4, 4) : length;
+    const std::uint64_t full = format >= 8 ? Be(f, static_cast<std::size_t>(cmap.at + at + 4), 4) : length;
     if (at + full > cmap.length) return "a character map runs past its table";
   }
   return {};

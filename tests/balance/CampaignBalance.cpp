@@ -90,7 +90,8 @@ std::vector<std::string> Problems(const Campaign& campaign, const Bounds& bounds
       out.push_back("a sitting did not reach the campaign's end: " + sitting.stopped);
     for (const LevelPlay& play : sitting.levels) attempts += play.attempts;
   }
-  const double perLevel = static_cast<double>(attempts) / (campaign.sittings.size() * campaign.levels);
+  const double perLevel =
+      static_cast<double>(attempts) / static_cast<double>(campaign.sittings.size() * campaign.levels);
   if (perLevel > bounds.attemptsPerLevel)
     out.push_back(Format("%.2f attempts per level, more than %.2f", perLevel, bounds.attemptsPerLevel));
 

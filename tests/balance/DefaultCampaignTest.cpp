@@ -59,7 +59,7 @@ struct Level {
   }
 };
 
-std::vector<Level> Campaign() {
+std::vector<Level> CampaignLevels() {
   std::vector<Level> out;
   const Json settings = Read("Level Settings");
   for (const Json& ref : settings.at("Levels")) {
@@ -81,7 +81,7 @@ std::vector<Level> Campaign() {
 }
 
 TEST(DefaultCampaign, TwentyLevelsAtLeastEachWithANameOfItsOwn) {
-  const std::vector<Level> levels = Campaign();
+  const std::vector<Level> levels = CampaignLevels();
   EXPECT_GE(levels.size(), 20u);
   std::set<std::string> names;
   for (const Level& l : levels) {
@@ -95,7 +95,7 @@ TEST(DefaultCampaign, TwentyLevelsAtLeastEachWithANameOfItsOwn) {
 }
 
 TEST(DefaultCampaign, EveryRoadDrawsFromWeightsOfAHundred) {
-  for (const Level& l : Campaign()) {
+  for (const Level& l : CampaignLevels()) {
     SCOPED_TRACE(l.name);
     ASSERT_EQ(l.weights.size(), 3u);
     ASSERT_EQ(l.delays.size(), 3u);
@@ -115,7 +115,7 @@ TEST(DefaultCampaign, EveryRoadDrawsFromWeightsOfAHundred) {
 }
 
 TEST(DefaultCampaign, TheFirstLevelMeetsOnlyTheWeakestEnemies) {
-  const std::vector<Level> levels = Campaign();
+  const std::vector<Level> levels = CampaignLevels();
   ASSERT_FALSE(levels.empty());
   EXPECT_EQ(levels.front().Strongest(), 1);
 }
@@ -124,7 +124,7 @@ TEST(DefaultCampaign, EnemiesGetTougherAlongTheCampaign) {
   // The strongest enemy of a numbered level is never weaker than the one before; the levels
   // between two bonus levels meet stronger enemies, on average, than those before the first of
   // them; and the last numbered levels spawn at least as fast as the first.
-  const std::vector<Level> levels = Campaign();
+  const std::vector<Level> levels = CampaignLevels();
   int strongest = 0;
   std::vector<std::vector<double>> parts(1);
   std::vector<double> delays;
@@ -154,7 +154,7 @@ TEST(DefaultCampaign, EnemiesGetTougherAlongTheCampaign) {
 }
 
 TEST(DefaultCampaign, ABonusLevelIsEasierThanTheLevelBeforeAndHasMoreToDefeat) {
-  const std::vector<Level> levels = Campaign();
+  const std::vector<Level> levels = CampaignLevels();
   int bonuses = 0;
   for (std::size_t i = 1; i < levels.size(); ++i) {
     if (levels[i].kind != "Bonus") continue;

@@ -243,9 +243,9 @@ class AheadStock final : public engine::Component {
 class AheadStartUp final : public engine::Component {
  public:
   void Awake() override {
-    for (const char* name : {"Supplies/Later", "Extras/A Two", "Extras/A"})
-      Notes().push_back(std::string(name) +
-                        (engine::Resources::Load<AheadSupply>(name) ? " found" : " none"));
+    for (const char* wanted : {"Supplies/Later", "Extras/A Two", "Extras/A"})
+      Notes().push_back(std::string(wanted) +
+                        (engine::Resources::Load<AheadSupply>(wanted) ? " found" : " none"));
   }
 };
 

@@ -62,10 +62,10 @@ TEST_F(CameraTest, WorldPointsComeBackFromTheScreenAtTheirDepth) {
     const engine::Transform& t = camera->transform();
     for (const Vec3& o : offsets) {
       // A point given in the camera's own right, up and forward.
-      const Vec3 world = t.position() + t.right() * o.x + t.up() * o.y + t.forward() * o.z;
-      const Vec3 screen = camera->WorldToScreenPoint(world);
+      const Vec3 point = t.position() + t.right() * o.x + t.up() * o.y + t.forward() * o.z;
+      const Vec3 screen = camera->WorldToScreenPoint(point);
       EXPECT_NEAR(screen.z, o.z, 1e-4f) << "depth is the distance along forward";
-      ExpectNear(camera->ScreenToWorldPoint(screen), world, 1e-3f);
+      ExpectNear(camera->ScreenToWorldPoint(screen), point, 1e-3f);
       // Right of the camera is right on the screen, up is up.
       EXPECT_EQ(screen.x > 540, o.x > 0);
       EXPECT_EQ(screen.y > 1170, o.y > 0);
@@ -119,9 +119,9 @@ TEST_F(CameraTest, ARayThroughAScreenPointPassesThroughItsWorldPointsAtEveryDept
     const engine::Ray ray = camera->ScreenPointToRay({p[0], p[1], 0});
     EXPECT_NEAR(ray.direction.Magnitude(), 1, 1e-5f);
     for (float depth : {1.0f, 5.0f, 40.0f}) {
-      const Vec3 world = camera->ScreenToWorldPoint({p[0], p[1], depth});
-      const float along = Vec3::Dot(world - ray.origin, ray.direction);
-      ExpectNear(ray.GetPoint(along), world, 1e-3f);
+      const Vec3 point = camera->ScreenToWorldPoint({p[0], p[1], depth});
+      const float along = Vec3::Dot(point - ray.origin, ray.direction);
+      ExpectNear(ray.GetPoint(along), point, 1e-3f);
     }
   }
 }

@@ -327,8 +327,9 @@ TEST_F(CollisionGridTest, AShortCastDuringAFrameTestsOnlyTheCollidersNearIt) {
   // A field of 1,600 units, 2.5 apart, as crowded roads hold them.
   for (int x = 0; x < 40; ++x)
     for (int z = 0; z < 40; ++z)
-      Sphere({x * 2.5f, 0, z * 2.5f}, 0.45f, (x + z) % 2 ? Layers::Player : Layers::Enemy)->name =
-          std::to_string(x) + "," + std::to_string(z);
+      Sphere({static_cast<float>(x) * 2.5f, 0, static_cast<float>(z) * 2.5f}, 0.45f,
+             (x + z) % 2 ? Layers::Player : Layers::Enemy)
+          ->name = std::to_string(x) + "," + std::to_string(z);
   std::uint64_t tested = 0;
   std::string seen;
   AddHook("sensor")->onUpdate = [&] {
@@ -810,7 +811,7 @@ TEST_F(CollisionGridTest, AKeptGridAnswersAsATestOfEveryColliderAcrossPhases) {
     GameObject* carried = Sphere({}, 0.4f);
     carried->transform.SetParent(&carrier->transform, false);
     carried->transform.localPosition = Vec3{-0.2f, 0, 2};
-    int frame = 0, mismatches = 0, casts = 0;
+    int frame = 0, wrong = 0, asked = 0;
     Hook* mover = AddHook("mover");
     Hook* sensor = AddHook("sensor");
     made.insert(made.end(), {unit, carrier, &mover->gameObject(), &sensor->gameObject()});
@@ -822,15 +823,15 @@ TEST_F(CollisionGridTest, AKeptGridAnswersAsATestOfEveryColliderAcrossPhases) {
         RaycastHit hit;
         const bool got = Physics::Raycast(ray, hit, 14);
         const Answer want = Reference(*world, ray, 14, Layers::DefaultRaycastLayers);
-        ++casts;
+        ++asked;
         if ((got ? hit.collider : nullptr) != want.collider || (got && hit.distance != want.distance))
-          ++mismatches;
+          ++wrong;
       }
     };
     const std::uint64_t keptBefore = world->collisionGrid().keptCount();
     const std::uint64_t builtBefore = world->collisionGrid().buildCount();
     Steps(60, kFrame);
-    EXPECT_EQ(mismatches, 0) << "of " << casts << " casts";
+    EXPECT_EQ(wrong, 0) << "of " << asked << " casts";
     const std::uint64_t kept = world->collisionGrid().keptCount() - keptBefore;
     const std::uint64_t built = world->collisionGrid().buildCount() - builtBefore;
     EXPECT_EQ(kept > built, c.keptMostly) << kept << " kept, " << built << " built";

@@ -28,8 +28,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, SameBitsTest,
                                          TrigCase{"Tan", engine::Tan, -0x1.7f5088p+0f, -0x1.b2beep+3f},
                                          TrigCase{"Asin", engine::Asin, -0x1.fffc32p-1f, -0x1.902c5ep+0f},
                                          TrigCase{"Acos", engine::Acos, -0x1.ffb784p-1f, 0x1.8ddde6p+1f}),
-                         [](const testing::TestParamInfo<TrigCase>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<TrigCase>& tested) {
+                           return std::string(tested.param.name);
                          });
 
 TEST(SameBitsTest, Atan2GivesTheWebBuildsBits) {

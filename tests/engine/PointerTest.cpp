@@ -274,7 +274,7 @@ TEST_P(PointerDrag, ThePressedObjectGetsOnePressADragEachFrameAndTheReleaseWhere
 INSTANTIATE_TEST_SUITE_P(Steps, PointerDrag,
                          testing::Values(DragCase{"OneStep", 1}, DragCase{"TwoSteps", 2},
                                          DragCase{"EightSteps", 8}),
-                         [](const testing::TestParamInfo<DragCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<DragCase>& tested) { return tested.param.name; });
 
 TEST_F(PointerTest, AThrowingPointerCallbackIsReportedByNameAndTheNextComponentStillGetsIt) {
   GameObject* piece = Target("piece", {0, 0, 0}, {});

@@ -208,7 +208,7 @@ TEST_P(PrefsStoreTest, DeleteRemovesOnlyThatKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, PrefsStoreTest, ::testing::ValuesIn(kStoreKinds),
-                         [](const ::testing::TestParamInfo<StoreKind>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<StoreKind>& tested) { return tested.param.name; });
 
 // --- The file on disk --------------------------------------------------------------------------------
 
@@ -452,7 +452,9 @@ TEST_P(DamagedPrefsTest, IsReportedKeptAsideAndReplacedByAWorkingStore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedPrefsTest, ::testing::ValuesIn(kDamageCases),
-                         [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<DamageCase>& tested) {
+                           return tested.param.name;
+                         });
 
 TEST(DamagedPrefs, EachDamageGetsTheNextFreeNameAndEarlierCopiesStay) {
   TempDir dir;
@@ -605,7 +607,7 @@ TEST_P(OddRowsTest, InAFileThatCantBeChangedAreSkippedAndLeftInIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, OddRowsTest, ::testing::ValuesIn(kOddRows),
-                         [](const ::testing::TestParamInfo<OddRow>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<OddRow>& tested) { return tested.param.name; });
 
 TEST(OddRows, SeveralAreOneWarningAndOneCopy) {
   TempDir dir;
@@ -799,7 +801,9 @@ TEST_P(RefusingPlaceTest, NeverStopsTheGameKeepsEveryValueAndSavesThemOnceItCan)
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, RefusingPlaceTest, ::testing::ValuesIn(kRefusingPlaces),
-                         [](const ::testing::TestParamInfo<RefusingPlace>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<RefusingPlace>& tested) {
+                           return tested.param.name;
+                         });
 
 TEST(RefusingPlace, AStoreThatCantSaveTriesOnceItsTimeHasComeEvenWithNothingNewToWrite) {
   TempDir dir;

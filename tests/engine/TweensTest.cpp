@@ -238,7 +238,7 @@ TEST_F(TweenTest, AMoveFollowsItsEase) {
     Tweens::MoveTo(o->transform, {12, 4, -1}, 1, c.ease);
     for (int frame = 1; frame <= 10; ++frame) {
       world->Step(0.1);
-      const float t = frame * 0.1f;
+      const float t = static_cast<float>(frame) * 0.1f;
       const float k = frame == 10 ? 1 : c.curve(t);
       EXPECT_NEAR(o->transform.localPosition->x, 2 + 10 * k, 1e-4f) << "at " << t;
       EXPECT_NEAR(o->transform.localPosition->y, 4 * k, 1e-4f) << "at " << t;

@@ -315,8 +315,8 @@ TEST_F(DestroyTest, DestroyingAgainFromOnDestroyRunsCallbacksOnce) {
     GameObject* parent = world->CreateObject("parent");
     GameObject* child = world->CreateObject("child", parent);
     AddProbe(*parent, journal, "parent");
-    Probe* p = AddProbe(*child, journal, "child", [&](Probe& p) {
-      p.onDestroy = [&](Probe& self) { world->DestroyImmediate(c.victimOf(self)); };
+    Probe* p = AddProbe(*child, journal, "child", [&](Probe& probe) {
+      probe.onDestroy = [&](Probe& self) { world->DestroyImmediate(c.victimOf(self)); };
     });
     AddProbe(*child, journal, "sibling");
     journal.Take();
@@ -479,7 +479,7 @@ TEST_F(ActivationTest, SilencedComponentsGetNoFrameCallbacks) {
 
 TEST_F(ActivationTest, StartRunsOnceBeforeTheFirstUpdateAndWaitsWhileDisabled) {
   GameObject* o = world->CreateObject("o");
-  Probe* p = AddProbe(*o, journal, "p", [](Probe& p) { p.SetEnabled(false); });
+  Probe* p = AddProbe(*o, journal, "p", [](Probe& probe) { probe.SetEnabled(false); });
   EXPECT_EQ(journal.Take(), (std::vector<std::string>{"p.Awake"}));
   Steps(3);
   EXPECT_TRUE(journal.lines.empty());
@@ -757,8 +757,8 @@ TEST(FrameCallbacksOf, TellsWhichCallbacksAClassHas) {
 }
 
 TEST_F(FrameTest, EveryWayOfMakingAComponentKeepsItsCallbacksInCreationOrder) {
-  std::vector<std::string> log;
-  Logged::log = &log;
+  std::vector<std::string> calls;
+  Logged::log = &calls;
   auto& registry = engine::TypeRegistry::Global();
   registry.AddComponent<OnlyUpdate>("FrameOnlyUpdate");
   registry.AddComponent<OnlyLate>("FrameOnlyLate");
@@ -782,7 +782,7 @@ TEST_F(FrameTest, EveryWayOfMakingAComponentKeepsItsCallbacksInCreationOrder) {
   std::vector<std::string> expected = frame;
   expected.push_back("f.FixedUpdate");
   expected.insert(expected.end(), frame.begin(), frame.end());
-  EXPECT_EQ(log, expected);
+  EXPECT_EQ(calls, expected);
   Logged::log = nullptr;
 }
 

@@ -28,9 +28,9 @@
 #include "game/board/SetLevelMoney.h"
 #include "game/match/FightList.h"
 #include "game/match/GameManager.h"
-#include "game/records/MergeManager.h"
-#include "game/records/MergeState.h"
-#include "game/records/Zorbits.h"
+#include "game/match/MergeManager.h"
+#include "game/match/MergeState.h"
+#include "game/match/Zorbits.h"
 #include "game/tutorial/TutorialFinger.h"
 #include "support/CapturingLog.h"
 #include "support/PointerGestures.h"
@@ -159,8 +159,8 @@ class BoardTest : public gametest::SampleSceneTest {
   }
 
   // ---- the pointer ------------------------------------------------------------------------------
-  engine::Vec2 ScreenOf(const engine::Vec3& world) const {
-    const engine::Vec3 p = engine::Camera::main()->WorldToScreenPoint(world);
+  engine::Vec2 ScreenOf(const engine::Vec3& point) const {
+    const engine::Vec3 p = engine::Camera::main()->WorldToScreenPoint(point);
     return {p.x, p.y};
   }
   void Pointer(engine::Vec2 at, bool down) {

@@ -1,22 +1,8 @@
 #!/usr/bin/env bash
-# Which folders of src/ may include which, checked on every #include line; the layers.check test.
-#   check_layers.sh SRC_DIR
-# Prints each include that breaks a rule as FILE:LINE: why, and exits 1 when there is one.
-
-# The rooms of src/game, bottom up: a file may include its own room and the rooms before it here.
-# The files directly in src/game sit above every room. A new room goes into this list.
-GAME_ROOMS=(screen records match tutorial board looks)
-
-# What each layer may include of src/: the front ends (app) may include everything.
-declare -A MAY_INCLUDE=(
-  [engine]="engine"
-  [framework]="engine framework"
-  [game]="engine framework game"
-  [render]="engine framework render"
-)
-# Only these layers talk to third-party libraries; the framework and the game see the standard
-# library and src/engine.
-THIRD_PARTY_LAYERS="engine render app"
+# Which rooms of src/ may include which, checked on every #include line; the layers.check test.
+#   check_layers.sh SRC_DIR [ROOMS_TABLE]
+# The table (tests/layers/rooms.txt unless given) says what each room may include. Prints each
+# include that breaks it as FILE:LINE: why, and exits 1 when there is one; 2 on a bad table.
 
 STANDARD_HEADERS=" algorithm any array atomic barrier bit bitset cassert ccomplex cctype cerrno cfenv cfloat
   charconv chrono cinttypes ciso646 climits clocale cmath codecvt compare complex concepts
@@ -35,43 +21,86 @@ STANDARD_HEADERS=$(echo $STANDARD_HEADERS)
 STANDARD_HEADERS=" $STANDARD_HEADERS "
 
 set -u
-if [ $# -ne 1 ] || [ ! -d "$1" ]; then
-  echo "usage: check_layers.sh SRC_DIR" >&2
+if [ $# -lt 1 ] || [ $# -gt 2 ] || [ ! -d "$1" ]; then
+  echo "usage: check_layers.sh SRC_DIR [ROOMS_TABLE]" >&2
   exit 2
 fi
 root=${1%/}
+table=${2:-$(cd "$(dirname "$0")" && pwd)/rooms.txt}
+[ -f "$table" ] || { echo "no table of rooms at $table" >&2; exit 2; }
+table=$(cd "$(dirname "$table")" && pwd)/$(basename "$table")
+
+# MAY[room] is the room's list, padded with spaces; TOPS holds the rooms' first folders, the names
+# an include from src/ starts with.
+declare -A MAY=() TOPS=() PARENT_OF=()
+rooms=()
+n=0
+while IFS= read -r row || [ -n "$row" ]; do
+  n=$((n + 1))
+  row=${row%%#*}
+  [[ $row =~ ^[[:space:]]*$ ]] && continue
+  if [[ ! $row =~ ^[[:space:]]*([A-Za-z0-9_./-]+):(.*)$ ]]; then
+    echo "$table:$n: not ROOM: ROOMS IT MAY INCLUDE" >&2
+    exit 2
+  fi
+  room=${BASH_REMATCH[1]%/}
+  if [ -n "${MAY[$room]+x}" ]; then
+    echo "$table:$n: $room has a row already" >&2
+    exit 2
+  fi
+  MAY[$room]=" $(echo ${BASH_REMATCH[2]}) "
+  rooms+=("$room")
+  TOPS[${room%%/*}]=1
+done <"$table"
+for room in "${rooms[@]}"; do
+  for named in ${MAY[$room]}; do
+    if [ "$named" != third-party ] && [ -z "${MAY[$named]+x}" ] &&
+      [[ " ${rooms[*]} " != *" $named/"* ]]; then
+      echo "$table: $room names $named, which is no room and holds none" >&2
+      exit 2
+    fi
+  done
+  # A room with rooms inside it holds only its own files.
+  up=$room
+  while [[ $up == */* ]]; do
+    up=${up%/*}
+    [ -n "${MAY[$up]+x}" ] && PARENT_OF[$up]=1
+  done
+done
+
 cd "$root" || exit 2
 
-ROOM_ORDER=$(printf ' < %s' "${GAME_ROOMS[@]}")
-ROOM_ORDER=${ROOM_ORDER# < }
-
-# Sets `layer` for a path inside src/ ("" when it is in no layer).
-layer_of() {
-  case $1 in
-    engine/*) layer=engine ;;
-    framework/*) layer=framework ;;
-    game/*) layer=game ;;
-    render/*) layer=render ;;
-    app/*) layer=app ;;
-    *) layer= ;;
-  esac
-}
-
-# Sets `room` and `rank` for a path inside src/game: the files directly in src/game rank above
-# every room, a folder missing from GAME_ROOMS ranks -1.
+# Sets `room` for a file of src/: the nearest room holding its folder, "" when there is none or
+# when that room is split into rooms and the file lies in a folder that is none of them.
+declare -A ROOM_OF_DIR=()
 room_of() {
-  local rest=${1#game/}
-  if [[ $rest != */* ]]; then
-    room=
-    rank=${#GAME_ROOMS[@]}
+  local dir=${1%/*}
+  [ "$dir" = "$1" ] && dir=
+  if [ -n "${ROOM_OF_DIR[$dir]+x}" ]; then
+    room=${ROOM_OF_DIR[$dir]}
     return
   fi
-  room=${rest%%/*}
-  rank=-1
-  local i
-  for i in "${!GAME_ROOMS[@]}"; do
-    [ "${GAME_ROOMS[$i]}" = "$room" ] && rank=$i
+  local at=$dir
+  room=
+  while [ -n "$at" ]; do
+    if [ -n "${MAY[$at]+x}" ]; then
+      room=$at
+      break
+    fi
+    [[ $at == */* ]] && at=${at%/*} || at=
   done
+  [ -n "$room" ] && [ "$room" != "$dir" ] && [ -n "${PARENT_OF[$room]:-}" ] && room=
+  ROOM_OF_DIR[$dir]=$room
+}
+
+# Whether room $1 may include a header of room $2.
+may_include() {
+  [ "$1" = "$2" ] && return 0
+  local named
+  for named in ${MAY[$1]}; do
+    [ "$2" = "$named" ] || [[ $2 == "$named"/* ]] && return 0
+  done
+  return 1
 }
 
 # Sets `path` to $1 with "." and ".." taken out.
@@ -100,12 +129,12 @@ while IFS= read -r -d '' f; do files+=("${f#./}"); done < <(
     sort -z)
 
 for file in "${files[@]}"; do
-  layer_of "$file"
-  [ "$layer" = game ] || continue
   room_of "$file"
-  if [ "$rank" -lt 0 ] && [ -z "${unroomed[$room]:-}" ]; then
-    unroomed[$room]=1
-    report "$file" 1 "game/$room is in no room of GAME_ROOMS ($ROOM_ORDER) in tests/layers/check_layers.sh"
+  dir=${file%/*}
+  [ "$dir" = "$file" ] && dir=.
+  if [ -z "$room" ] && [ -z "${unroomed[$dir]:-}" ]; then
+    unroomed[$dir]=1
+    report "$file" 1 "$dir is in no room of $table"
   fi
 done
 
@@ -119,9 +148,10 @@ while IFS= read -r hit; do
   [[ $text =~ $include_re ]] || continue
   delim=${BASH_REMATCH[1]}
   name=${BASH_REMATCH[2]}
-  layer_of "$file"
-  from=$layer
-  [ -n "$from" ] && [ "$from" != app ] || continue
+  room_of "$file"
+  from=$room
+  # A file in no room is reported once, above.
+  [ -n "$from" ] || continue
 
   # A header of src/: beside the including file (quotes only), or named from src/.
   target=
@@ -129,40 +159,29 @@ while IFS= read -r hit; do
   if [ "$delim" = '"' ] && [ "$dir" != "$file" ] && [ -f "$dir/$name" ]; then
     normalize "$dir/$name"
     target=$path
-  else
-    layer_of "$name"
-    [ -n "$layer" ] && target=$name
+  elif [ -n "${TOPS[${name%%/*}]:-}" ] && [[ $name == */* ]]; then
+    target=$name
   fi
 
   if [ -z "$target" ]; then
     [ "$delim" = '<' ] && [[ $STANDARD_HEADERS == *" $name "* ]] && continue
-    [[ " $THIRD_PARTY_LAYERS " == *" $from "* ]] && continue
-    report "$file" "$line" "$from includes the third-party ${delim}${name}$([ "$delim" = '<' ] && echo '>' || echo '"'); only ${THIRD_PARTY_LAYERS// /, } may"
+    [[ ${MAY[$from]} == *" third-party "* ]] && continue
+    close=$([ "$delim" = '<' ] && echo '>' || echo '"')
+    report "$file" "$line" "$from includes the third-party $delim$name$close, but its row has no third-party"
     continue
   fi
 
-  layer_of "$target"
-  to=$layer
-  if [[ " ${MAY_INCLUDE[$from]} " != *" $to "* ]]; then
-    report "$file" "$line" "$from includes $target, but $from may include only ${MAY_INCLUDE[$from]// /, }"
-    continue
-  fi
-
-  if [ "$from" = game ] && [ "$to" = game ]; then
-    room_of "$file"
-    from_room=$room from_rank=$rank
-    room_of "$target"
-    # A folder in no room is reported once, above.
-    [ "$from_rank" -ge 0 ] && [ "$rank" -ge 0 ] || continue
-    if [ "$rank" -gt "$from_rank" ]; then
-      above=${room:+game/$room}
-      report "$file" "$line" "game/$from_room includes $target, but ${above:-the top of src/game} sits above it ($ROOM_ORDER < the top)"
-    fi
+  room_of "$target"
+  to=$room
+  [ -n "$to" ] || to=${target%/*}
+  if ! may_include "$from" "$to"; then
+    allowed=$(echo ${MAY[$from]})
+    report "$file" "$line" "$from includes $target, but $from may include only ${allowed:-itself}"
   fi
 done < <(grep -nH -E '^[[:space:]]*#[[:space:]]*include' "${files[@]}")
 
 if [ $failures -gt 0 ]; then
-  echo "$failures include(s) break the layers"
+  echo "$failures include(s) break the rooms of $table"
   exit 1
 fi
-echo "every include keeps to its layer (${#files[@]} files)"
+echo "every include keeps to its room (${#files[@]} files, ${#rooms[@]} rooms)"

@@ -238,7 +238,7 @@ TEST_P(CrowdTest, AFrameTakesAFewDrawCallsAndLooksAsItDidOneShapeAtATime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Crowds, CrowdTest, ::testing::Values(14, 114, 300),
-                         [](const auto& info) { return std::to_string(info.param) + "Units"; });
+                         [](const auto& tested) { return std::to_string(tested.param) + "Units"; });
 
 TEST_F(BatchedDrawingTest, AQueueOnOneSpotShowsTheColourOfItsLastUnit) {
   Build(14);

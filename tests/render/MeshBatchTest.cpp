@@ -82,8 +82,8 @@ TEST_P(ShapeTest, EveryTriangleHasAreaAndAClosedShapesTurnOutward) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ShapeTest, ::testing::ValuesIn(kShapes), [](const auto& info) {
-  return std::string(kShapeNames[static_cast<int>(info.param)]);
+INSTANTIATE_TEST_SUITE_P(Shapes, ShapeTest, ::testing::ValuesIn(kShapes), [](const auto& tested) {
+  return std::string(kShapeNames[static_cast<int>(tested.param)]);
 });
 
 // The triangles the batch kept, as sets of world corners rounded to a grid, for comparing with

@@ -47,8 +47,10 @@ TEST_F(ProjectionTest, TheDrawnPointIsTheCamerasScreenPoint) {
       const Vec3 clip = m.TransformPoint(p);
       const float w = m.at(3, 0) * p.x + m.at(3, 1) * p.y + m.at(3, 2) * p.z + m.at(3, 3);
       const Vec3 want = camera->WorldToScreenPoint(p);
-      EXPECT_NEAR((clip.x / w + 1) * 0.5f * c.width, want.x, 0.01f) << p.x << "," << p.y << "," << p.z;
-      EXPECT_NEAR((clip.y / w + 1) * 0.5f * c.height, want.y, 0.01f) << p.x << "," << p.y << "," << p.z;
+      EXPECT_NEAR((clip.x / w + 1) * 0.5f * static_cast<float>(c.width), want.x, 0.01f)
+          << p.x << "," << p.y << "," << p.z;
+      EXPECT_NEAR((clip.y / w + 1) * 0.5f * static_cast<float>(c.height), want.y, 0.01f)
+          << p.x << "," << p.y << "," << p.z;
       EXPECT_NEAR(w, want.z, 1e-4f);
       // Depth runs from -1 at the near plane to 1 at the far one.
       if (want.z >= camera->nearClipPlane) {

@@ -43,7 +43,8 @@ void Mixer::Play(const engine::AudioSource& source) {
     voice = &voices_[0];
     for (Voice& v : voices_)
       if (!v.loop && v.clip && voice->clip &&
-          (v.clip->frames() - v.position) < (voice->clip->frames() - voice->position))
+          (static_cast<double>(v.clip->frames()) - v.position) <
+              (static_cast<double>(voice->clip->frames()) - voice->position))
         voice = &v;
   }
   voice->clip = clip;

@@ -7,9 +7,10 @@
 
 namespace headless {
 
-namespace {
-
+// As in the runner and the snapshot, which a unity build compiles beside this file.
 using Json = nlohmann::ordered_json;
+
+namespace {
 
 // Two decimals are plenty for a mean and keep the report readable.
 double Round(double x) {

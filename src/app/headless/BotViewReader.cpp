@@ -8,13 +8,13 @@
 #include "framework/core/ui/UITemplate.h"
 #include "game/board/BuyAreaHolder.h"
 #include "game/board/BuyState.h"
+#include "game/hud/Holder.h"
+#include "game/hud/HolderLevelButtons.h"
 #include "game/match/FightList.h"
 #include "game/match/GameManager.h"
-#include "game/match/Holder.h"
-#include "game/match/HolderLevelButtons.h"
+#include "game/match/MergeState.h"
 #include "game/match/PathFollower.h"
-#include "game/records/MergeState.h"
-#include "game/records/Zorbits.h"
+#include "game/match/Zorbits.h"
 #include "game/tutorial/TutorialFinger.h"
 
 namespace headless::BotViewReader {

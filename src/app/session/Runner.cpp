@@ -17,8 +17,8 @@
 #include "game/GameTypes.h"
 #include "game/board/BuyState.h"
 #include "game/match/FightList.h"
-#include "game/records/MergeState.h"
-#include "game/records/Zorbits.h"
+#include "game/match/MergeState.h"
+#include "game/match/Zorbits.h"
 #ifndef MM_NO_SQLITE
 #include "engine/SqlitePrefs.h"
 #endif

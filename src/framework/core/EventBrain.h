@@ -2,8 +2,8 @@
 // Declares the framework's four handler types; the state machine and the level manager notify
 // their listeners through them.
 
+#include "framework/base/Singleton.h"
 #include "framework/core/Handler.h"
-#include "framework/core/Singleton.h"
 
 namespace Vandrel::Core {
 

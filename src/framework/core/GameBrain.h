@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "framework/core/Singleton.h"
+#include "framework/base/Singleton.h"
 #include "framework/core/states/StateBrain.h"
 
 namespace Vandrel::Core {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "framework/core/Singleton.h"
+#include "framework/base/Singleton.h"
 
 namespace Vandrel::Core {
 

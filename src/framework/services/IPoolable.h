@@ -1,4 +1,5 @@
 #pragma once
+// The interface by which a pool member hears of its hand-outs and take-backs.
 
 namespace Vandrel::Core::Pool {
 

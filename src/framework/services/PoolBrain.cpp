@@ -8,7 +8,6 @@
 #include "engine/Instantiate.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
-#include "framework/core/level/LevelBrain.h"
 
 namespace Vandrel::Core::Pool {
 
@@ -62,16 +61,10 @@ void PoolBrain::InitializeBrain() {
       SpawnPoolObject(pool, definition->spawnCount);
     pools.push_back(std::move(pool));
   }
-  if (auto* levels = Level::LevelBrain::Instance()) {
-    levels->OnLevelBeforeDestroy.Subscribe(this, &PoolBrain::TakeBackLevelMembers);
-    _watchingLevels = true;
-  }
 }
 
-void PoolBrain::OnDestroy() {
-  if (!_watchingLevels) return;
-  if (auto* levels = Level::LevelBrain::Instance())
-    levels->OnLevelBeforeDestroy.Unsubscribe(this, &PoolBrain::TakeBackLevelMembers);
+void PoolBrain::SetLevelWorld(GameObject* world) {
+  _levelWorld = world;
 }
 
 PoolObjectClass* PoolBrain::FindPool(Key poolName) {
@@ -143,8 +136,7 @@ void PoolBrain::PassiveToActive(PoolObjectClass& pool, GameObject* targetObject)
   pool.passiveObjects.erase(at);
   pool.activeObjects.emplace_back(targetObject);
   // Before the level manager has made a world there is nothing to hang it under but the scene.
-  auto* levels = Level::LevelBrain::Instance();
-  GameObject* level = levels ? levels->currentLevelObject.Get() : nullptr;
+  GameObject* level = _levelWorld.Get();
   targetObject->transform.SetParent(level ? &level->transform : nullptr, true);
   targetObject->SetActive(true);
   if (auto* poolable = targetObject->GetComponent<IPoolable>()) poolable->OnSpawned();
@@ -205,8 +197,7 @@ void PoolBrain::DestroyAllObjectsByPool(Key poolName) {
 }
 
 void PoolBrain::TakeBackLevelMembers() {
-  auto* levels = Level::LevelBrain::Instance();
-  GameObject* level = levels ? levels->currentLevelObject.Get() : nullptr;
+  GameObject* level = _levelWorld.Get();
   if (!level) return;
   // Chosen before any goes back: a member hung under another member leaves the level with it.
   std::vector<std::pair<PoolObjectClass*, engine::Handle<GameObject>>> doomed;

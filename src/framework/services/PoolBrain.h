@@ -5,7 +5,8 @@
 // their text against the pools' names. Misuse is raised to the caller as one of two errors.
 //
 // Members handed out under the level's world would die with it on a level change; the pools take
-// them back just before, so they are kept for the next level instead of being copied again. A
+// them back just before, so they are kept for the next level instead of being copied again. The
+// level manager sits above the pools: it tells them of each new world and of each world's end. A
 // member destroyed any other way is dropped from its pool and no longer counts against its bound.
 
 #include <cstdint>
@@ -16,8 +17,8 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
-#include "framework/core/Singleton.h"
-#include "framework/core/enums/Enum_PoolObject.h"
+#include "framework/base/Singleton.h"
+#include "framework/base/enums/Enum_PoolObject.h"
 #include "framework/services/IPoolable.h"
 #include "framework/services/PoolObjectClass.h"
 #include "framework/services/PoolObjectData.h"
@@ -59,7 +60,10 @@ class PoolBrain : public Singleton<PoolBrain> {
   // The live pools in load order, to look at.
   const std::vector<PoolObjectClass>& Pools() const { return pools; }
 
-  void OnDestroy() override;
+  // The current level's world, under which members are handed out (none: the scene's root).
+  void SetLevelWorld(engine::GameObject* world);
+  // Takes back every handed-out member under the level's world, just before that world is destroyed.
+  void TakeBackLevelMembers();
 
  private:
   PoolObjectClass* FindPool(Key poolName);
@@ -70,10 +74,9 @@ class PoolBrain : public Singleton<PoolBrain> {
   void ActiveToPassive(PoolObjectClass& pool, engine::GameObject* targetObject);
   engine::Routine DestroyObjectTimer(Key poolName, engine::Handle<engine::GameObject> targetObject,
                                      float time);
-  void TakeBackLevelMembers();
 
   std::vector<PoolObjectClass> pools;
-  bool _watchingLevels = false;
+  engine::Handle<engine::GameObject> _levelWorld;
 };
 
 }  // namespace Vandrel::Core::Pool

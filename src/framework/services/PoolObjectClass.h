@@ -1,4 +1,5 @@
 #pragma once
+// One live object pool: its definition and its members.
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,5 @@
 #pragma once
+// The data asset defining one object pool.
 
 #include <cstdint>
 #include <string>

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "framework/core/Singleton.h"
-#include "framework/core/enums/Enum_Sounds.h"
+#include "framework/base/Singleton.h"
+#include "framework/base/enums/Enum_Sounds.h"
 #include "framework/services/SoundData.h"
 #include "framework/services/SoundsHolder.h"
 

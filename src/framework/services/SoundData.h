@@ -1,4 +1,5 @@
 #pragma once
+// The data asset defining one sound.
 
 #include <optional>
 #include <string>

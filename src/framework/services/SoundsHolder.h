@@ -1,4 +1,5 @@
 #pragma once
+// One live sound: its source and its definition.
 
 #include "engine/AudioSource.h"
 #include "engine/Handle.h"

@@ -11,7 +11,7 @@
 #include "engine/Handle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "framework/core/Singleton.h"
+#include "framework/base/Singleton.h"
 #include "game/tutorial/GuidedBoard.h"
 
 class MergeState;

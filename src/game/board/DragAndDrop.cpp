@@ -19,13 +19,13 @@
 #include "game/match/LineCastTrack.h"
 #include "game/match/MatchEnd.h"
 #include "game/match/MatchPhase.h"
+#include "game/match/MergeState.h"
 #include "game/match/PathFollower.h"
-#include "game/records/MergeState.h"
-#include "game/records/Tables.h"
-#include "game/records/Zorbits.h"
-#include "game/screen/GameSounds.h"
+#include "game/match/Tables.h"
+#include "game/match/Zorbits.h"
 #include "game/screen/PieceShake.h"
 #include "game/screen/ScreenPlacement.h"
+#include "game/sounds/GameSounds.h"
 #include "game/tutorial/TutorialFinger.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/GameObject.h"
 #include "framework/core/states/LevelFailedState.h"
 #include "game/board/BuyState.h"
-#include "game/records/Zorbits.h"
+#include "game/match/Zorbits.h"
 
 namespace {
 const std::string kNone;

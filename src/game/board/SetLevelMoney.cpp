@@ -5,8 +5,8 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "framework/core/StoredInt.h"
-#include "game/records/MergeState.h"
-#include "game/records/Tables.h"
+#include "game/match/MergeState.h"
+#include "game/match/Tables.h"
 
 std::string SetLevelMoney::Key() const {
   return "state_" + std::to_string(indexOfRank);

@@ -3,8 +3,8 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/Text.h"
-#include "game/records/MergeState.h"
-#include "game/records/Zorbits.h"
+#include "game/match/MergeState.h"
+#include "game/match/Zorbits.h"
 
 void AreaLabelLook::LateUpdate() {
   auto* label = GetComponent<engine::Text>();

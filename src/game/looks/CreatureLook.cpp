@@ -9,7 +9,7 @@
 #include "engine/World.h"
 #include "game/match/FightList.h"
 #include "game/match/GameManager.h"
-#include "game/records/Zorbits.h"
+#include "game/match/Zorbits.h"
 #include "game/screen/Slider_LookAt.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/World.h"
 #include "game/match/GameManager.h"
 #include "game/match/PathFollower.h"
-#include "game/records/Zorbits.h"
+#include "game/match/Zorbits.h"
 
 void DangerLook::Start() {
   calm_.clear();

@@ -1,7 +1,7 @@
 #include "game/looks/EggLook.h"
 
 #include "engine/GameObject.h"
-#include "game/records/Zorbits.h"
+#include "game/match/Zorbits.h"
 
 void EggLook::LateUpdate() {
   engine::MeshRenderer* mesh = band.Get();

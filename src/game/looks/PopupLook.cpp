@@ -6,7 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/match/Holder.h"
+#include "game/hud/Holder.h"
 #include "game/screen/ScreenPlacement.h"
 
 void PopupLook::LateUpdate() {

@@ -17,8 +17,8 @@
 #include "game/match/PathFollower.h"
 #include "game/match/RoadPiece.h"
 #include "game/match/RoadSensor.h"
-#include "game/records/Tables.h"
-#include "game/records/Zorbits.h"
+#include "game/match/Tables.h"
+#include "game/match/Zorbits.h"
 #include "game/screen/PieceShake.h"
 
 engine::Routine EnemySpawner::makeEnemys(std::int32_t index, std::int32_t min, std::int32_t max) {

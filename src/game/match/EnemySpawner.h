@@ -11,7 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Routine.h"
-#include "framework/core/Singleton.h"
+#include "framework/base/Singleton.h"
 
 struct enemysOntheRoad {
   engine::Handle<engine::GameObject> enemySpawnAreas;

@@ -6,14 +6,14 @@
 #include "engine/Log.h"
 #include "engine/Tweens.h"
 #include "engine/World.h"
+#include "game/hud/MoneyPopup.h"
 #include "game/match/EnemySpawner.h"
 #include "game/match/GameManager.h"
 #include "game/match/LineCastEnemy.h"
 #include "game/match/LineCastTrack.h"
-#include "game/match/MoneyPopup.h"
+#include "game/match/Zorbits.h"
 #include "game/records/SaturatingMath.h"
-#include "game/records/Zorbits.h"
-#include "game/screen/GameSounds.h"
+#include "game/sounds/GameSounds.h"
 
 namespace {
 
@@ -111,8 +111,8 @@ engine::Routine FightList::FightWin(std::int32_t index) {
       // The unit component may be gone while its object lives on: no record, no pay-out.
       if (engine::GameObject* e = E.object.Get(); e && E.unit) {
         const ZorbitDataObject& record = E.unit->zorbitData;
-        MoneyPopup::Fly(*match, e->transform.position(), SaturatingAdd(record.money, -10), &record.col,
-                        /*rise=*/false);
+        MoneyPopup::Fly(match->moneyTemplate.Get(), e->transform.position(), SaturatingAdd(record.money, -10),
+                        &record.col, /*rise=*/false, &GameManager::PayRunningMatch);
       }
     }
   }

@@ -9,7 +9,7 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
-#include "framework/core/Singleton.h"
+#include "framework/base/Singleton.h"
 #include "game/records/Roads.h"
 
 class FightList : public Vandrel::Core::Singleton<FightList> {

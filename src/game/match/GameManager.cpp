@@ -6,7 +6,7 @@
 #include "engine/Screen.h"
 #include "framework/core/PrefsBrain.h"
 #include "framework/core/Required.h"
-#include "game/match/Holder.h"
+#include "game/hud/Holder.h"
 #include "game/records/SaturatingMath.h"
 
 using Vandrel::Core::Required;
@@ -35,6 +35,10 @@ void GameManager::Start() {
 
 void GameManager::MoneyUpdate() {
   moneyValue = engine::Prefs::HasKey(KEY_MONEY) ? engine::Prefs::GetInt(KEY_MONEY) : startMoneey;
+}
+
+void GameManager::PayRunningMatch(std::int32_t value) {
+  if (GameManager* match = Instance()) match->changeMoney(value);
 }
 
 void GameManager::changeMoney(std::int32_t value) {

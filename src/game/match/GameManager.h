@@ -10,7 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/ui/Text.h"
-#include "framework/core/Singleton.h"
+#include "framework/base/Singleton.h"
 #include "framework/core/ui/MatchHooks.h"
 
 class GameManager : public Vandrel::Core::Singleton<GameManager>, public Vandrel::Core::UI::IMoneyReceiver {
@@ -27,6 +27,8 @@ class GameManager : public Vandrel::Core::Singleton<GameManager>, public Vandrel
 
   // Adds to the balance (stopping at the ends of the 32-bit range), stores it, shows it.
   void changeMoney(std::int32_t value) override;
+  // The same, paid to whichever match is running (none: nothing is paid); a landing pop-up's pay.
+  static void PayRunningMatch(std::int32_t value);
   void MoneyUpdate();
 
   void Awake() override;

@@ -3,7 +3,7 @@
 #include "engine/GameObject.h"
 #include "game/match/PathFollower.h"
 #include "game/match/RoadSensor.h"
-#include "game/records/Zorbits.h"
+#include "game/match/Zorbits.h"
 
 void LineCastEnemy::Update() {
   auto* self = GetComponent<Zorbits>();

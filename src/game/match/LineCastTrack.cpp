@@ -3,11 +3,11 @@
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "game/match/FightList.h"
+#include "game/match/MergeState.h"
 #include "game/match/PathFollower.h"
 #include "game/match/RoadPiece.h"
 #include "game/match/RoadSensor.h"
-#include "game/records/MergeState.h"
-#include "game/records/Zorbits.h"
+#include "game/match/Zorbits.h"
 
 void LineCastTrack::Update() {
   auto* self = GetComponent<Zorbits>();

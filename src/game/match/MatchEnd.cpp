@@ -2,15 +2,15 @@
 
 #include "engine/Animator.h"
 #include "engine/World.h"
+#include "game/hud/HolderLevelButtons.h"
+#include "game/hud/MoneyPopup.h"
 #include "game/match/EnemySpawner.h"
 #include "game/match/FightList.h"
 #include "game/match/GameManager.h"
-#include "game/match/HolderLevelButtons.h"
 #include "game/match/LineCastEnemy.h"
 #include "game/match/LineCastTrack.h"
-#include "game/match/MoneyPopup.h"
 #include "game/match/PathFollower.h"
-#include "game/records/Zorbits.h"
+#include "game/match/Zorbits.h"
 
 namespace MatchEnd {
 
@@ -38,7 +38,9 @@ void StopAll(GameManager& match, bool payWinners) {
     engine::GameObject* unit = u.Get();
     if (!unit) continue;
     Stop<LineCastTrack>(*unit);
-    if (payWinners) MoneyPopup::Fly(match, unit->transform.position(), 10, nullptr, /*rise=*/true);
+    if (payWinners)
+      MoneyPopup::Fly(match.moneyTemplate.Get(), unit->transform.position(), 10, nullptr, /*rise=*/true,
+                      &GameManager::PayRunningMatch);
   }
 }
 

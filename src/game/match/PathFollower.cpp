@@ -4,16 +4,16 @@
 #include "engine/World.h"
 #include "framework/core/GameBrain.h"
 #include "framework/core/level/LevelBrain.h"
+#include "game/hud/Holder.h"
+#include "game/hud/HolderLevelButtons.h"
 #include "game/match/EnemySpawner.h"
 #include "game/match/FightList.h"
 #include "game/match/GameManager.h"
-#include "game/match/Holder.h"
-#include "game/match/HolderLevelButtons.h"
 #include "game/match/LineCastEnemy.h"
 #include "game/match/MatchEnd.h"
 #include "game/match/RoadSensor.h"
-#include "game/records/Zorbits.h"
-#include "game/screen/GameSounds.h"
+#include "game/match/Zorbits.h"
+#include "game/sounds/GameSounds.h"
 
 #include <algorithm>
 #include <cmath>

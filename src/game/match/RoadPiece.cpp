@@ -2,8 +2,8 @@
 
 #include "engine/MeshRenderer.h"
 #include "game/match/FightList.h"
-#include "game/records/MergeState.h"
-#include "game/records/Zorbits.h"
+#include "game/match/MergeState.h"
+#include "game/match/Zorbits.h"
 
 void RoadPiece::checkBorderColour() {
   FightList* fights = FightList::Instance();

@@ -9,11 +9,11 @@
 #include "engine/World.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/core/StoredInt.h"
+#include "game/hud/HolderLevelButtons.h"
 #include "game/match/EnemySpawner.h"
 #include "game/match/FightList.h"
-#include "game/match/HolderLevelButtons.h"
-#include "game/records/MergeState.h"
-#include "game/records/Zorbits.h"
+#include "game/match/MergeState.h"
+#include "game/match/Zorbits.h"
 #include "game/screen/ScreenPlacement.h"
 
 GuidedBoard* TutorialFinger::Board() {

@@ -10,7 +10,7 @@
 #include "engine/Math.h"
 #include "engine/Tweens.h"
 #include "engine/ui/Text.h"
-#include "framework/core/Singleton.h"
+#include "framework/base/Singleton.h"
 #include "game/records/TutorialNames.h"
 #include "game/tutorial/GuidedBoard.h"
 

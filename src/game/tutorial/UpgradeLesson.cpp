@@ -11,7 +11,7 @@
 #include "framework/core/StoredInt.h"
 #include "framework/core/states/GamePlayState.h"
 #include "framework/core/states/LevelFailedState.h"
-#include "game/match/HolderLevelButtons.h"
+#include "game/hud/HolderLevelButtons.h"
 #include "game/screen/ScreenPlacement.h"
 #include "game/tutorial/GuidedBoard.h"
 #include "game/tutorial/TutorialFinger.h"
@@ -110,8 +110,9 @@ void UpgradeLesson::Update() {
   std::int32_t area = -1;
   const std::int32_t price = board->CheapestUpgrade(area);
   const bool affordable = price >= 0 && match->moneyValue >= price;
-  const bool due = affordable && (step_ != Step::Hidden || afterLoss_ ||
-                                  static_cast<double>(match->moneyValue) >= spareFactor * price);
+  const bool due =
+      affordable && (step_ != Step::Hidden || afterLoss_ ||
+                     static_cast<double>(match->moneyValue) >= spareFactor * static_cast<float>(price));
   if (board->GuidedUpgrading()) {
     // Upgrade mode, whether the lesson led there or not: what an upgrade does, and where to tap
     // when one is affordable.

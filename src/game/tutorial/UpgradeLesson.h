@@ -10,7 +10,7 @@
 #include "engine/Fields.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "framework/core/Singleton.h"
+#include "framework/base/Singleton.h"
 #include "game/match/GameManager.h"
 
 class GuidedBoard;

@@ -29,9 +29,9 @@
 #include "game/board/BuyState.h"
 #include "game/match/FightList.h"
 #include "game/match/GameManager.h"
+#include "game/match/MergeState.h"
 #include "game/match/PathFollower.h"
-#include "game/records/MergeState.h"
-#include "game/records/Zorbits.h"
+#include "game/match/Zorbits.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -158,7 +158,7 @@ TEST(FramingTest, ALevelOneCreatureIsBigAndTheBoardAndRoadsFillTheScreenBetweenT
 // The road's middle at the share of its path where the level is lost, moved across the road.
 engine::Vec2 LossLine(std::size_t road, float across) {
   FightList* fights = FightList::Instance();
-  auto* slot = fights->Road(road)->road->GetComponent<MergeState>();
+  auto* slot = fights->Road(static_cast<std::int32_t>(road))->road->GetComponent<MergeState>();
   const engine::BezierPath& path = *slot->path;
   engine::Vec3 at = path.GetPointAtDistance(PathFollower::kLoseRatio * path.length());
   at.x = slot->transform().position().x + across;

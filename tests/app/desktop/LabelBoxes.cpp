@@ -9,7 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/match/HoldText.h"
+#include "game/hud/HoldText.h"
 #include "render/Renderer.h"
 #include "render/UiBatch.h"
 

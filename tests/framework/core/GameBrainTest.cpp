@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StartUpCase{"NoPoolNoLevel", true, false, false, false, "PoolBrain"},
                       StartUpCase{"None", false, false, false, false, "SoundBrain"},
                       StartUpCase{"NoneBrainFirst", false, false, false, true, "SoundBrain"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST_F(SceneTest, TheStartUpRunsOnceAndBeforeTheFirstFrame) {
   BuildScene();
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LevelReport,
                                            ReportCase{"FailFirstRun", false, std::nullopt, "Fail Level_1"},
                                            ReportCase{"FailStored12", false, 12, "Fail Level_12"},
                                            ReportCase{"FailStored305", false, 305, "Fail Level_305"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST_P(LevelReport, TheReportedStateIsEnteredOnTheNextFrame) {
   BuildScene();

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnsubscribeCase{
             "AbsentOperationChangesNothing", {{'x', 'A'}, {'y', 'A'}}, {'x', 'B'}, {"x.A", "y.A"}},
         UnsubscribeCase{"EmptyHandler", {}, {'x', 'A'}, {}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST_F(HandlerTest, UnsubscribingEveryPairLeavesItEmpty) {
   handler.Subscribe(&x, &Recorder::A);

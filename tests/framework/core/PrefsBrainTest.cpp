@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrefsBrainRead,
                                            ReadCase{"OnlyIndexStored", 5, std::nullopt, 5, 1},
                                            ReadCase{"OnlyNumberStored", std::nullopt, 7, 0, 7},
                                            ReadCase{"NegativeUsedAsRead", -2, -9, -2, -9}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST_F(WorldTest, PrefsBrainWritesGoToTheStoreAtOnce) {
   auto* brain = Add<PrefsBrain>("PrefsBrain");

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/World.h"
-#include "framework/core/enums/Enum_PoolObject.h"
-#include "framework/core/enums/Enum_Sounds.h"
+#include "framework/base/enums/Enum_PoolObject.h"
+#include "framework/base/enums/Enum_Sounds.h"
 #include "framework/services/MathUtility.h"
 #include "framework/services/RandomUtility.h"
 #include "support/WorldFixture.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/BoardScene.h"
-#include "game/match/Holder.h"
+#include "game/hud/Holder.h"
 #include "support/CaseName.h"
 
 namespace boardtest {

@@ -9,11 +9,11 @@
 
 #include "engine/ui/Text.h"
 #include "game/BattleScene.h"
+#include "game/hud/HoldText.h"
+#include "game/hud/Holder.h"
+#include "game/hud/MoneyPopup.h"
 #include "game/looks/MoneyCountUp.h"
 #include "game/looks/PopupLook.h"
-#include "game/match/HoldText.h"
-#include "game/match/Holder.h"
-#include "game/match/MoneyPopup.h"
 
 namespace battletest {
 namespace {
@@ -83,7 +83,8 @@ TEST_F(MoneyLooks, TheCountKeepsTheLabelsOwnWordsAroundTheAmount) {
 }
 
 TEST_F(MoneyLooks, APopUpFadesAndShrinksIntoTheMoneyLabelAsItLands) {
-  MoneyPopup::Fly(Match(), {0, 0.35f, 10}, 30, nullptr, /*rise=*/false);
+  MoneyPopup::Fly(Match().moneyTemplate.Get(), {0, 0.35f, 10}, 30, nullptr, /*rise=*/false,
+                  &GameManager::PayRunningMatch);
   std::vector<HoldText*> popups = All<HoldText>();
   ASSERT_EQ(popups.size(), 1u);
   engine::Handle<engine::GameObject> popup = &popups[0]->gameObject();

@@ -18,7 +18,7 @@
 #include "engine/ui/Text.h"
 #include "framework/core/level/LevelBrain.h"
 #include "game/BattleScene.h"
-#include "game/match/HoldText.h"
+#include "game/hud/HoldText.h"
 #include "game/match/MatchEnd.h"
 #include "game/screen/ScreenPlacement.h"
 #include "support/CaseName.h"

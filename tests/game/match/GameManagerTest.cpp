@@ -12,8 +12,8 @@
 #include "framework/core/PrefsBrain.h"
 #include "framework/core/ui/MatchHooks.h"
 #include "game/GameScene.h"
+#include "game/hud/Holder.h"
 #include "game/match/GameManager.h"
-#include "game/match/Holder.h"
 #include "support/CaseName.h"
 
 namespace gametest {

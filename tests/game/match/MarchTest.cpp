@@ -392,12 +392,12 @@ TEST_P(BoardSenses, DroppedOnARoadAPieceSensesItOnlyOnceHatched) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pieces, BoardSenses,
-    testing::Values(SenseCase{"bought", [](BattleTest& t) -> Zorbits& { return t.Buy(0); }},
+    testing::Values(SenseCase{"bought", [](BattleTest& scene) -> Zorbits& { return scene.Buy(0); }},
                     SenseCase{"merged",
-                              [](BattleTest& t) -> Zorbits& {
-                                Zorbits& onto = t.Buy(0);
-                                t.Buy(1).GetComponent<DragAndDrop>()->MergeZorbits(onto.gameObject());
-                                Zorbits* made = t.Slot(0).zorbits.Get();
+                              [](BattleTest& scene) -> Zorbits& {
+                                Zorbits& onto = scene.Buy(0);
+                                scene.Buy(1).GetComponent<DragAndDrop>()->MergeZorbits(onto.gameObject());
+                                Zorbits* made = scene.Slot(0).zorbits.Get();
                                 if (!made || made->zorbitData.level != 2)
                                   throw std::runtime_error("no merge");
                                 return *made;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/BattleScene.h"
-#include "game/match/HoldText.h"
+#include "game/hud/HoldText.h"
 #include "support/CaseName.h"
 
 namespace battletest {
@@ -209,8 +209,8 @@ const PushCase kPushes[] = {
     {"both fall at the third strike, the loop over", 25, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Waves, FailedPush, testing::ValuesIn(kPushes), [](const auto& info) {
-  return std::string(info.param.loopEndedFirst ? "LoopOver" : "LoopWaiting");
+INSTANTIATE_TEST_SUITE_P(Waves, FailedPush, testing::ValuesIn(kPushes), [](const auto& tested) {
+  return std::string(tested.param.loopEndedFirst ? "LoopOver" : "LoopWaiting");
 });
 
 }  // namespace

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
             "LandscapeNotch", {2340, 1080, {132, 63, 2076, 1017}}, {0.056410f, 0.058333f}, {0.943590f, 1}},
         SafeCase{"InsetOnAllSides", {1000, 2000, {50, 100, 900, 1700}}, {0.05f, 0.05f}, {0.95f, 0.9f}},
         SafeCase{"WholeScreen", {1170, 2532, {0, 0, 1170, 2532}}, {0, 0}, {1, 1}}),
-    [](const testing::TestParamInfo<SafeCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<SafeCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(SafeAreaTest, WithoutARectTransformNothingHappens) {
   world->SetScreen({1080, 2340, {0, 66, 1080, 2208}});

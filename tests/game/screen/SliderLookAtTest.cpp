@@ -54,7 +54,7 @@ TEST_F(SliderLookAtTest, FollowsOnlyThePositionAndKeepsItsTilt) {
 
   for (int i = 1; i <= 5; ++i) {
     unit->transform.localPosition = {static_cast<float>(i), 0, 0};
-    unit->transform.localRotation = Quat::Euler(0, 60.0f * i, 0);
+    unit->transform.localRotation = Quat::Euler(0, 60.0f * static_cast<float>(i), 0);
     Frames(1);
     EXPECT_TRUE(Near(bar->transform.position(), {static_cast<float>(i), 3.5f, 0}));
     EXPECT_TRUE(SameRotation(bar->transform.rotation(), Quat::Euler(25, 0, 0)));

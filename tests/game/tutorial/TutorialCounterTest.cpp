@@ -96,7 +96,7 @@ TEST_P(LoneTutorialTest, ReadsTheStoreAtEveryAccessAndCountsAStoredZeroAsNotDone
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, LoneTutorialTest, testing::ValuesIn(kLessons),
-                         [](const auto& info) { return std::string(ToString(info.param)); });
+                         [](const auto& tested) { return std::string(ToString(tested.param)); });
 
 // On the board, where the guide's start check logs the lesson it shows each time it runs.
 using TutorialOnBoardTest = BoardTest;

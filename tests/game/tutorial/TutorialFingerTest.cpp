@@ -103,9 +103,9 @@ TEST_P(TappingFinger, TapsAtItsAreasScreenPoint) {
 
 INSTANTIATE_TEST_SUITE_P(Lessons, TappingFinger,
                          testing::Combine(testing::ValuesIn(kTaps), testing::ValuesIn(kScreens)),
-                         [](const auto& info) {
-                           std::string name = std::string(std::get<0>(info.param).name) + " on " +
-                                              std::get<1>(info.param).name;
+                         [](const auto& tested) {
+                           std::string name = std::string(std::get<0>(tested.param).name) + " on " +
+                                              std::get<1>(tested.param).name;
                            for (char& ch : name)
                              if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return name;
@@ -137,8 +137,8 @@ TEST_P(SweepingFinger, TheMergeLessonSweepsFromAreaZeroToAreaOneInASecondAndBack
   EXPECT_TRUE(SamePixel(FingerAt(), to));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, SweepingFinger, testing::ValuesIn(kScreens), [](const auto& info) {
-  std::string name = info.param.name;
+INSTANTIATE_TEST_SUITE_P(Screens, SweepingFinger, testing::ValuesIn(kScreens), [](const auto& tested) {
+  std::string name = tested.param.name;
   for (char& ch : name)
     if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
   return name;

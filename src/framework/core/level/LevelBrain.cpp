@@ -13,6 +13,7 @@
 #include "framework/core/Required.h"
 #include "framework/core/settings/GlobalSettingsHolder.h"
 #include "framework/core/states/GamePlayState.h"
+#include "framework/services/PoolBrain.h"
 
 namespace Vandrel::Core::Level {
 
@@ -88,6 +89,7 @@ void LevelBrain::InitializeLevel() {
   if (!world)
     throw std::runtime_error("[LevelBrain] Level has no world to copy. Level : " + level->levelName);
   currentLevelObject = engine::Instantiate(*world, engine::Vec3{}, engine::Quat::Identity());
+  if (auto* pools = Pool::PoolBrain::Instance()) pools->SetLevelWorld(currentLevelObject.Get());
   if (level->useNavmesh) {
     if (!level->levelNavmesh)
       throw MissingReferenceException("[LevelBrain] Level Navmesh Data is Null. Level : " + level->levelName);
@@ -100,6 +102,8 @@ void LevelBrain::InitializeLevel() {
 void LevelBrain::DestroyLevel() {
   engine::GameObject* copy = currentLevelObject.Get();
   if (!copy) return;
+  // The pools take back what they handed out under it before anyone hears that it goes.
+  if (auto* pools = Pool::PoolBrain::Instance()) pools->TakeBackLevelMembers();
   OnLevelBeforeDestroy.Raise();
   engine::DestroyImmediate(currentLevelObject.Get());
   OnLevelDestroyed.Raise();

@@ -8,8 +8,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "framework/base/Singleton.h"
 #include "framework/core/EventBrain.h"
-#include "framework/core/Singleton.h"
 #include "framework/core/level/LevelData.h"
 #include "framework/core/settings/LevelSettings.h"
 

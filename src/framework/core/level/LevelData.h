@@ -1,4 +1,5 @@
 #pragma once
+// The data asset of one level, as the level manager loads it.
 
 #include <string>
 
@@ -7,7 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/NavMeshData.h"
-#include "framework/core/enums/Enum_LevelType.h"
+#include "framework/base/enums/Enum_LevelType.h"
 
 namespace Vandrel::Core::Level {
 

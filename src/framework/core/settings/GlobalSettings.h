@@ -1,4 +1,5 @@
 #pragma once
+// The game-wide settings asset.
 
 #include "engine/Asset.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// The settings asset listing the campaign's levels.
 
 #include <vector>
 

@@ -1,4 +1,5 @@
 #pragma once
+// The settings asset choosing the UI template and the tutorial hint.
 
 #include <vector>
 
@@ -6,8 +7,8 @@
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "framework/core/enums/Enum_Tutorials.h"
-#include "framework/core/enums/Enum_UITemplates.h"
+#include "framework/base/enums/Enum_Tutorials.h"
+#include "framework/base/enums/Enum_UITemplates.h"
 
 namespace Vandrel::Core {
 

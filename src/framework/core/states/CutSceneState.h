@@ -1,4 +1,5 @@
 #pragma once
+// The state of a cut scene, with its notifications.
 
 #include "framework/core/states/BasicState.h"
 

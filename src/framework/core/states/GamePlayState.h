@@ -1,4 +1,5 @@
 #pragma once
+// The state of a level in play, with its notifications.
 
 #include "framework/core/states/BasicState.h"
 

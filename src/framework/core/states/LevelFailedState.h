@@ -1,4 +1,5 @@
 #pragma once
+// The state after a lost level, with its notifications.
 
 #include "framework/core/states/BasicState.h"
 

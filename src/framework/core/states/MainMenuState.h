@@ -1,4 +1,5 @@
 #pragma once
+// The state of the main menu, with its notifications.
 
 #include "framework/core/states/BasicState.h"
 

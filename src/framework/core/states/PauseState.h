@@ -1,4 +1,5 @@
 #pragma once
+// The state of a paused game, with its notifications; it stops the game clock.
 
 #include "framework/core/states/BasicState.h"
 

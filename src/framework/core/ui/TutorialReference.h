@@ -1,9 +1,10 @@
 #pragma once
+// A UI template's link from a tutorial hint to the object that shows it.
 
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "framework/core/enums/Enum_Tutorials.h"
+#include "framework/base/enums/Enum_Tutorials.h"
 
 namespace Vandrel::Core::UI {
 

@@ -4,7 +4,7 @@
 #include "engine/Fields.h"
 #include "engine/Handle.h"
 #include "engine/ui/Canvas.h"
-#include "framework/core/Singleton.h"
+#include "framework/base/Singleton.h"
 #include "framework/core/settings/GlobalSettingsHolder.h"
 
 namespace Vandrel::Core::UI {

@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NextLevel,
                                            NextCase{"FromNameWraps", 2, 5, "\"Name\"", 0, 5, "Alpha"},
                                            NextCase{"FromIdWrapsAndStillCounts", 2, 5, "\"Id\"", 0, 6,
                                                     "Alpha"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST_F(LevelBrainTest, WithASingleLevelNextReloadsItAndStillCounts) {
   Override("Level Settings.json", "/Levels", R"([{"asset": "Levels/Level A"}])");

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FirstFrame,
                          ::testing::Values(FirstFrameCase{"NoPhysicsStep", 0.01, 0},
                                            FirstFrameCase{"OneStep", 0.02, 1},
                                            FirstFrameCase{"TwoSteps", 0.05, 2}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST_F(StateMachine, TheMainMenuIsCurrentButNotEnteredUntilTheGameBrainsFirstUpdate) {
   BuildScene();
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                            Entering("Gameplay_"),
                            {"Gameplay_OnLateExecuted"}}),
                    {"Gameplay_OnFixedExecuted", "Gameplay_OnExecuted", "Gameplay_OnLateExecuted"}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& tested) { return std::string(tested.param.label); });
 
 // Each state raises its own six notifications, not another state's or another field's.
 template <class S>
