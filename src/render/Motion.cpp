@@ -5,7 +5,7 @@
 #include <numbers>
 #include <string>
 
-#include "engine/Animator.h"
+#include "engine/scene/Animator.h"
 
 namespace render {
 

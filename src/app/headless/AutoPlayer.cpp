@@ -7,7 +7,7 @@
 
 #include "app/headless/BotViewReader.h"
 #include "app/headless/Snapshot.h"
-#include "engine/World.h"
+#include "engine/world/World.h"
 #include "framework/core/settings/GlobalSettingsHolder.h"
 
 namespace headless {

@@ -8,10 +8,10 @@
 
 #include "app/headless/Pressable.h"
 #include "app/headless/Snapshot.h"
-#include "engine/AssetStore.h"
-#include "engine/Camera.h"
-#include "engine/PointerDrag.h"
-#include "engine/Prefs.h"
+#include "engine/content/AssetStore.h"
+#include "engine/physics/Camera.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/world/PointerDrag.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/core/states/StateBrain.h"
 #include "game/GameTypes.h"
@@ -20,9 +20,9 @@
 #include "game/records/MergeState.h"
 #include "game/records/Zorbits.h"
 #ifndef MM_NO_SQLITE
-#include "engine/SqlitePrefs.h"
+#include "engine/prefs/SqlitePrefs.h"
 #endif
-#include "engine/World.h"
+#include "engine/world/World.h"
 
 namespace headless {
 

@@ -16,7 +16,7 @@
 #include "app/headless/ExitStatus.h"
 #include "app/headless/Script.h"
 #include "app/headless/Trace.h"
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 class World;

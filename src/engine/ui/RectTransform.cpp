@@ -1,9 +1,9 @@
 #include "engine/ui/RectTransform.h"
 
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/world/World.h"
 
 namespace engine {
 

@@ -4,9 +4,9 @@
 
 #include <mutex>
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/World.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/Component.h"
+#include "engine/world/World.h"
 
 namespace Vandrel::Core {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/AudioSource.h"
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/AudioSource.h"
 #include "framework/services/SoundData.h"
 
 namespace Vandrel::Core::Sounds {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <numbers>
 
-#include "engine/Animator.h"
-#include "engine/World.h"
+#include "engine/scene/Animator.h"
+#include "engine/world/World.h"
 #include "game/match/FightList.h"
 #include "game/match/GameManager.h"
 #include "game/records/Zorbits.h"

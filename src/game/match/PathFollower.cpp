@@ -1,7 +1,7 @@
 #include "game/match/PathFollower.h"
 
-#include "engine/Animator.h"
-#include "engine/World.h"
+#include "engine/scene/Animator.h"
+#include "engine/world/World.h"
 #include "framework/core/GameBrain.h"
 #include "framework/core/level/LevelBrain.h"
 #include "game/match/EnemySpawner.h"

@@ -1,6 +1,6 @@
 #include "game/records/Zorbits.h"
 
-#include "engine/Transform.h"
+#include "engine/scene/Transform.h"
 #include "game/records/MergeState.h"
 #include "game/records/Tables.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Asset.h"
+#include "engine/core/Asset.h"
 
 namespace Vandrel::Core {
 
