@@ -20,6 +20,7 @@
 #include "AllocCounter.h"
 #include "app/headless/Runner.h"
 #include "engine/core/Log.h"
+#include "engine/physics/CollisionGrid.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/BezierPath.h"
 #include "engine/world/World.h"

@@ -14,8 +14,8 @@
 #include "engine/core/ContentError.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/SceneHost.h"
 #include "engine/scene/TypeRegistry.h"
-#include "engine/world/World.h"
 
 namespace engine {
 
@@ -241,7 +241,7 @@ struct AssetStore::Impl {
     json value;
   };
 
-  World& world;
+  SceneHost& world;
   fs::path root;
   std::map<std::string, Entry, std::less<>> cache;
   std::map<std::string, std::size_t, std::less<>> reads;
@@ -261,7 +261,7 @@ struct AssetStore::Impl {
   std::size_t aheadPlanAt = 0;
   bool aheadPlanned = false;
 
-  Impl(World& w, const std::string& r) : world(w), root(r) {}
+  Impl(SceneHost& w, const std::string& r) : world(w), root(r) {}
 
   // The names a file loads at once, checked, in the order its load asks for them; a name the
   // load would refuse is left for it to report.
@@ -541,7 +541,7 @@ struct AssetStore::Impl {
   }
 };
 
-AssetStore::AssetStore(World& world, std::string root)
+AssetStore::AssetStore(SceneHost& world, std::string root)
     : impl_(std::make_unique<Impl>(world, root)), root_(std::move(root)) {}
 
 AssetStore::~AssetStore() = default;

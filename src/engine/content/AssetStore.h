@@ -19,13 +19,13 @@
 
 namespace engine {
 
-class World;
+class SceneHost;
 class GameObject;
 struct PreparedScene;
 
 class AssetStore {
  public:
-  AssetStore(World& world, std::string root);
+  AssetStore(SceneHost& world, std::string root);
   ~AssetStore();
 
   // The data asset of that name, or none when there is no such file. A file that exists but does

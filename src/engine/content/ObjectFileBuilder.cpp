@@ -6,8 +6,8 @@
 
 #include "engine/core/ContentChecked.h"
 #include "engine/core/ContentError.h"
+#include "engine/scene/SceneHost.h"
 #include "engine/scene/TypeRegistry.h"
-#include "engine/world/World.h"
 
 namespace engine {
 
@@ -33,7 +33,8 @@ const json* ArrayAt(const json& node, const char* key, const std::string& file, 
 
 }  // namespace
 
-ObjectFileBuilder::ObjectFileBuilder(World& world, std::string file, bool templates, ContentLookup content)
+ObjectFileBuilder::ObjectFileBuilder(SceneHost& world, std::string file, bool templates,
+                                     ContentLookup content)
     : world_(world), file_(std::move(file)), templates_(templates), content_(std::move(content)) {}
 
 GameObject* ObjectFileBuilder::Construct(const json& object, const std::string& pointer, GameObject* parent) {
@@ -155,7 +156,7 @@ void BuildAll(ObjectFileBuilder& builder, const json* objects) {
 
 }  // namespace
 
-void LoadSceneObjects(World& world, const json& scene, const std::string& file, ContentLookup content) {
+void LoadSceneObjects(SceneHost& world, const json& scene, const std::string& file, ContentLookup content) {
   CheckKeys(scene, file, {"type", "objects"}, "a scene file");
   const json* objects = ArrayAt(scene, "objects", file, "");
   ObjectFileBuilder builder(world, file, false, std::move(content));
@@ -171,7 +172,7 @@ void LoadSceneObjects(World& world, const json& scene, const std::string& file, 
   world.EndBatch();
 }
 
-std::vector<GameObject*> LoadSceneTemplates(World& world, const json& scene, const std::string& file,
+std::vector<GameObject*> LoadSceneTemplates(SceneHost& world, const json& scene, const std::string& file,
                                             ContentLookup content) {
   CheckKeys(scene, file, {"type", "objects"}, "a scene file");
   const json* objects = ArrayAt(scene, "objects", file, "");
@@ -185,8 +186,8 @@ std::vector<GameObject*> LoadSceneTemplates(World& world, const json& scene, con
   return builder.roots();
 }
 
-GameObject* LoadTemplateObject(World& world, const json& doc, const std::string& file, ContentLookup content,
-                               const std::function<void(GameObject*)>& built) {
+GameObject* LoadTemplateObject(SceneHost& world, const json& doc, const std::string& file,
+                               ContentLookup content, const std::function<void(GameObject*)>& built) {
   CheckKeys(doc, file, {"type", "object"}, "a template file");
   auto it = doc.find("object");
   if (it == doc.end()) throw ContentError(file, "", "a template needs an \"object\"");

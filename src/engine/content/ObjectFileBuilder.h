@@ -31,7 +31,7 @@
 
 namespace engine {
 
-class World;
+class SceneHost;
 class GameObject;
 class Component;
 
@@ -43,7 +43,7 @@ using ContentLookup = std::function<Object*(std::string_view name)>;
 // reference may name any object of the file, before or after its own.
 class ObjectFileBuilder final : public RefResolver {
  public:
-  ObjectFileBuilder(World& world, std::string file, bool templates, ContentLookup content);
+  ObjectFileBuilder(SceneHost& world, std::string file, bool templates, ContentLookup content);
 
   // One OBJECT (and its children) found at `pointer`; a top-level one when `parent` is none.
   GameObject* Construct(const nlohmann::json& object, const std::string& pointer,
@@ -66,7 +66,7 @@ class ObjectFileBuilder final : public RefResolver {
   };
   void AddComponent(GameObject& owner, const nlohmann::json& node, const std::string& pointer);
 
-  World& world_;
+  SceneHost& world_;
   std::string file_;
   bool templates_;
   ContentLookup content_;
@@ -78,16 +78,16 @@ class ObjectFileBuilder final : public RefResolver {
 // before any creation callback runs, and the callbacks then run in file order. On failure nothing
 // of the file is left behind and no callback of it has run: what was built is destroyed before the
 // batch closes.
-void LoadSceneObjects(World& world, const nlohmann::json& scene, const std::string& file,
+void LoadSceneObjects(SceneHost& world, const nlohmann::json& scene, const std::string& file,
                       ContentLookup content);
 
 // The same objects as template objects, with no callbacks; their roots in file order.
-std::vector<GameObject*> LoadSceneTemplates(World& world, const nlohmann::json& scene,
+std::vector<GameObject*> LoadSceneTemplates(SceneHost& world, const nlohmann::json& scene,
                                             const std::string& file, ContentLookup content);
 
 // Checks a parsed template file and builds its hierarchy as template objects. `built` hears of the
 // root before any field is read, so the caller can cache it and the template may refer to itself.
-GameObject* LoadTemplateObject(World& world, const nlohmann::json& doc, const std::string& file,
+GameObject* LoadTemplateObject(SceneHost& world, const nlohmann::json& doc, const std::string& file,
                                ContentLookup content, const std::function<void(GameObject*)>& built);
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "engine/world/World.h"
+#include "engine/core/Installed.h"
 
 namespace engine {
 
@@ -12,10 +12,10 @@ void StderrLogSink::Write(LogLevel level, std::string_view message) {
 
 namespace Debug {
 void Log(std::string_view message) {
-  World::Current().log().Write(LogLevel::Info, message);
+  Installed<LogSink>::Ref().Write(LogLevel::Info, message);
 }
 void LogError(std::string_view message) {
-  World::Current().log().Write(LogLevel::Error, message);
+  Installed<LogSink>::Ref().Write(LogLevel::Error, message);
 }
 }  // namespace Debug
 

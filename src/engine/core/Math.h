@@ -2,6 +2,8 @@
 // Small value types of the engine: vectors, quaternions and colours.
 
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace engine {
 
@@ -75,5 +77,13 @@ struct Color {
   float r = 1, g = 1, b = 1, a = 1;
   friend bool operator==(const Color&, const Color&) = default;
 };
+
+// Equal bit for bit, the test of a cache that must give exactly what a new computation would
+// (== takes 0 for -0 and never matches a NaN).
+template <class T>
+requires std::is_trivially_copyable_v<T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 }  // namespace engine

@@ -1,45 +1,45 @@
 #include "engine/core/Screen.h"
 
-#include "engine/world/World.h"
+#include "engine/core/Installed.h"
 
 namespace engine {
 
 namespace Screen {
 int width() {
-  return World::Current().screen().width;
+  return Installed<ScreenState>::Ref().width;
 }
 int height() {
-  return World::Current().screen().height;
+  return Installed<ScreenState>::Ref().height;
 }
 ScreenRect safeArea() {
-  return World::Current().screen().safeArea;
+  return Installed<ScreenState>::Ref().safeArea;
 }
 }  // namespace Screen
 
 namespace Application {
 void SetTargetFrameRate(int fps) {
-  World::Current().displaySettings().targetFrameRate = fps;
+  Installed<DisplaySettings>::Ref().targetFrameRate = fps;
 }
 int targetFrameRate() {
-  return World::Current().displaySettings().targetFrameRate;
+  return Installed<DisplaySettings>::Ref().targetFrameRate;
 }
 }  // namespace Application
 
 namespace QualitySettings {
 void SetVSyncCount(int count) {
-  World::Current().displaySettings().vSyncCount = count;
+  Installed<DisplaySettings>::Ref().vSyncCount = count;
 }
 int vSyncCount() {
-  return World::Current().displaySettings().vSyncCount;
+  return Installed<DisplaySettings>::Ref().vSyncCount;
 }
 }  // namespace QualitySettings
 
 namespace Input {
 void SetMultiTouchEnabled(bool enabled) {
-  World::Current().displaySettings().multiTouchEnabled = enabled;
+  Installed<DisplaySettings>::Ref().multiTouchEnabled = enabled;
 }
 bool multiTouchEnabled() {
-  return World::Current().displaySettings().multiTouchEnabled;
+  return Installed<DisplaySettings>::Ref().multiTouchEnabled;
 }
 }  // namespace Input
 

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/Installed.h"
+#include "engine/core/Screen.h"
+#include "engine/physics/PhysicsHost.h"
 #include "engine/scene/GameObject.h"
-#include "engine/world/World.h"
 
 namespace engine {
 
@@ -20,7 +22,7 @@ struct View {
 View ViewOf(const Camera& camera) {
   const Transform& t = camera.transform();
   const Quat q = t.rotation();
-  const ScreenState& screen = World::Current().screen();
+  const ScreenState& screen = Installed<ScreenState>::Ref();
   const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
   const float halfHeight = camera.HalfHeightAtDepthOne(screen.width, screen.height);
   return {t.position(),
@@ -47,19 +49,19 @@ float Camera::HalfHeightAtDepthOne(int screenWidth, int screenHeight) const {
 
 Camera* Camera::main() {
   // Cameras register themselves when enabled, so this looks at a handful, never at every object.
-  World* world = World::CurrentOrNull();
-  if (!world) return nullptr;
-  for (Camera* c : world->cameras())
+  PhysicsHost* host = Installed<PhysicsHost>::Get();
+  if (!host) return nullptr;
+  for (Camera* c : host->cameras())
     if (c->gameObject().CompareTag("MainCamera")) return c;
   return nullptr;
 }
 
 void Camera::OnEnable() {
-  World::Current().AddCamera(*this);
+  Installed<PhysicsHost>::Ref().AddCamera(*this);
 }
 
 void Camera::OnDisable() {
-  if (World* w = World::CurrentOrNull()) w->RemoveCamera(*this);
+  if (PhysicsHost* host = Installed<PhysicsHost>::Get()) host->RemoveCamera(*this);
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {

@@ -1,6 +1,6 @@
 #include "engine/prefs/Prefs.h"
 
-#include "engine/world/World.h"
+#include "engine/core/Installed.h"
 
 namespace engine {
 
@@ -12,22 +12,22 @@ const std::string& PrefsStore::problem() const {
 namespace Prefs {
 
 bool HasKey(std::string_view key) {
-  return World::Current().prefs().HasKey(key);
+  return Installed<PrefsStore>::Ref().HasKey(key);
 }
 std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) {
-  return World::Current().prefs().GetInt(key, defaultValue);
+  return Installed<PrefsStore>::Ref().GetInt(key, defaultValue);
 }
 void SetInt(std::string_view key, std::int32_t value) {
-  World::Current().prefs().SetInt(key, value);
+  Installed<PrefsStore>::Ref().SetInt(key, value);
 }
 void DeleteKey(std::string_view key) {
-  World::Current().prefs().DeleteKey(key);
+  Installed<PrefsStore>::Ref().DeleteKey(key);
 }
 bool Saving() {
-  return World::Current().prefs().saving();
+  return Installed<PrefsStore>::Ref().saving();
 }
 
-Batch::Batch() : batch_(World::Current().prefs()) {}
+Batch::Batch() : batch_(Installed<PrefsStore>::Ref()) {}
 
 }  // namespace Prefs
 }  // namespace engine

@@ -3,9 +3,10 @@
 #include <exception>
 #include <typeindex>
 
+#include "engine/core/Installed.h"
 #include "engine/core/Log.h"
+#include "engine/scene/SceneHost.h"
 #include "engine/scene/TypeRegistry.h"
-#include "engine/world/World.h"
 
 namespace engine {
 
@@ -14,7 +15,7 @@ namespace {
 // The frame goes on past a failing listener, as it does past a failing callback.
 template <class F, class R>
 void Guarded(F&& f, R&& report) {
-  World* world = World::CurrentOrNull();
+  SceneHost* world = Installed<SceneHost>::Get();
   if (!world) {
     f();
     return;
@@ -41,20 +42,20 @@ void Event::Invoke() const {
         call.resolved ? call.resolved
                       : TypeRegistry::Global().FindMethod(std::type_index(typeid(callee)), call.method);
     if (!method) {
-      if (World* world = World::CurrentOrNull())
-        world->log().Write(LogLevel::Error, "event: no registered operation \"" + call.method +
-                                                "\" on the class of \"" + target->gameObject().name + "\"");
+      if (LogSink* log = Installed<LogSink>::Get())
+        log->Write(LogLevel::Error, "event: no registered operation \"" + call.method +
+                                        "\" on the class of \"" + target->gameObject().name + "\"");
       continue;
     }
     // The target's memory outlives the frame even if the call destroyed it, so it can be named.
     Guarded([&] { method->call(*target, call.argument, call.objectArgument.GetObject()); },
-            [&](World& world, const std::exception& e) {
+            [&](SceneHost& world, const std::exception& e) {
               world.ReportException("event call " + call.method, *target, e);
             });
   }
   for (const auto& listener : listeners)
     Guarded(listener,
-            [](World& world, const std::exception& e) { world.ReportException("event listener", e); });
+            [](SceneHost& world, const std::exception& e) { world.ReportException("event listener", e); });
 }
 
 }  // namespace engine

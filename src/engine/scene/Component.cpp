@@ -1,7 +1,8 @@
 #include "engine/scene/Component.h"
 
+#include "engine/core/Installed.h"
 #include "engine/scene/GameObject.h"
-#include "engine/world/World.h"
+#include "engine/scene/SceneHost.h"
 
 namespace engine {
 
@@ -12,9 +13,9 @@ void Component::SetEnabled(bool enabled) {
   enabled_ = enabled;
   if (!gameObject_ || gameObject_->isTemplate() || !awoken_ || !gameObject_->activeInHierarchy()) return;
   if (enabled)
-    World::Current().Enable(*this);
+    Installed<SceneHost>::Ref().Enable(*this);
   else
-    World::Current().Disable(*this);
+    Installed<SceneHost>::Ref().Disable(*this);
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -22,15 +23,15 @@ bool Component::isActiveAndEnabled() const {
 }
 
 RoutineId Component::StartRoutine(Routine routine) {
-  return World::Current().StartRoutine(*this, std::move(routine));
+  return Installed<SceneHost>::Ref().StartRoutine(*this, std::move(routine));
 }
 
 void Component::StopRoutine(RoutineId id) {
-  World::Current().StopRoutine(id);
+  Installed<SceneHost>::Ref().StopRoutine(id);
 }
 
 void Component::StopAllRoutines() {
-  World::Current().StopRoutinesOf(*this);
+  Installed<SceneHost>::Ref().StopRoutinesOf(*this);
 }
 
 }  // namespace engine

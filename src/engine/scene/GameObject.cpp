@@ -1,6 +1,7 @@
 #include "engine/scene/GameObject.h"
 
-#include "engine/world/World.h"
+#include "engine/core/Installed.h"
+#include "engine/scene/SceneHost.h"
 
 namespace engine {
 
@@ -15,7 +16,7 @@ GameObject::~GameObject() {
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
-  World::Current().AttachComponent(*this, std::move(component));
+  Installed<SceneHost>::Ref().AttachComponent(*this, std::move(component));
   return raw;
 }
 
@@ -30,7 +31,7 @@ void GameObject::RefreshActive(bool parentActive) {
   bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  if (alive() && !isTemplate_) World::Current().ActivationChanged(*this, now);
+  if (alive() && !isTemplate_) Installed<SceneHost>::Ref().ActivationChanged(*this, now);
   // Index loop: callbacks may re-parent children.
   for (std::size_t i = 0; i < transform.children_.size(); ++i)
     transform.children_[i]->gameObject().RefreshActive(activeInHierarchy_);

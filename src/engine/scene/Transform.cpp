@@ -1,9 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
-#include <cstring>
 
-#include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -14,10 +12,6 @@ namespace {
 thread_local std::uint64_t g_lastStamp = 0;
 thread_local std::uint64_t g_lastLocalSerial = 0;
 
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 }  // namespace
 
 void Transform::LocalChanged() {

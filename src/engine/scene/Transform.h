@@ -15,6 +15,19 @@ class GameObject;
 class Transform;
 class CollisionGrid;
 
+// Told when a transform's world placement changes: the collision grid watches the transforms of
+// its colliders, so that it looks only at the moved ones.
+class PlacementWatcher {
+ public:
+  // Any change of the placement of the transform entered at `index`.
+  virtual void PlacementChanged(std::uint32_t index) = 0;
+  // A write to a transform that stood as one of a stack of twins (once until the watcher looked).
+  virtual void TwinMoved(std::uint32_t index) = 0;
+
+ protected:
+  ~PlacementWatcher() = default;
+};
+
 // A local value of a transform: read as the value itself, written only as a whole, so that the
 // transform learns of every change (its cached world values and the collision grid depend on it).
 // `t.localPosition->x` reads one axis; `t.localPosition = {x, y, z}` writes.
@@ -123,11 +136,11 @@ class Transform {
   mutable bool stale_ = true;
   // The grid that tests this transform's collider as one of a stack of twins, told of a write
   // (once until it has looked).
-  CollisionGrid* twinWatcher_ = nullptr;
+  PlacementWatcher* twinWatcher_ = nullptr;
   std::uint32_t twinIndex_ = 0;
   bool twinTouched_ = false;
   // The grid that holds a collider of this transform, told of any change of its world placement.
-  CollisionGrid* placementWatcher_ = nullptr;
+  PlacementWatcher* placementWatcher_ = nullptr;
   std::uint32_t placementIndex_ = 0;
 };
 

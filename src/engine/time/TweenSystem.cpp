@@ -8,10 +8,11 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/scene/SceneHost.h"
+#include "engine/time/GameClock.h"
 #include "engine/time/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/world/World.h"
 
 namespace engine {
 
@@ -51,7 +52,7 @@ Vec3 OnShakenAxes(const Vec3& d, const Vec3& strength, const Vec3& fallback) {
 }
 
 // Names the tween's target, unless the callback destroyed it.
-void ReportCompletionError(World& world, Object* target, const std::exception& e) {
+void ReportCompletionError(SceneHost& world, Object* target, const std::exception& e) {
   if (auto* c = dynamic_cast<Component*>(target))
     world.ReportException("tween completion", *c, e);
   else if (target)
@@ -62,7 +63,8 @@ void ReportCompletionError(World& world, Object* target, const std::exception& e
 
 }  // namespace
 
-TweenSystem::TweenSystem(World& world) : world_(&world) {
+TweenSystem::TweenSystem(const GameClock& clock, RandomStream& random, SceneHost& scene)
+    : clock_(&clock), random_(&random), scene_(&scene) {
   tweens_.reserve(256);
 }
 
@@ -72,7 +74,7 @@ TweenSystem::Tween& TweenSystem::Add(Kind kind, const Object& target, float dura
   t.kind = kind;
   t.ease = ease;
   t.target = HandleBase(&target);
-  t.created = world_->time();
+  t.created = clock_->time();
   t.duration = std::max(0.0f, duration);
   return t;
 }
@@ -80,7 +82,7 @@ TweenSystem::Tween& TweenSystem::Add(Kind kind, const Object& target, float dura
 TweenId TweenSystem::ShakeRotation(Transform& target, float duration, Vec3 strength, int vibrato,
                                    float randomness, bool fadeOut) {
   // Drawn now, not when the shake begins, so the directions follow the order the shakes were made.
-  RandomStream& stream = world_->engineRandom();
+  RandomStream& stream = *random_;
   const std::uint64_t seed = stream.NextU64();
   const std::uint64_t sequence = stream.NextU64();
   Tween& t = Add(Kind::Shake, target.gameObject(), duration, Ease::Linear);
@@ -264,7 +266,7 @@ void TweenSystem::Apply(Tween& t, Object& target, float progress) {
 }
 
 void TweenSystem::Advance() {
-  const double now = world_->time();
+  const double now = clock_->time();
   // Tweens made by completion callbacks join from the next frame; the list may grow meanwhile, so
   // entries are reached by index and never held across a callback.
   const std::size_t n = tweens_.size();
@@ -294,7 +296,7 @@ void TweenSystem::Advance() {
         try {
           callback();
         } catch (const std::exception& e) {
-          ReportCompletionError(*world_, owner.GetObject(), e);
+          ReportCompletionError(*scene_, owner.GetObject(), e);
         }
       }
       continue;

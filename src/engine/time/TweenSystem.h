@@ -15,11 +15,12 @@
 
 namespace engine {
 
-class World;
+class GameClock;
+class SceneHost;
 
 class TweenSystem {
  public:
-  explicit TweenSystem(World& world);
+  TweenSystem(const GameClock& clock, RandomStream& random, SceneHost& scene);
 
   TweenId ShakeRotation(Transform& target, float duration, Vec3 strength, int vibrato, float randomness,
                         bool fadeOut);
@@ -78,7 +79,9 @@ class TweenSystem {
   void ApplyShake(Tween& t, Transform& target, float progress);
   Vec3 NextShakeOffset(Shake& s);
 
-  World* world_;
+  const GameClock* clock_;
+  RandomStream* random_;
+  SceneHost* scene_;
   std::vector<Tween> tweens_;
   TweenId nextId_ = 1;
 };

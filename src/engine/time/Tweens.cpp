@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "engine/core/Installed.h"
 #include "engine/time/TweenSystem.h"
-#include "engine/world/World.h"
 
 namespace engine {
 
@@ -22,40 +22,41 @@ float Evaluate(Ease ease, float t) {
 namespace Tweens {
 TweenId ShakeRotation(Transform& target, float duration, Vec3 strength, int vibrato, float randomness,
                       bool fadeOut) {
-  return World::Current().tweens().ShakeRotation(target, duration, strength, vibrato, randomness, fadeOut);
+  return Installed<TweenSystem>::Ref().ShakeRotation(target, duration, strength, vibrato, randomness,
+                                                     fadeOut);
 }
 TweenId MoveTo(Transform& target, Vec3 end, float duration, Ease ease) {
-  return World::Current().tweens().Move(target, end, duration, ease, false);
+  return Installed<TweenSystem>::Ref().Move(target, end, duration, ease, false);
 }
 TweenId MoveLocalTo(Transform& target, Vec3 end, float duration, Ease ease) {
-  return World::Current().tweens().Move(target, end, duration, ease, true);
+  return Installed<TweenSystem>::Ref().Move(target, end, duration, ease, true);
 }
 TweenId MoveAnchoredTo(RectTransform& target, Vec2 end, float duration, Ease ease) {
-  return World::Current().tweens().MoveAnchored(target, end, duration, ease);
+  return Installed<TweenSystem>::Ref().MoveAnchored(target, end, duration, ease);
 }
 TweenId FadeImage(Image& target, float endAlpha, float duration, Ease ease) {
-  return World::Current().tweens().FadeImage(target, endAlpha, duration, ease);
+  return Installed<TweenSystem>::Ref().FadeImage(target, endAlpha, duration, ease);
 }
 TweenId FadeMaterial(MeshRenderer& target, std::size_t material, float endAlpha, float duration, Ease ease) {
-  return World::Current().tweens().FadeMaterial(target, material, endAlpha, duration, ease);
+  return Installed<TweenSystem>::Ref().FadeMaterial(target, material, endAlpha, duration, ease);
 }
 void SetDelay(TweenId id, float seconds) {
-  World::Current().tweens().SetDelay(id, seconds);
+  Installed<TweenSystem>::Ref().SetDelay(id, seconds);
 }
 void OnComplete(TweenId id, std::function<void()> callback) {
-  World::Current().tweens().OnComplete(id, std::move(callback));
+  Installed<TweenSystem>::Ref().OnComplete(id, std::move(callback));
 }
 void SetLoopYoyo(TweenId id) {
-  World::Current().tweens().SetLoopYoyo(id);
+  Installed<TweenSystem>::Ref().SetLoopYoyo(id);
 }
 void Kill(TweenId id) {
-  World::Current().tweens().Kill(id);
+  Installed<TweenSystem>::Ref().Kill(id);
 }
 bool IsRunning(TweenId id) {
-  return World::Current().tweens().IsRunning(id);
+  return Installed<TweenSystem>::Ref().IsRunning(id);
 }
 std::size_t activeCount() {
-  return World::Current().tweens().activeCount();
+  return Installed<TweenSystem>::Ref().activeCount();
 }
 }  // namespace Tweens
 

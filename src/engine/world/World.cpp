@@ -9,6 +9,7 @@
 #include "engine/content/AssetStore.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Camera.h"
+#include "engine/physics/CollisionGrid.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/TypeRegistry.h"
@@ -38,10 +39,6 @@ struct World::PhaseScope {
   bool outer;
 };
 
-Object* ResolveHandle(std::uint32_t id, std::uint32_t generation) {
-  return g_current ? g_current->Resolve(id, generation) : nullptr;
-}
-
 World::World(WorldServices services)
     : seed_(services.seed),
       contentRoot_(std::move(services.contentRoot)),
@@ -56,6 +53,9 @@ World::World(WorldServices services)
       gameRandom_(services.seed, 1) {
   if (g_current) throw std::logic_error("a world already exists: only one world runs at a time");
   g_current = this;
+  Installed<ObjectHome>::Set(this);
+  Installed<SceneHost>::Set(this);
+  Installed<PhysicsHost>::Set(this);
   if (!services.prefs) ownedPrefs_ = std::make_unique<MemoryPrefs>();
   if (!services.log) ownedLog_ = std::make_unique<StderrLogSink>();
   if (!services.events) ownedEvents_ = std::make_unique<NullEventSink>();
@@ -64,7 +64,8 @@ World::World(WorldServices services)
   events_ = services.events ? services.events : ownedEvents_.get();
   assets_ = std::make_unique<AssetStore>(*this, contentRoot_);
   collisionGrid_ = std::make_unique<CollisionGrid>();
-  tweens_ = std::make_unique<TweenSystem>(*this);
+  tweens_ = std::make_unique<TweenSystem>(clock_, engineRandom_, *this);
+  Install(true);
   AddLateSystem([this] { tweens_->Advance(); });
 }
 
@@ -76,7 +77,23 @@ World::~World() {
   routines_.Clear();
   assets_.reset();
   registry_.Clear();
+  Install(false);
   g_current = nullptr;
+}
+
+void World::Install(bool on) {
+  Installed<ObjectHome>::Set(on ? this : nullptr);
+  Installed<SceneHost>::Set(on ? this : nullptr);
+  Installed<PhysicsHost>::Set(on ? this : nullptr);
+  Installed<LogSink>::Set(on ? log_ : nullptr);
+  Installed<PrefsStore>::Set(on ? prefs_ : nullptr);
+  Installed<ScreenState>::Set(on ? &screen_ : nullptr);
+  Installed<DisplaySettings>::Set(on ? &display_ : nullptr);
+  Installed<TweenSystem>::Set(on ? tweens_.get() : nullptr);
+}
+
+Asset* World::LoadAsset(std::string_view name) {
+  return assets_->Load(name);
 }
 
 void World::StartOver() {
@@ -94,7 +111,8 @@ void World::StartOver() {
   display_ = DisplaySettings();
   navMesh_ = NavMeshService();
   collisionGrid_ = std::make_unique<CollisionGrid>();
-  tweens_ = std::make_unique<TweenSystem>(*this);
+  tweens_ = std::make_unique<TweenSystem>(clock_, engineRandom_, *this);
+  Installed<TweenSystem>::Set(tweens_.get());
   engineRandom_ = RandomStream(seed_);
   gameRandom_ = RandomStream(seed_, 1);
 }

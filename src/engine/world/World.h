@@ -16,11 +16,13 @@
 #include "engine/core/Math.h"
 #include "engine/core/RandomStream.h"
 #include "engine/core/Screen.h"
+#include "engine/physics/PhysicsHost.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentLifecycle.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectRegistry.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/SceneHost.h"
 #include "engine/time/DeferredDestroys.h"
 #include "engine/time/GameClock.h"
 #include "engine/time/RoutineScheduler.h"
@@ -47,7 +49,7 @@ struct WorldServices {
   std::uint64_t seed = 1;       // of the run's random streams (the engine's and the game's)
 };
 
-class World {
+class World final : public SceneHost, public PhysicsHost {
  public:
   explicit World(WorldServices services = {});
   ~World();
@@ -58,10 +60,10 @@ class World {
   static World& Current();
   static World* CurrentOrNull();
 
-  GameObject* CreateObject(std::string name = "GameObject", GameObject* parent = nullptr);
+  GameObject* CreateObject(std::string name = "GameObject", GameObject* parent = nullptr) override;
   // A template object: kept for copying, never part of a frame.
-  GameObject* CreateTemplate(std::string name = "GameObject", GameObject* parent = nullptr);
-  void AttachComponent(GameObject& owner, std::unique_ptr<Component> component);
+  GameObject* CreateTemplate(std::string name = "GameObject", GameObject* parent = nullptr) override;
+  void AttachComponent(GameObject& owner, std::unique_ptr<Component> component) override;
 
   // A live copy of `original`'s whole hierarchy (see Instantiate.h), under `parent` with the
   // original's local values, or with the given world position and rotation after parenting.
@@ -80,7 +82,7 @@ class World {
   // Destroy at the end of this frame (delay 0) or once `delay` seconds of game time have passed.
   void Destroy(Object* target, double delay = 0);
   // Destroy at once: children and components go with it, and handles read none from now on.
-  void DestroyImmediate(Object* target);
+  void DestroyImmediate(Object* target) override;
 
   // The first component of class T on an active scene object, in creation order.
   template <class T>
@@ -110,8 +112,8 @@ class World {
 
   // Objects and components created inside a batch get their creation callbacks only when the
   // batch closes, in creation order, so a callback can rely on every object of the batch.
-  void BeginBatch() { lifecycle_.BeginBatch(); }
-  void EndBatch() { lifecycle_.EndBatch(); }
+  void BeginBatch() override { lifecycle_.BeginBatch(); }
+  void EndBatch() override { lifecycle_.EndBatch(); }
 
   // Replaces the current scene at once: every scene object is destroyed (templates stay), then the
   // objects of "Scenes/<name>.json" are built. Between frames only; the front end then runs
@@ -125,9 +127,9 @@ class World {
   const std::string& activeScene() const { return activeScene_; }
 
   // Identities of everything a handle can name (see ObjectRegistry.h).
-  void Register(Object& o) { registry_.Register(o); }
-  void Unregister(Object& o) { registry_.Unregister(o); }
-  Object* Resolve(std::uint32_t id, std::uint32_t generation) const {
+  void Register(Object& o) override { registry_.Register(o); }
+  void Unregister(Object& o) override { registry_.Unregister(o); }
+  Object* Resolve(std::uint32_t id, std::uint32_t generation) const override {
     return registry_.Resolve(id, generation);
   }
   const ObjectRegistry& registry() const { return registry_; }
@@ -156,11 +158,11 @@ class World {
   void SetTimeScale(double scale) { clock_.SetTimeScale(scale); }
   std::uint64_t frameCount() const { return clock_.frameCount(); }
 
-  RoutineId StartRoutine(Component& owner, Routine routine) {
+  RoutineId StartRoutine(Component& owner, Routine routine) override {
     return routines_.Start(owner, std::move(routine));
   }
-  void StopRoutine(RoutineId id) { routines_.Stop(id); }
-  void StopRoutinesOf(Component& owner) { routines_.StopAllOf(owner); }
+  void StopRoutine(RoutineId id) override { routines_.Stop(id); }
+  void StopRoutinesOf(Component& owner) override { routines_.StopAllOf(owner); }
   std::size_t runningRoutineCount() const { return routines_.runningCount(); }
 
   // What the front end reports: the latest call counts. The world samples it when a frame starts;
@@ -171,14 +173,14 @@ class World {
 
   // Enabled colliders and cameras of active scene objects, in creation order. Each one adds itself
   // when enabled and takes itself off when disabled.
-  void AddCollider(Collider& c);
-  void RemoveCollider(Collider& c);
-  const std::vector<Collider*>& colliders() const { return colliders_.items(); }
+  void AddCollider(Collider& c) override;
+  void RemoveCollider(Collider& c) override;
+  const std::vector<Collider*>& colliders() const override { return colliders_.items(); }
   // The broad phase of the casts (see Physics.h).
-  CollisionGrid& collisionGrid() { return *collisionGrid_; }
-  void AddCamera(Camera& c);
-  void RemoveCamera(Camera& c);
-  const std::vector<Camera*>& cameras() const { return cameras_.items(); }
+  CollisionGrid& collisionGrid() override { return *collisionGrid_; }
+  void AddCamera(Camera& c) override;
+  void RemoveCamera(Camera& c) override;
+  const std::vector<Camera*>& cameras() const override { return cameras_.items(); }
 
   TweenSystem& tweens() { return *tweens_; }
   // The engine's own stream, seeded from WorldServices::seed; the game keeps a stream of its own.
@@ -191,6 +193,7 @@ class World {
   LogSink& log() const { return *log_; }
   EventSink& events() const { return *events_; }
   AssetStore& assets() const { return *assets_; }
+  Asset* LoadAsset(std::string_view name) override;
   const std::string& contentRoot() const { return contentRoot_; }
   NavMeshService& navMesh() { return navMesh_; }
   const NavMeshService& navMesh() const { return navMesh_; }
@@ -205,13 +208,13 @@ class World {
   // True while the callbacks of one phase of a frame run (Starts, a physics step, pointer, Update,
   // routines, a late system, LateUpdate). Each phase has a new serial number, so that what was read
   // from transforms is kept no longer than a phase.
-  bool inPhase() const { return inPhase_; }
-  std::uint64_t phaseSerial() const { return phaseSerial_; }
+  bool inPhase() const override { return inPhase_; }
+  std::uint64_t phaseSerial() const override { return phaseSerial_; }
 
   // Logs an error thrown out of a callback, routine or listener, saying where; the frame goes on.
-  void ReportException(std::string_view where, const std::exception& e);
+  void ReportException(std::string_view where, const std::exception& e) override;
   // The same for a callback of a component: "Update of BuyState on \"Board\": <what>".
-  void ReportException(std::string_view callback, const Component& c, const std::exception& e);
+  void ReportException(std::string_view callback, const Component& c, const std::exception& e) override;
 
  private:
   friend class GameObject;
@@ -221,9 +224,11 @@ class World {
   struct PhaseScope;
 
   // For the objects and components themselves, as they turn on and off.
-  void ActivationChanged(GameObject& o, bool nowActive) { lifecycle_.ActivationChanged(o, nowActive); }
-  void Enable(Component& c) { lifecycle_.Enable(c); }
-  void Disable(Component& c) { lifecycle_.Disable(c); }
+  void ActivationChanged(GameObject& o, bool nowActive) override {
+    lifecycle_.ActivationChanged(o, nowActive);
+  }
+  void Enable(Component& c) override { lifecycle_.Enable(c); }
+  void Disable(Component& c) override { lifecycle_.Disable(c); }
 
   GameObject* NewObject(std::string name, GameObject* parent, bool isTemplate);
   template <class F>
@@ -235,6 +240,8 @@ class World {
   GameObject* CopyObject(const GameObject& original, GameObject* parent, CopyMap& map);
   void DestroySceneObjects();
   void ActivatePendingScene();
+  // Installs this world's services for the rooms below (see core/Installed.h), or none.
+  void Install(bool on);
 
   std::uint64_t seed_;
   std::unique_ptr<PrefsStore> ownedPrefs_;

@@ -12,6 +12,7 @@
 
 #include "engine/EngineProbe.h"
 #include "engine/core/RandomStream.h"
+#include "engine/physics/CollisionGrid.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Routine.h"
