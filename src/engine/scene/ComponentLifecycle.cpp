@@ -8,9 +8,8 @@
 
 namespace engine {
 
-ComponentLifecycle::ComponentLifecycle(ObjectRegistry& registry, RoutineScheduler& routines,
-                                       ErrorReport report)
-    : registry_(registry), routines_(routines), report_(std::move(report)) {}
+ComponentLifecycle::ComponentLifecycle(ObjectRegistry& registry, SceneHost& scene, ErrorReport report)
+    : registry_(registry), scene_(scene), report_(std::move(report)) {}
 
 template <class F>
 void ComponentLifecycle::Guarded(const char* callback, Component& c, F&& f) {
@@ -80,7 +79,7 @@ void ComponentLifecycle::ActivationChanged(GameObject& o, bool nowActive) {
       }
     } else {
       Disable(c);
-      routines_.StopAllOf(c);
+      scene_.StopRoutinesOf(c);
     }
   }
 }
@@ -127,7 +126,7 @@ void ComponentLifecycle::DestroyComponent(Component& c) {
   if (!c.alive() || c.destroying_ || c.gameObject_->destroying_) return;
   c.destroying_ = true;
   if (c.gameObject_->activeInHierarchy_ && !c.gameObject_->isTemplate_) Disable(c);
-  routines_.StopAllOf(c);
+  scene_.StopRoutinesOf(c);
   if (c.awoken_) Guarded("OnDestroy", c, [&c] { c.OnDestroy(); });
   if (!c.alive()) return;
   registry_.Unregister(c);
@@ -148,7 +147,7 @@ void ComponentLifecycle::DestroyObject(GameObject& o) {
   for (auto& c : o.components_) {
     if (!c->alive()) continue;
     if (wasActive) Disable(*c);
-    routines_.StopAllOf(*c);
+    scene_.StopRoutinesOf(*c);
   }
   for (auto& c : o.components_) {
     // A component whose own destruction led here has had its OnDestroy.

@@ -12,7 +12,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectRegistry.h"
-#include "engine/time/RoutineScheduler.h"
+#include "engine/scene/SceneHost.h"
 
 namespace engine {
 
@@ -21,7 +21,8 @@ class ComponentLifecycle {
   // Told of an error thrown out of a callback; the caller goes on with the next component.
   using ErrorReport = std::function<void(const char* callback, const Component& c, const std::exception& e)>;
 
-  ComponentLifecycle(ObjectRegistry& registry, RoutineScheduler& routines, ErrorReport report);
+  // `scene` stops the routines of a component that goes.
+  ComponentLifecycle(ObjectRegistry& registry, SceneHost& scene, ErrorReport report);
 
   // A component just attached to its object.
   void Attached(Component& c);
@@ -52,7 +53,7 @@ class ComponentLifecycle {
   void Guarded(const char* callback, Component& c, F&& f);
 
   ObjectRegistry& registry_;
-  RoutineScheduler& routines_;
+  SceneHost& scene_;
   ErrorReport report_;
   static int ListOf(FrameCallback which);
   // Per frame callback, the components that have it, in creation order; dropped once destroyed.

@@ -45,7 +45,7 @@ World::World(WorldServices services)
       routines_(
           registry_, clock_,
           [this](const Component& owner, const std::exception& e) { ReportException("routine", owner, e); }),
-      lifecycle_(registry_, routines_,
+      lifecycle_(registry_, *this,
                  [this](const char* callback, const Component& c, const std::exception& e) {
                    ReportException(callback, c, e);
                  }),
@@ -131,6 +131,7 @@ GameObject* World::NewObject(std::string name, GameObject* parent, bool isTempla
   GameObject* o = owned.get();
   o->isTemplate_ = isTemplate || (parent && parent->isTemplate_);
   registry_.Register(*o);
+  SceneChanged();
   registry_.Adopt(std::move(owned));
   if (parent) o->transform.SetParent(&parent->transform, false);
   return o;
@@ -148,6 +149,7 @@ void World::AttachComponent(GameObject& owner, std::unique_ptr<Component> compon
   Component& c = *component;
   c.gameObject_ = &owner;
   registry_.Register(c);
+  SceneChanged();
   owner.components_.push_back(std::move(component));
   ++owner.componentsAdded_;
   lifecycle_.Attached(c);

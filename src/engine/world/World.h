@@ -127,12 +127,18 @@ class World final : public SceneHost, public PhysicsHost {
   const std::string& activeScene() const { return activeScene_; }
 
   // Identities of everything a handle can name (see ObjectRegistry.h).
-  void Register(Object& o) override { registry_.Register(o); }
+  void Register(Object& o) override {
+    registry_.Register(o);
+    SceneChanged();
+  }
   void Unregister(Object& o) override { registry_.Unregister(o); }
   Object* Resolve(std::uint32_t id, std::uint32_t generation) const override {
     return registry_.Resolve(id, generation);
   }
   const ObjectRegistry& registry() const { return registry_; }
+  // Changes whenever an object or component joins or an object turns on or off, so that a search
+  // of the scene that found nothing stands until then. Never the same in two worlds of a process.
+  std::uint64_t sceneVersion() const { return sceneVersion_; }
 
   // One whole frame: RunFrame, then EndFrame.
   void Step(double unscaledDelta);
@@ -225,8 +231,10 @@ class World final : public SceneHost, public PhysicsHost {
 
   // For the objects and components themselves, as they turn on and off.
   void ActivationChanged(GameObject& o, bool nowActive) override {
+    SceneChanged();
     lifecycle_.ActivationChanged(o, nowActive);
   }
+  void SceneChanged() { sceneVersion_ = ++lastSceneVersion_; }
   void Enable(Component& c) override { lifecycle_.Enable(c); }
   void Disable(Component& c) override { lifecycle_.Disable(c); }
 
@@ -276,6 +284,8 @@ class World final : public SceneHost, public PhysicsHost {
   RandomStream engineRandom_;
   RandomStream gameRandom_;
 
+  static inline std::uint64_t lastSceneVersion_ = 0;
+  std::uint64_t sceneVersion_ = ++lastSceneVersion_;
   bool inPhase_ = false;
   std::uint64_t phaseSerial_ = 0;
 };
