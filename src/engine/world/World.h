@@ -157,9 +157,6 @@ class World final : public SceneHost, public PhysicsHost {
   const GameClock& clock() const { return clock_; }
   double time() const { return clock_.time(); }
   double unscaledTime() const { return clock_.unscaledTime(); }
-  double deltaTime() const { return clock_.deltaTime(); }
-  double unscaledDeltaTime() const { return clock_.unscaledDeltaTime(); }
-  double fixedDeltaTime() const { return clock_.fixedDeltaTime(); }
   double timeScale() const { return clock_.timeScale(); }
   void SetTimeScale(double scale) { clock_.SetTimeScale(scale); }
   std::uint64_t frameCount() const { return clock_.frameCount(); }
@@ -188,7 +185,6 @@ class World final : public SceneHost, public PhysicsHost {
   void RemoveCamera(Camera& c) override;
   const std::vector<Camera*>& cameras() const override { return cameras_.items(); }
 
-  TweenSystem& tweens() { return *tweens_; }
   // The engine's own stream, seeded from WorldServices::seed; the game keeps a stream of its own.
   RandomStream& engineRandom() { return engineRandom_; }
   // The game's own stream (spawns, random picks), apart from the engine's so that a shake more or
@@ -200,7 +196,6 @@ class World final : public SceneHost, public PhysicsHost {
   EventSink& events() const { return *events_; }
   AssetStore& assets() const { return *assets_; }
   Asset* LoadAsset(std::string_view name) override;
-  const std::string& contentRoot() const { return contentRoot_; }
   NavMeshService& navMesh() { return navMesh_; }
   const NavMeshService& navMesh() const { return navMesh_; }
 
@@ -310,13 +305,13 @@ inline double time() {
   return World::Current().time();
 }
 inline double deltaTime() {
-  return World::Current().deltaTime();
+  return World::Current().clock().deltaTime();
 }
 inline double unscaledDeltaTime() {
-  return World::Current().unscaledDeltaTime();
+  return World::Current().clock().unscaledDeltaTime();
 }
 inline double fixedDeltaTime() {
-  return World::Current().fixedDeltaTime();
+  return World::Current().clock().fixedDeltaTime();
 }
 inline double timeScale() {
   return World::Current().timeScale();

@@ -813,9 +813,9 @@ TEST(FrameSteps, PhysicsStepsFollowScaledTime) {
     AddProbe(*world.CreateObject(), journal, "p", [&](Probe& p) {
       p.onFixedUpdate = [&](Probe&) {
         ++steps.back();
-        fixedDeltas.push_back(world.deltaTime());
+        fixedDeltas.push_back(world.clock().deltaTime());
       };
-      p.onUpdate = [&](Probe&) { updateDeltas.push_back(world.deltaTime()); };
+      p.onUpdate = [&](Probe&) { updateDeltas.push_back(world.clock().deltaTime()); };
     });
     for (std::size_t f = 0; f < c.stepsPerFrame.size(); ++f) {
       steps.push_back(0);
