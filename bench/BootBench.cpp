@@ -17,7 +17,7 @@
 
 #include "AllocCounter.h"
 #include "app/session/Runner.h"
-#include "engine/World.h"
+#include "engine/world/World.h"
 
 namespace {
 

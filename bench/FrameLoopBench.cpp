@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "AllocCounter.h"
-#include "engine/Log.h"
-#include "engine/World.h"
+#include "engine/core/Log.h"
+#include "engine/world/World.h"
 
 namespace {
 

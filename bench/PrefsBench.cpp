@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "AllocCounter.h"
-#include "engine/Prefs.h"
-#include "engine/SqlitePrefs.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/prefs/SqlitePrefs.h"
 
 namespace {
 

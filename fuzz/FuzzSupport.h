@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Log.h"
-#include "engine/World.h"
+#include "engine/core/Log.h"
+#include "engine/world/World.h"
 
 namespace fuzz {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "FuzzSupport.h"
-#include "engine/AssetStore.h"
-#include "engine/ContentError.h"
+#include "engine/content/AssetStore.h"
+#include "engine/core/ContentError.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::ContentRoot();

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "engine/SqlitePrefs.h"
+#include "engine/prefs/SqlitePrefs.h"
 
 namespace fs = std::filesystem;
 

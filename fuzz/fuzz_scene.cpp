@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "engine/AssetStore.h"
-#include "engine/ContentError.h"
-#include "engine/Fields.h"
-#include "engine/ObjectRegistry.h"
+#include "engine/content/AssetStore.h"
+#include "engine/core/ContentError.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/ObjectRegistry.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::ContentRoot();

@@ -18,9 +18,9 @@
 
 #include "FuzzSupport.h"
 #include "app/session/Pressable.h"
-#include "engine/AssetStore.h"
-#include "engine/Prefs.h"
-#include "engine/World.h"
+#include "engine/content/AssetStore.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/world/World.h"
 
 namespace {
 

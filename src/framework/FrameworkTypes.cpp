@@ -1,8 +1,8 @@
 #include "framework/FrameworkTypes.h"
 
-#include "engine/EngineTypes.h"
-#include "engine/NavMeshData.h"
-#include "engine/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/world/EngineTypes.h"
+#include "engine/world/NavMeshData.h"
 #include "framework/core/EventBrain.h"
 #include "framework/core/GameBrain.h"
 #include "framework/core/PrefsBrain.h"

@@ -1,6 +1,6 @@
 #include "game/GameTypes.h"
 
-#include "engine/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/board/BuyAreaHolder.h"
 #include "game/board/BuyState.h"
 #include "game/board/DragAndDrop.h"

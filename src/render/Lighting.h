@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace render::Lighting {
 

@@ -3,7 +3,7 @@
 // Rotations are built from the engine's own quaternion product, so the drawing agrees with
 // Transform::TransformPoint and Camera::WorldToScreenPoint by construction.
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace render {
 

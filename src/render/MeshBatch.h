@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 #include "render/Mat4.h"
 #include "render/MeshLibrary.h"
 

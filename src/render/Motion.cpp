@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/Animator.h"
+#include "engine/scene/Animator.h"
 
 namespace render {
 

@@ -7,19 +7,19 @@
 #include <string>
 #include <typeinfo>
 
-#include "engine/Animator.h"
-#include "engine/AssetStore.h"
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Outline.h"
-#include "engine/World.h"
+#include "engine/content/AssetStore.h"
+#include "engine/physics/Camera.h"
+#include "engine/scene/Animator.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/Outline.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/world/World.h"
 #include "render/Lighting.h"
 #include "render/SpriteLook.h"
 

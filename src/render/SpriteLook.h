@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 #include "render/UiBatch.h"
 
 namespace render {

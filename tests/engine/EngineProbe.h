@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/World.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/world/World.h"
 #include "support/WorldFixture.h"
 
 namespace enginetest {

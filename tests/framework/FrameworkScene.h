@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/World.h"
+#include "engine/world/World.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/core/GameBrain.h"
 #include "framework/core/PrefsBrain.h"

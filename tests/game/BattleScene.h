@@ -16,14 +16,14 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Animator.h"
-#include "engine/AssetStore.h"
-#include "engine/Camera.h"
-#include "engine/EventSink.h"
-#include "engine/Instantiate.h"
-#include "engine/Physics.h"
-#include "engine/Prefs.h"
-#include "engine/World.h"
+#include "engine/content/AssetStore.h"
+#include "engine/physics/Camera.h"
+#include "engine/physics/Physics.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/Animator.h"
+#include "engine/world/EventSink.h"
+#include "engine/world/Instantiate.h"
+#include "engine/world/World.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/core/level/LevelBrain.h"
 #include "framework/core/states/StateBrain.h"

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/AssetStore.h"
-#include "engine/Camera.h"
-#include "engine/Physics.h"
-#include "engine/Prefs.h"
-#include "engine/World.h"
+#include "engine/content/AssetStore.h"
+#include "engine/physics/Camera.h"
+#include "engine/physics/Physics.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/Text.h"
+#include "engine/world/World.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/core/states/StateBrain.h"
 #include "game/GameScene.h"

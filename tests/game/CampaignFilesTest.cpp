@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/AssetStore.h"
+#include "engine/content/AssetStore.h"
 #include "framework/core/level/LevelBrain.h"
 #include "framework/core/settings/GlobalSettingsHolder.h"
 #include "game/GameScene.h"

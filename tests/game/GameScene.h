@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/AssetStore.h"
-#include "engine/Log.h"
-#include "engine/Math.h"
-#include "engine/Prefs.h"
-#include "engine/World.h"
+#include "engine/content/AssetStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/world/World.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/core/level/LevelBrain.h"
 #include "framework/core/states/StateBrain.h"

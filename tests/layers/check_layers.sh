@@ -4,6 +4,7 @@
 # The table (tests/layers/rooms.txt unless given) says what each room may include. Prints each
 # include that breaks it as FILE:LINE: why, and exits 1 when there is one; 2 on a bad table.
 
+# The standard library, with clang's coroutine header of old and the C++ runtime's ABI header.
 STANDARD_HEADERS=" algorithm any array atomic barrier bit bitset cassert ccomplex cctype cerrno cfenv cfloat
   charconv chrono cinttypes ciso646 climits clocale cmath codecvt compare complex concepts
   condition_variable coroutine csetjmp csignal cstdalign cstdarg cstdbool cstddef cstdint cstdio cstdlib
@@ -16,7 +17,8 @@ STANDARD_HEADERS=" algorithm any array atomic barrier bit bitset cassert ccomple
   typeinfo unordered_map unordered_set utility valarray variant vector version
   assert.h complex.h ctype.h errno.h fenv.h float.h inttypes.h iso646.h limits.h locale.h math.h
   setjmp.h signal.h stdalign.h stdarg.h stdatomic.h stdbool.h stddef.h stdint.h stdio.h stdlib.h
-  string.h tgmath.h time.h uchar.h wchar.h wctype.h "
+  string.h tgmath.h time.h uchar.h wchar.h wctype.h
+  experimental/coroutine cxxabi.h "
 STANDARD_HEADERS=$(echo $STANDARD_HEADERS)
 STANDARD_HEADERS=" $STANDARD_HEADERS "
 

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "engine/Animator.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/scene/Animator.h"
+#include "engine/scene/GameObject.h"
+#include "engine/world/World.h"
 #include "render/Motion.h"
 #include "support/TempDir.h"
 #include "support/WorldFixture.h"

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/physics/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/world/World.h"
 #include "render/Mat4.h"
 #include "render/Renderer.h"
 #include "support/WorldFixture.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/EventSink.h"
+#include "engine/world/EventSink.h"
 
 namespace support {
 

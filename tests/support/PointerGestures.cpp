@@ -1,6 +1,6 @@
 #include "support/PointerGestures.h"
 
-#include "engine/PointerDrag.h"
+#include "engine/world/PointerDrag.h"
 
 namespace support {
 

@@ -2,8 +2,8 @@
 // The pointer driven frame by frame, as a finger would: each step sets the pointer and runs one
 // frame of `dt` seconds.
 
-#include "engine/Math.h"
-#include "engine/World.h"
+#include "engine/core/Math.h"
+#include "engine/world/World.h"
 
 namespace support {
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/Prefs.h"
-#include "engine/World.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/GameObject.h"
+#include "engine/world/World.h"
 #include "support/CapturingEvents.h"
 #include "support/CapturingLog.h"
 #include "support/TempDir.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/EventSink.h"
+#include "engine/world/EventSink.h"
 
 namespace desktop {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/AudioSource.h"
+#include "engine/scene/AudioSource.h"
 
 namespace desktop {
 

@@ -7,7 +7,7 @@
 
 #include "app/headless/BotViewReader.h"
 #include "app/session/Snapshot.h"
-#include "engine/World.h"
+#include "engine/world/World.h"
 #include "framework/core/settings/GlobalSettingsHolder.h"
 
 namespace headless {

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "engine/Camera.h"
-#include "engine/World.h"
+#include "engine/physics/Camera.h"
+#include "engine/world/World.h"
 #include "framework/core/PrefsBrain.h"
 #include "framework/core/ui/UITemplate.h"
 #include "game/board/BuyAreaHolder.h"

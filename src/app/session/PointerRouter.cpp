@@ -2,12 +2,12 @@
 
 #include <exception>
 
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/World.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/world/World.h"
 
 namespace desktop {
 

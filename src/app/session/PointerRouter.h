@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 class World;

@@ -1,7 +1,7 @@
 #include "app/session/Pressable.h"
 
-#include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "engine/world/World.h"
 #include "game/screen/SpriteButton.h"
 
 namespace headless {

@@ -8,10 +8,11 @@
 
 #include "app/session/Pressable.h"
 #include "app/session/Snapshot.h"
-#include "engine/AssetStore.h"
-#include "engine/Camera.h"
-#include "engine/PointerDrag.h"
-#include "engine/Prefs.h"
+#include "engine/content/AssetStore.h"
+#include "engine/physics/Camera.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/CanvasHit.h"
+#include "engine/world/PointerDrag.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/core/states/StateBrain.h"
 #include "game/GameTypes.h"
@@ -20,9 +21,9 @@
 #include "game/match/MergeState.h"
 #include "game/match/Zorbits.h"
 #ifndef MM_NO_SQLITE
-#include "engine/SqlitePrefs.h"
+#include "engine/prefs/SqlitePrefs.h"
 #endif
-#include "engine/World.h"
+#include "engine/world/World.h"
 
 namespace headless {
 
@@ -169,9 +170,7 @@ int Runner::Execute(const Command& cmd) {
       Pointer({cmd.x, cmd.y}, false);
       return kOk;
     case CommandKind::Tap:
-      Pointer({cmd.x, cmd.y}, true);
-      Pointer({cmd.x, cmd.y}, false);
-      return kOk;
+      return TapAt(cmd);
     case CommandKind::TapArea:
     case CommandKind::DragAreaToArea:
     case CommandKind::DragAreaToRoad:
@@ -417,6 +416,20 @@ int Runner::Gesture(const Command& cmd) {
   const engine::Vec2 from = screenOf(piece->gameObject());
   const engine::Vec2 to = screenOf(*target);
   Drag(from, to);
+  return kOk;
+}
+
+// A tap on a canvas button presses the button, as a finger does, and the world sees the pointer up
+// in the tap's two frames; anywhere else the world sees the press and the release.
+int Runner::TapAt(const Command& cmd) {
+  const engine::Vec2 at{cmd.x, cmd.y};
+  if (engine::Button* button = engine::CanvasButtonAt(world_->registry(), at)) {
+    Press(Pressable{button, nullptr}, [&](std::string_view what) { Error(cmd, what); });
+    Pointer(at, false);
+    Pointer(at, false);
+    return kOk;
+  }
+  Tap(at);
   return kOk;
 }
 

@@ -16,7 +16,7 @@
 #include "app/session/ExitStatus.h"
 #include "app/session/Script.h"
 #include "app/session/Trace.h"
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 class World;
@@ -94,6 +94,7 @@ class Runner {
   void Operation(Fn&& fn);
   void TracePrefs(const engine::PrefsStore& store);
   int Click(const Command& cmd);
+  int TapAt(const Command& cmd);
   int Gesture(const Command& cmd);
   bool Check(const Command& cmd, std::string& why) const;
   std::string ExpandContent(const std::string& text) const;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/MeshRenderer.h"
-#include "engine/World.h"
+#include "engine/physics/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/world/World.h"
 
 namespace desktop {
 

@@ -6,7 +6,7 @@
 // pixels. The content's canvases scale themselves for that screen and the board's camera frames
 // itself for it, so nothing else is scaled.
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 class World;

@@ -2,13 +2,13 @@
 
 #include <charconv>
 
-#include "engine/Animator.h"
-#include "engine/AudioSource.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Physics.h"
-#include "engine/Prefs.h"
-#include "engine/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/Animator.h"
+#include "engine/scene/AudioSource.h"
+#include "engine/scene/MeshRenderer.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/world/World.h"
 #include "framework/core/GameBrain.h"
 #include "framework/core/PrefsBrain.h"
 #include "framework/core/level/LevelBrain.h"

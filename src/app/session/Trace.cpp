@@ -1,6 +1,6 @@
 #include "app/session/Trace.h"
 
-#include "engine/World.h"
+#include "engine/world/World.h"
 
 namespace headless {
 

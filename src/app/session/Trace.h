@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/EventSink.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/world/EventSink.h"
 
 namespace headless {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Prefs.h"
+#include "engine/prefs/Prefs.h"
 
 namespace web {
 

@@ -1,9 +1,9 @@
 #pragma once
 // A UI button: a click calls its event's listeners.
 
-#include "engine/ClickEvent.h"
-#include "engine/Component.h"
-#include "engine/Fields.h"
+#include "engine/scene/ClickEvent.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 // The root of a screen-space UI: its rectangle is the whole screen, and its children draw over the
 // 3D scene in hierarchy order.
 
-#include "engine/Component.h"
-#include "engine/Fields.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
 
 namespace engine {
 

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/Math.h"
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
 
 namespace engine {
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/Math.h"
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
 
 namespace engine {
 

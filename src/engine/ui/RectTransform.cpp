@@ -1,7 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/core/Installed.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 
@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 ScreenRect WholeScreen() {
-  const ScreenState& s = World::Current().screen();
+  const ScreenState& s = Installed<ScreenState>::Ref();
   return {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
 }
 
@@ -21,7 +21,7 @@ float ScaleOf(const GameObject& o) {
     if (at->GetComponent<Canvas>()) {
       const CanvasScaler* scaler = at->GetComponent<CanvasScaler>();
       if (!scaler || !scaler->enabled()) return 1;
-      const ScreenState& s = World::Current().screen();
+      const ScreenState& s = Installed<ScreenState>::Ref();
       return scaler->Scale(s.width, s.height);
     }
   return 1;

@@ -3,10 +3,10 @@
 // an offset of the pivot from the anchors, and a size added to the anchors' span. A canvas's own
 // rectangle is the whole screen; its scaler, if it has one, sets how many pixels a unit is.
 
-#include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/Math.h"
-#include "engine/Screen.h"
+#include "engine/core/Math.h"
+#include "engine/core/Screen.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
 
 namespace engine {
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
 #include "engine/ui/Image.h"
 
 namespace engine {

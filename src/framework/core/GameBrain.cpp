@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/EventSink.h"
+#include "engine/world/EventSink.h"
 #include "framework/core/PrefsBrain.h"
 #include "framework/core/Required.h"
 #include "framework/core/level/LevelBrain.h"

@@ -11,8 +11,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/Handle.h"
-#include "engine/Object.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
 
 namespace Vandrel::Core {
 

@@ -1,6 +1,6 @@
 #include "framework/core/PrefsBrain.h"
 
-#include "engine/Prefs.h"
+#include "engine/prefs/Prefs.h"
 
 namespace Vandrel::Core {
 

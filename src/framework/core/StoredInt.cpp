@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/Log.h"
-#include "engine/Prefs.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
 
 namespace Vandrel::Core {
 

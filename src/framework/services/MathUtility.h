@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace Vandrel::Scripts::Utilities {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <utility>
 
-#include "engine/EnumText.h"
-#include "engine/Instantiate.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/scene/EnumText.h"
+#include "engine/world/Instantiate.h"
+#include "engine/world/Resources.h"
 
 namespace Vandrel::Core::Pool {
 

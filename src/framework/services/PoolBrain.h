@@ -13,10 +13,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
-#include "engine/Routine.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Routine.h"
 #include "framework/base/Singleton.h"
 #include "framework/base/enums/Enum_PoolObject.h"
 #include "framework/services/IPoolable.h"

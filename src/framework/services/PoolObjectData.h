@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Asset.h"
-#include "engine/Fields.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/core/Asset.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
 
 namespace Vandrel::Core::Pool {
 

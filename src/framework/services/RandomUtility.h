@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/Fields.h"
-#include "engine/GameRandom.h"
+#include "engine/scene/Fields.h"
+#include "engine/world/GameRandom.h"
 
 namespace Vandrel::Scripts::Utilities {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/EnumText.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/World.h"
+#include "engine/core/Log.h"
+#include "engine/scene/EnumText.h"
+#include "engine/world/Resources.h"
+#include "engine/world/World.h"
 
 namespace Vandrel::Core::Sounds {
 

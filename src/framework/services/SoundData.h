@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/Asset.h"
-#include "engine/AudioSource.h"
-#include "engine/Fields.h"
-#include "engine/Handle.h"
+#include "engine/core/Asset.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/AudioSource.h"
+#include "engine/scene/Fields.h"
 
 namespace Vandrel::Core::Sounds {
 

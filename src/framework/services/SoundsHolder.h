@@ -1,8 +1,8 @@
 #pragma once
 // One live sound: its source and its definition.
 
-#include "engine/AudioSource.h"
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/AudioSource.h"
 #include "framework/services/SoundData.h"
 
 namespace Vandrel::Core::Sounds {

@@ -1,10 +1,10 @@
 #pragma once
 // The view state of one buy area: owned, offered for sale or hidden, with its labels and frame.
 
-#include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 
 class BuyAreaHolder : public engine::Component {

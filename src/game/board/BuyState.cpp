@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/Camera.h"
-#include "engine/Instantiate.h"
-#include "engine/Log.h"
-#include "engine/Physics.h"
-#include "engine/Pointer.h"
-#include "engine/Prefs.h"
-#include "engine/Tweens.h"
-#include "engine/World.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Camera.h"
+#include "engine/physics/Physics.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/time/Tweens.h"
+#include "engine/world/Instantiate.h"
+#include "engine/world/Pointer.h"
+#include "engine/world/World.h"
 #include "framework/core/GameBrain.h"
 #include "framework/core/Required.h"
 #include "framework/core/StoredInt.h"

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Fields.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
-#include "engine/Routine.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Routine.h"
 #include "game/match/RoadPiece.h"
 
 class MergeState;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "framework/core/states/LevelFailedState.h"
 #include "game/board/BuyState.h"
 #include "game/match/Zorbits.h"

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
 #include "engine/ui/Text.h"
 #include "game/match/GameManager.h"
 

@@ -1,6 +1,6 @@
 #include "game/board/PriceLabel.h"
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/match/GameManager.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/Log.h"
-#include "engine/Prefs.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "framework/core/StoredInt.h"
 #include "game/match/MergeState.h"
 #include "game/match/Tables.h"

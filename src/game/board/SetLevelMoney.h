@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 
 class SetLevelMoney : public engine::Component {

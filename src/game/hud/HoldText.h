@@ -1,9 +1,9 @@
 #pragma once
 // Names the label of a money pop-up.
 
-#include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
 #include "engine/ui/Text.h"
 
 class HoldText : public engine::Component {

@@ -1,9 +1,9 @@
 #pragma once
 // The HUD's upgrade and exit buttons, which the tutorial and the end of a match hide.
 
-#include "engine/Fields.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
 #include "framework/base/Singleton.h"
 
 class HolderLevelButtons : public Vandrel::Core::Singleton<HolderLevelButtons> {

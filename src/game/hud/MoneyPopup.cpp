@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/Instantiate.h"
-#include "engine/Tweens.h"
-#include "engine/World.h"
+#include "engine/time/Tweens.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/world/Instantiate.h"
+#include "engine/world/World.h"
 #include "framework/core/ui/UIBrain.h"
 #include "game/hud/HoldText.h"
 #include "game/hud/Holder.h"

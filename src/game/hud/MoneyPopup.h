@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "engine/GameObject.h"
-#include "engine/Math.h"
+#include "engine/core/Math.h"
+#include "engine/scene/GameObject.h"
 
 namespace MoneyPopup {
 

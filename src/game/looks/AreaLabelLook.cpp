@@ -1,7 +1,7 @@
 #include "game/looks/AreaLabelLook.h"
 
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
 #include "game/match/MergeState.h"
 #include "game/match/Zorbits.h"

@@ -4,8 +4,8 @@
 // one under an egg cut through it: "LE(egg) 3"). Only the drawing is held back: the label keeps
 // its text and its place in the game, for the game and its readers.
 
-#include "engine/Component.h"
-#include "engine/Fields.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
 
 class AreaLabelLook : public engine::Component {
  public:

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 
-#include "engine/Animator.h"
-#include "engine/World.h"
+#include "engine/scene/Animator.h"
+#include "engine/world/World.h"
 #include "game/match/FightList.h"
 #include "game/match/GameManager.h"
 #include "game/match/Zorbits.h"
@@ -66,13 +65,6 @@ float CreatureLook::StepTowardsOpponent(const engine::GameObject& unit, const Zo
   return std::clamp((gap.Magnitude() - reach - otherReach) * 0.5f, 0.0f, kLongestStep);
 }
 
-namespace {
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-}  // namespace
-
 void CreatureLook::LateUpdate() {
   engine::Transform* parent = transform().parent();
   if (!parent) return;
@@ -83,7 +75,7 @@ void CreatureLook::LateUpdate() {
   const Zorbits* self = Unit(unit);
   FightList* fights = FightList::Instance();
   const float target = StepTowardsOpponent(unit, self, fights);
-  if (!SameBits(step_, target)) {  // equal bits: the step below would give the target's bits
+  if (!engine::SameBits(step_, target)) {  // equal bits: the step below would give the target's bits
     const float dt = static_cast<float>(engine::Time::deltaTime());
     step_ = step_ < target ? std::min(target, step_ + kStepSpeed * dt)
                            : std::max(target, step_ - kStepSpeed * dt);
@@ -113,8 +105,8 @@ void CreatureLook::LateUpdate() {
   // inputs give the same bits, so a creature standing as it stood is not worked out again.
   engine::Transform& model = transform();
   const engine::Vec3 posIn = model.localPosition;
-  if (!(placed_.valid && SameBits(posIn, placed_.posIn) && SameBits(applied_, placed_.applied) &&
-        SameBits(offset, placed_.offset))) {
+  if (!(placed_.valid && engine::SameBits(posIn, placed_.posIn) &&
+        engine::SameBits(applied_, placed_.applied) && engine::SameBits(offset, placed_.offset))) {
     placed_.posIn = posIn;
     placed_.applied = applied_;
     placed_.offset = offset;
@@ -122,8 +114,8 @@ void CreatureLook::LateUpdate() {
   }
   model.localPosition = placed_.posOut;
   const engine::Quat rotIn = model.localRotation;
-  if (!(placed_.valid && SameBits(rotIn, placed_.rotIn) && SameBits(appliedTurn_, placed_.appliedTurn) &&
-        SameBits(turn, placed_.turn))) {
+  if (!(placed_.valid && engine::SameBits(rotIn, placed_.rotIn) &&
+        engine::SameBits(appliedTurn_, placed_.appliedTurn) && engine::SameBits(turn, placed_.turn))) {
     placed_.rotIn = rotIn;
     placed_.appliedTurn = appliedTurn_;
     placed_.turn = turn;
@@ -169,7 +161,8 @@ void CreatureLook::PlaceBar(engine::Transform& unit, engine::Transform& holder, 
   // bar was last placed from the same step and height: placing it again would write the same bits.
   const std::uint64_t unitStamp = unit.worldStamp();
   if (bar_.valid && bar_.holder == holder.gameObject().id() && bar_.unitStamp == unitStamp &&
-      bar_.holderStamp == holder.worldStamp() && SameBits(bar_.step, step_) && SameBits(bar_.height, height))
+      bar_.holderStamp == holder.worldStamp() && engine::SameBits(bar_.step, step_) &&
+      engine::SameBits(bar_.height, height))
     return;
   holder.SetPosition(unit.position() + engine::Vec3{0, height, 0} +
                      unit.rotation() * engine::Vec3{0, 0, step_});

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
-#include "engine/MeshRenderer.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/MeshRenderer.h"
 
 class FightList;
 class Slider_LookAt;

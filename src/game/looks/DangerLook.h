@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/BezierPath.h"
-#include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
-#include "engine/MeshRenderer.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/scene/BezierPath.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/MeshRenderer.h"
 
 class DangerLook : public engine::Component {
  public:

@@ -1,6 +1,6 @@
 #include "game/looks/EggLook.h"
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "game/match/Zorbits.h"
 
 void EggLook::LateUpdate() {

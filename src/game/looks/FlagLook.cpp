@@ -1,6 +1,6 @@
 #include "game/looks/FlagLook.h"
 
-#include "engine/Animator.h"
+#include "engine/scene/Animator.h"
 
 void FlagLook::LateUpdate() {
   engine::GameObject* shown = effect.Get();

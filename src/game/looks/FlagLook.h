@@ -4,10 +4,10 @@
 // enemy's flag, a puff of smoke where the enemy has taken the player's. The animator waves the
 // flag; this only shows the effect, once.
 
-#include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
 
 class FlagLook : public engine::Component {
  public:

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/scene/GameObject.h"
+#include "engine/world/World.h"
 
 namespace {
 // The first whole number in a text, where it starts and how long it is; false when there is none.

@@ -3,8 +3,8 @@
 // fades into it, so pop-ups that arrive together never stack their texts over the amount. Its
 // flight and landing are the game's; this only draws it smaller and fainter on the way in.
 
-#include "engine/Component.h"
-#include "engine/Fields.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
 
 class PopupLook : public engine::Component {
  public:

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/scene/GameObject.h"
+#include "engine/world/World.h"
 #include "game/board/BuyState.h"
 
 namespace {

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "engine/Animator.h"
-#include "engine/GameRandom.h"
-#include "engine/Instantiate.h"
-#include "engine/Log.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Outline.h"
-#include "engine/Tweens.h"
-#include "engine/World.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Animator.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/Outline.h"
+#include "engine/time/Tweens.h"
+#include "engine/world/GameRandom.h"
+#include "engine/world/Instantiate.h"
+#include "engine/world/World.h"
 #include "game/match/FightList.h"
 #include "game/match/GameManager.h"
 #include "game/match/LineCastEnemy.h"

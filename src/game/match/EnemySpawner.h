@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/BezierPath.h"
-#include "engine/Fields.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/BezierPath.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Routine.h"
 #include "framework/base/Singleton.h"
 
 struct enemysOntheRoad {

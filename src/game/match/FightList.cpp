@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/Animator.h"
-#include "engine/Log.h"
-#include "engine/Tweens.h"
-#include "engine/World.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Animator.h"
+#include "engine/time/Tweens.h"
+#include "engine/world/World.h"
 #include "game/hud/MoneyPopup.h"
 #include "game/match/EnemySpawner.h"
 #include "game/match/GameManager.h"

@@ -3,12 +3,12 @@
 
 #include <vector>
 
-#include "engine/Camera.h"
-#include "engine/Fields.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
-#include "engine/Routine.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/physics/Camera.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Routine.h"
 #include "framework/base/Singleton.h"
 #include "game/records/Roads.h"
 

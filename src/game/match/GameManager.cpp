@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/Prefs.h"
-#include "engine/Screen.h"
+#include "engine/core/Screen.h"
+#include "engine/prefs/Prefs.h"
 #include "framework/core/PrefsBrain.h"
 #include "framework/core/Required.h"
 #include "game/hud/Holder.h"

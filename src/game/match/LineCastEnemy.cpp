@@ -1,6 +1,6 @@
 #include "game/match/LineCastEnemy.h"
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "game/match/PathFollower.h"
 #include "game/match/RoadSensor.h"
 #include "game/match/Zorbits.h"

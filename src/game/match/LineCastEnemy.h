@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/Physics.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
 
 class LineCastEnemy : public engine::Component {
  public:

@@ -1,7 +1,7 @@
 #include "game/match/LineCastTrack.h"
 
-#include "engine/Animator.h"
-#include "engine/GameObject.h"
+#include "engine/scene/Animator.h"
+#include "engine/scene/GameObject.h"
 #include "game/match/FightList.h"
 #include "game/match/MergeState.h"
 #include "game/match/PathFollower.h"

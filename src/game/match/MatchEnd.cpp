@@ -1,7 +1,7 @@
 #include "game/match/MatchEnd.h"
 
-#include "engine/Animator.h"
-#include "engine/World.h"
+#include "engine/scene/Animator.h"
+#include "engine/world/World.h"
 #include "game/hud/HolderLevelButtons.h"
 #include "game/hud/MoneyPopup.h"
 #include "game/match/EnemySpawner.h"

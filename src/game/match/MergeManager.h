@@ -1,8 +1,8 @@
 #pragma once
 // Holds the creature table and the three price tables for the board and the battle.
 
-#include "engine/Fields.h"
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/Fields.h"
 #include "framework/base/Singleton.h"
 #include "game/match/ZorbitData.h"
 #include "game/records/EconomyData.h"

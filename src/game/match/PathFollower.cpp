@@ -1,7 +1,7 @@
 #include "game/match/PathFollower.h"
 
-#include "engine/Animator.h"
-#include "engine/World.h"
+#include "engine/scene/Animator.h"
+#include "engine/world/World.h"
 #include "framework/core/GameBrain.h"
 #include "framework/core/level/LevelBrain.h"
 #include "game/hud/Holder.h"
@@ -48,13 +48,6 @@ float PathFollower::DistanceTravelledRatio() const {
   return length > 0 ? distanceTravelled / length : 0;
 }
 
-namespace {
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-}  // namespace
-
 void PathFollower::Update() {
   engine::BezierPath* p = path.Get();
   // A unit deployed before its level starts waits on its road for the start.
@@ -97,7 +90,8 @@ void PathFollower::Place(engine::BezierPath& p, float at) {
   if (placed_.valid && placed_.distanceBits == distanceBits && placed_.mode == endOfPathInstruction &&
       placed_.reverse == isReverse && placed_.pathRevision == pathRevision &&
       placed_.pathStamp == pathStamp && placed_.parentStamp == parentStamp &&
-      SameBits(t.localPosition.get(), placed_.position) && SameBits(t.localRotation.get(), placed_.rotation))
+      engine::SameBits(t.localPosition.get(), placed_.position) &&
+      engine::SameBits(t.localRotation.get(), placed_.rotation))
     return;
   t.SetPosition(p.GetPointAtDistance(at, endOfPathInstruction));
   engine::Quat facing = p.GetRotationAtDistance(at, endOfPathInstruction);

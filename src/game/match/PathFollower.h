@@ -2,12 +2,12 @@
 // Moves a unit along its road's path every frame, forwards for the player's units and backwards for
 // enemies, at the speed its road sensor last gave it; then runs the end-of-match checks.
 
-#include "engine/BezierPath.h"
-#include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
-#include "engine/Transform.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/BezierPath.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/Transform.h"
 #include "framework/core/level/LevelBrain.h"
 
 class PathFollower : public engine::Component {

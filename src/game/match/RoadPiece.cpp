@@ -1,6 +1,6 @@
 #include "game/match/RoadPiece.h"
 
-#include "engine/MeshRenderer.h"
+#include "engine/scene/MeshRenderer.h"
 #include "game/match/FightList.h"
 #include "game/match/MergeState.h"
 #include "game/match/Zorbits.h"

@@ -1,6 +1,6 @@
 #include "game/match/RoadSensor.h"
 
-#include "engine/Transform.h"
+#include "engine/scene/Transform.h"
 #include "game/match/PathFollower.h"
 
 namespace RoadSensor {

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "engine/Animator.h"
-#include "engine/Component.h"
-#include "engine/Physics.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Animator.h"
+#include "engine/scene/Component.h"
 
 class PathFollower;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/core/level/LevelBrain.h"
 #include "game/match/EnemySpawner.h"
 #include "game/match/MatchPhase.h"

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "engine/Component.h"
-#include "engine/Fields.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
 
 class StartSpawn : public engine::Component {
  public:

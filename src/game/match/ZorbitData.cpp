@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/ContentError.h"
+#include "engine/core/ContentError.h"
 #include "game/match/Zorbits.h"
 #include "game/records/EconomyData.h"
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "engine/Asset.h"
-#include "engine/Fields.h"
+#include "engine/core/Asset.h"
+#include "engine/scene/Fields.h"
 #include "game/records/ZorbitDataObject.h"
 
 class ZorbitData : public engine::Asset {

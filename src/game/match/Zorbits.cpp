@@ -1,6 +1,6 @@
 #include "game/match/Zorbits.h"
 
-#include "engine/Transform.h"
+#include "engine/scene/Transform.h"
 #include "game/match/MergeState.h"
 #include "game/match/Tables.h"
 

@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-#include "engine/Animator.h"
-#include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/Animator.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
 #include "game/records/ZorbitDataObject.h"
 
 class MergeState;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/ContentError.h"
+#include "engine/core/ContentError.h"
 
 void EconomyData::OnLoaded() {
   for (std::size_t i = 0; i < datas.size(); ++i)

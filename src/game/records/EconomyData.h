@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Asset.h"
-#include "engine/Fields.h"
+#include "engine/core/Asset.h"
+#include "engine/scene/Fields.h"
 
 struct EconomyDataObject {
   std::int32_t price = 0;

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "engine/Fields.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
 
 struct Roads {
   engine::Handle<engine::GameObject> road;

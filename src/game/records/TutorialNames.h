@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/Fields.h"
+#include "engine/scene/Fields.h"
 
 enum class TutorialNames : std::int32_t {
   tutorialBuyIndex = 0,

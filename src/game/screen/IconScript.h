@@ -1,10 +1,10 @@
 #pragma once
 // Starts an icon's attack animation before its first frame.
 
-#include "engine/Animator.h"
-#include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/Animator.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
 
 class IconScript : public engine::Component {
  public:

@@ -1,6 +1,6 @@
 #include "game/screen/SafeArea.h"
 
-#include "engine/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/RectTransform.h"
 
 void SafeArea::Awake() {

@@ -2,7 +2,7 @@
 // Fits a UI panel to the part of the screen that notches and rounded corners leave free, once,
 // when the panel is created.
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 class SafeArea : public engine::Component {
  public:

@@ -1,6 +1,6 @@
 #include "game/screen/SaveNotice.h"
 
-#include "engine/Prefs.h"
+#include "engine/prefs/Prefs.h"
 
 void SaveNotice::Fields(engine::FieldVisitor& f) {
   f("notice", notice);

@@ -3,10 +3,10 @@
 // stored settings refuse writes (the game plays on, its changes kept in memory) and goes once they
 // take them again. One notice, however many writes were refused.
 
-#include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
 
 class SaveNotice : public engine::Component {
  public:

@@ -6,8 +6,8 @@
 
 #include "framework/core/level/LevelBrain.h"
 
-#include "engine/AsyncSceneLoad.h"
-#include "engine/World.h"
+#include "engine/world/AsyncSceneLoad.h"
+#include "engine/world/World.h"
 
 void SceneLoader::Awake() {
   StartRoutine(LoadScene());

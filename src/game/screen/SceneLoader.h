@@ -3,10 +3,10 @@
 // smoothed so that even an instant load shows it filling, at no more than one full bar per second
 // of frame time; the switch is held back until the bar has caught up.
 
-#include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/Routine.h"
 #include "engine/ui/Image.h"
 
 class SceneLoader : public engine::Component {

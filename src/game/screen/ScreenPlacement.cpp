@@ -1,10 +1,10 @@
 #include "game/screen/ScreenPlacement.h"
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Pointer.h"
-#include "engine/Screen.h"
-#include "engine/Transform.h"
+#include "engine/core/Screen.h"
+#include "engine/physics/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/world/Pointer.h"
 
 namespace ScreenPlacement {
 

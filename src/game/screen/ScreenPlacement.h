@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "engine/Math.h"
-#include "engine/Physics.h"
+#include "engine/core/Math.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/RectTransform.h"
 
 namespace ScreenPlacement {

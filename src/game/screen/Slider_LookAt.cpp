@@ -1,8 +1,8 @@
 #include "game/screen/Slider_LookAt.h"
 
-#include "engine/Math.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/core/Math.h"
+#include "engine/scene/Transform.h"
+#include "engine/world/World.h"
 
 void Slider_LookAt::Start() {
   engine::Transform* parent = transform().parent();

@@ -5,10 +5,10 @@
 // once the unit has gone: whatever took the unit away (a level left, a fight cut short), no bar is
 // left hovering over nothing.
 
-#include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
 
 class Slider_LookAt : public engine::Component {
  public:

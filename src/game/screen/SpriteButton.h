@@ -2,9 +2,9 @@
 // The listeners of a tappable object in the 3D scene; the buy manager invokes them when a press
 // hits the object.
 
-#include "engine/ClickEvent.h"
-#include "engine/Component.h"
-#include "engine/Fields.h"
+#include "engine/scene/ClickEvent.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
 
 class SpriteButton : public engine::Component {
  public:

@@ -1,6 +1,6 @@
 #include "game/sounds/GameSounds.h"
 
-#include "engine/Prefs.h"
+#include "engine/prefs/Prefs.h"
 #include "framework/core/states/GamePlayState.h"
 #include "framework/core/states/MainMenuState.h"
 #include "framework/services/SoundBrain.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/Fields.h"
+#include "engine/scene/Fields.h"
 #include "framework/base/Singleton.h"
 
 enum class GameSound : std::int32_t {

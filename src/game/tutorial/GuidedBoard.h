@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 
 class GuidedBoard {
  public:

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Animator.h"
-#include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/World.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/Animator.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/world/World.h"
 #include "framework/core/StoredInt.h"
 #include "game/hud/HolderLevelButtons.h"
 #include "game/match/EnemySpawner.h"

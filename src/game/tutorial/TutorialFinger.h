@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-#include "engine/Fields.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
-#include "engine/Tweens.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Tweens.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Singleton.h"
 #include "game/records/TutorialNames.h"

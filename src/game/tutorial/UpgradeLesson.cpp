@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "engine/Animator.h"
-#include "engine/Prefs.h"
-#include "engine/World.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/Animator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/world/World.h"
 #include "framework/core/GameBrain.h"
 #include "framework/core/StoredInt.h"
 #include "framework/core/states/GamePlayState.h"

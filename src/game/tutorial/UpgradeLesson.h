@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "engine/Fields.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/scene/Fields.h"
 #include "framework/base/Singleton.h"
 #include "game/match/GameManager.h"
 

@@ -9,9 +9,9 @@
 
 #include "app/desktop/AudioOut.h"
 #include "app/desktop/Mixer.h"
-#include "engine/AudioSource.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/scene/AudioSource.h"
+#include "engine/scene/GameObject.h"
+#include "engine/world/World.h"
 #include "support/TempDir.h"
 
 #include <SDL.h>

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <sstream>
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/physics/Camera.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/world/World.h"
 #include "game/hud/HoldText.h"
 #include "render/Renderer.h"
 #include "render/UiBatch.h"

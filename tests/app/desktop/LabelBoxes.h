@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/Screen.h"
+#include "engine/core/Math.h"
+#include "engine/core/Screen.h"
 #include "render/Font.h"
 
 namespace engine {

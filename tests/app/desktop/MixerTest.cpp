@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/desktop/Mixer.h"
-#include "engine/AudioSource.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/scene/AudioSource.h"
+#include "engine/scene/GameObject.h"
+#include "engine/world/World.h"
 #include "support/WorldFixture.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/SdlSession.h"
 #include "app/session/Runner.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/world/World.h"
 #include "render/Renderer.h"
 #include "render/SpriteLook.h"
 

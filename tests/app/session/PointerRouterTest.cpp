@@ -6,11 +6,11 @@
 
 #include "app/session/PointerRouter.h"
 #include "app/session/Runner.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/world/World.h"
 #include "support/WorldFixture.h"
 
 namespace {

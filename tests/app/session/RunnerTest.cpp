@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Prefs.h"
-#include "engine/World.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/world/World.h"
 #include "framework/core/states/StateBrain.h"
 #include "support/TempDir.h"
 

@@ -15,9 +15,9 @@
 
 #include "app/session/Pressable.h"
 #include "app/session/Snapshot.h"
-#include "engine/AssetStore.h"
-#include "engine/Prefs.h"
-#include "engine/World.h"
+#include "engine/content/AssetStore.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/world/World.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/core/states/StateBrain.h"
 #include "game/GameTypes.h"

@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "engine/EngineProbe.h"
-#include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/world/World.h"
 
 using engine::CanvasScaler;
 using engine::GameObject;

@@ -9,20 +9,20 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Animator.h"
-#include "engine/AssetStore.h"
 #include "engine/EngineProbe.h"
-#include "engine/EngineTypes.h"
-#include "engine/NavMeshData.h"
-#include "engine/Screen.h"
-#include "engine/TypeRegistry.h"
-#include "engine/World.h"
+#include "engine/content/AssetStore.h"
+#include "engine/core/Screen.h"
+#include "engine/scene/Animator.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/world/EngineTypes.h"
+#include "engine/world/NavMeshData.h"
+#include "engine/world/World.h"
 #include "support/TempDir.h"
 
 using engine::GameObject;

@@ -42,6 +42,38 @@ TEST_F(SingletonTest, AManagerAddedAfterAMissIsFoundByTheNextAccess) {
   EXPECT_EQ(Keeper::Instance(), added);
 }
 
+// A miss is remembered until the scene changes; each way a manager can come into the scene after
+// one must be seen by the next access.
+TEST_F(SingletonTest, AManagerWokenAfterAMissIsFoundByTheNextAccess) {
+  Keeper* asleep = Add<Keeper>("Asleep");
+  asleep->gameObject().SetActive(false);
+  ASSERT_EQ(Keeper::Instance(), nullptr);
+  ASSERT_EQ(Keeper::Instance(), nullptr);
+  asleep->gameObject().SetActive(true);
+  EXPECT_EQ(Keeper::Instance(), asleep);
+}
+
+TEST_F(SingletonTest, AManagerMovedUnderAnActiveParentAfterAMissIsFoundByTheNextAccess) {
+  engine::GameObject* off = world->CreateObject("Off");
+  off->SetActive(false);
+  engine::GameObject* on = world->CreateObject("On");
+  Keeper* keeper = Add<Keeper>("Keeper");
+  keeper->transform().SetParent(&off->transform);
+  ASSERT_EQ(Keeper::Instance(), nullptr);
+  keeper->transform().SetParent(&on->transform);
+  EXPECT_EQ(Keeper::Instance(), keeper);
+}
+
+TEST_F(SingletonTest, AMissInOneWorldDoesNotStandInTheNext) {
+  // The same number of changes in both worlds before the access.
+  Rebuild();
+  world->CreateObject("Unrelated")->AddComponent<Porter>();
+  ASSERT_EQ(Keeper::Instance(), nullptr);
+  Rebuild();
+  Keeper* keeper = world->CreateObject("Keeper")->AddComponent<Keeper>();
+  EXPECT_EQ(Keeper::Instance(), keeper);
+}
+
 TEST_F(SingletonTest, WithTwoManagersEveryAccessReturnsTheFirstCreated) {
   Keeper* first = Add<Keeper>("First");
   Add<Keeper>("Second");

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Instantiate.h"
-#include "engine/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/world/Instantiate.h"
 #include "framework/FrameworkScene.h"
 #include "framework/services/PoolBrain.h"
 #include "support/FixedFrame.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioSource.h"
+#include "engine/scene/AudioSource.h"
 #include "framework/FrameworkScene.h"
 #include "framework/services/SoundBrain.h"
 #include "support/TempDir.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/World.h"
+#include "engine/world/World.h"
 #include "framework/base/enums/Enum_PoolObject.h"
 #include "framework/base/enums/Enum_Sounds.h"
 #include "framework/services/MathUtility.h"

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "engine/Physics.h"
+#include "engine/physics/Physics.h"
 #include "framework/core/GameBrain.h"
 #include "framework/core/states/PauseState.h"
 #include "game/BoardScene.h"

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "engine/MeshRenderer.h"
+#include "engine/scene/MeshRenderer.h"
 #include "engine/ui/Slider.h"
 #include "game/BattleScene.h"
 #include "game/looks/CreatureLook.h"

@@ -12,8 +12,8 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/MeshRenderer.h"
-#include "engine/Outline.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/Outline.h"
 #include "game/BattleScene.h"
 #include "game/looks/CreatureLook.h"
 #include "game/screen/Slider_LookAt.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/MeshRenderer.h"
-#include "engine/Outline.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/Outline.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/BattleScene.h"

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "engine/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Text.h"
 #include "framework/core/PrefsBrain.h"
 #include "framework/core/ui/MatchHooks.h"

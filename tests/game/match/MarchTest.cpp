@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/BezierPath.h"
+#include "engine/scene/BezierPath.h"
 #include "game/BattleScene.h"
 #include "game/match/PathFollower.h"
 #include "support/CaseName.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/BezierPath.h"
-#include "engine/World.h"
+#include "engine/scene/BezierPath.h"
+#include "engine/world/World.h"
 #include "framework/core/states/StateBrain.h"
 #include "game/match/PathFollower.h"
 

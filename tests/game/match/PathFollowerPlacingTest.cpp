@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "engine/BezierPath.h"
-#include "engine/World.h"
+#include "engine/scene/BezierPath.h"
+#include "engine/world/World.h"
 #include "framework/core/states/StateBrain.h"
 #include "game/match/PathFollower.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Physics.h"
+#include "engine/physics/Physics.h"
 #include "game/BattleScene.h"
 #include "support/CaseName.h"
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/BoardScene.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Camera.h"
+#include "engine/physics/Camera.h"
 #include "framework/core/level/LevelBrain.h"
 #include "game/BoardScene.h"
 #include "game/match/FightList.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/Animator.h"
+#include "engine/scene/Animator.h"
 #include "game/GameScene.h"
 #include "game/screen/IconScript.h"
 

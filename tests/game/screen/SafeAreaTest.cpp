@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "engine/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameScene.h"
 #include "game/screen/SafeArea.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Prefs.h"
-#include "engine/SqlitePrefs.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/prefs/SqlitePrefs.h"
 #include "engine/ui/Text.h"
 #include "game/GameScene.h"
 #include "game/board/BuyState.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineTypes.h"
-#include "engine/Prefs.h"
-#include "engine/TypeRegistry.h"
-#include "engine/World.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Image.h"
+#include "engine/world/EngineTypes.h"
+#include "engine/world/World.h"
 #include "framework/FrameworkTypes.h"
 #include "game/GameScene.h"
 #include "game/GameTypes.h"

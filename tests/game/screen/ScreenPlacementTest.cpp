@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/EngineProbe.h"
-#include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/world/World.h"
 #include "game/screen/ScreenPlacement.h"
 
 using engine::GameObject;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/Math.h"
-#include "engine/Transform.h"
+#include "engine/core/Math.h"
+#include "engine/scene/Transform.h"
 #include "game/GameScene.h"
 #include "game/screen/Slider_LookAt.h"
 

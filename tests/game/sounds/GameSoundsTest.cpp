@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "engine/AudioSource.h"
+#include "engine/scene/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/core/GameBrain.h"

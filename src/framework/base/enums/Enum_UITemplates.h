@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/Fields.h"
+#include "engine/scene/Fields.h"
 
 namespace Vandrel::Core::Enum {
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "engine/EventSink.h"
-#include "engine/Instantiate.h"
-#include "engine/Log.h"
-#include "engine/NavMeshData.h"
-#include "engine/Prefs.h"
-#include "engine/World.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/world/EventSink.h"
+#include "engine/world/Instantiate.h"
+#include "engine/world/NavMeshData.h"
+#include "engine/world/World.h"
 #include "framework/core/GameBrain.h"
 #include "framework/core/PrefsBrain.h"
 #include "framework/core/Required.h"

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/GameObject.h"
 #include "framework/base/Singleton.h"
 #include "framework/core/EventBrain.h"
 #include "framework/core/level/LevelData.h"

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "engine/Asset.h"
-#include "engine/Fields.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/NavMeshData.h"
+#include "engine/core/Asset.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/world/NavMeshData.h"
 #include "framework/base/enums/Enum_LevelType.h"
 
 namespace Vandrel::Core::Level {

@@ -1,7 +1,7 @@
 #pragma once
 // The game-wide settings asset.
 
-#include "engine/Asset.h"
+#include "engine/core/Asset.h"
 
 namespace Vandrel::Core {
 

@@ -1,6 +1,6 @@
 #include "framework/core/settings/GlobalSettingsHolder.h"
 
-#include "engine/Resources.h"
+#include "engine/world/Resources.h"
 
 namespace Vandrel::Core {
 

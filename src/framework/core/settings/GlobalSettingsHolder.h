@@ -2,7 +2,7 @@
 // Hands out the three settings assets, loading each on first use. A missing asset is looked for
 // again on every access; an unloaded one counts as missing.
 
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
 #include "framework/core/settings/GlobalSettings.h"
 #include "framework/core/settings/LevelSettings.h"
 #include "framework/core/settings/UISettings.h"

@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "engine/Asset.h"
-#include "engine/AssetRef.h"
-#include "engine/Fields.h"
-#include "engine/Handle.h"
+#include "engine/core/Asset.h"
+#include "engine/core/AssetRef.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/Fields.h"
 #include "framework/core/level/LevelData.h"
 
 namespace Vandrel::Core {

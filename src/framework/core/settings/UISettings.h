@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "engine/Asset.h"
-#include "engine/Fields.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/core/Asset.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
 #include "framework/base/enums/Enum_Tutorials.h"
 #include "framework/base/enums/Enum_UITemplates.h"
 

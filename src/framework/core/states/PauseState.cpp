@@ -1,7 +1,7 @@
 #include "framework/core/states/PauseState.h"
 
-#include "engine/Log.h"
-#include "engine/World.h"
+#include "engine/core/Log.h"
+#include "engine/world/World.h"
 
 namespace Vandrel::Core::States {
 

@@ -1,9 +1,9 @@
 #pragma once
 // A UI template's link from a tutorial hint to the object that shows it.
 
-#include "engine/Fields.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
 #include "framework/base/enums/Enum_Tutorials.h"
 
 namespace Vandrel::Core::UI {

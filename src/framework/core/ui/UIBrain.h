@@ -1,8 +1,8 @@
 #pragma once
 // Holds the UI's main canvas for the rest of the game (the money pop-ups are placed under it).
 
-#include "engine/Fields.h"
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/Fields.h"
 #include "engine/ui/Canvas.h"
 #include "framework/base/Singleton.h"
 #include "framework/core/settings/GlobalSettingsHolder.h"

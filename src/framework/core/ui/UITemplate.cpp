@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/Prefs.h"
-#include "engine/World.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/world/World.h"
 #include "framework/core/GameBrain.h"
 #include "framework/core/PrefsBrain.h"
 #include "framework/core/Required.h"

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "framework/core/ui/TutorialReference.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/AssetStore.h"
-#include "engine/NavMeshData.h"
+#include "engine/content/AssetStore.h"
+#include "engine/world/NavMeshData.h"
 #include "framework/FrameworkScene.h"
 #include "framework/core/level/LevelBrain.h"
 

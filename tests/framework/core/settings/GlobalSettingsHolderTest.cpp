@@ -4,8 +4,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/AssetStore.h"
-#include "engine/ContentError.h"
+#include "engine/content/AssetStore.h"
+#include "engine/core/ContentError.h"
 #include "framework/FrameworkScene.h"
 #include "framework/FrameworkTypes.h"
 #include "framework/core/settings/GlobalSettingsHolder.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/AssetStore.h"
-#include "engine/TypeRegistry.h"
+#include "engine/content/AssetStore.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/FrameworkScene.h"

@@ -1,0 +1,176 @@
+#pragma once
+// The broad phase of the bounded casts (see Physics.h).
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+class PhysicsHost;
+
+// The broad phase of bounded casts, owned by the world: a uniform grid over the ground (x, z)
+// plane. Each collider is entered in every cell its world bounds, grown by kCellGrowth, overlap;
+// colliders too large for a few cells are kept apart and tested by every cast. Buffers are kept
+// between rebuilds, so a scene of steady size allocates nothing.
+//
+// Colliders that are twins when the grid is built (units stacked on one spot: same parent, same
+// local values, same shape, same layer) are entered once, and a cast tests one of a stack for all
+// of them: the others would give the same hit, which the first registered wins anyway. Their
+// transforms tell the grid when they are written; one that no longer stands as its stack did is
+// tested on its own from the next cast on, and joins again once it is back. A change of a
+// collider's own fields or of its object's layer is seen from the next phase on.
+//
+// A new phase keeps the grid as it was built while no collider has joined or left, none has
+// changed its own fields or layer, and each one that moved still lies inside the cells it was
+// entered in with kMargin to spare; else it is built anew. Colliders' transforms tell the grid of
+// every change of their world placement, so only the moved ones are looked at.
+class CollisionGrid final : public PlacementWatcher {
+ public:
+  static constexpr float kCellSize = 2;
+  // How far a collider may move within a phase and still be found; a marching unit moves about
+  // 0.03 a frame.
+  static constexpr float kMargin = 0.25f;
+  // How far the cells reach round a collider: kMargin for the phase, and as much again that it may
+  // move over several phases before the grid must be built anew (a marching unit: every ten or so
+  // frames).
+  static constexpr float kCellGrowth = 2 * kMargin;
+
+  CollisionGrid() = default;
+  CollisionGrid(const CollisionGrid&) = delete;
+  CollisionGrid& operator=(const CollisionGrid&) = delete;
+  ~CollisionGrid();
+
+  // The grid is rebuilt before the next bounded cast: after a collider joins or leaves, or when
+  // colliders have been moved by hand.
+  void Invalidate() {
+    dirty_ = true;
+    ++placementVersion_;
+  }
+  // A collider leaves: the grid lets go of its transform before the transform can be freed.
+  void Forget(Collider& c);
+
+  // The nearest hit along `ray` (its direction of unit length) up to `maxDistance`, or none.
+  bool Raycast(PhysicsHost& host, const Ray& ray, float maxDistance, std::uint32_t layerMask,
+               RaycastHit& hit);
+
+  // Casts so far, and the colliders they put to the test, for benchmarks and tests.
+  std::uint64_t castCount() const { return casts_; }
+  std::uint64_t testedCount() const { return tested_; }
+  // Colliders passed over as the twin of one tested in the same cast.
+  std::uint64_t twinCount() const { return twins_; }
+  // Casts answered by an equal cast of the same phase, nothing having moved in between.
+  std::uint64_t repeatCount() const { return repeats_; }
+  // Times the grid was built, and times a new phase kept it as built.
+  std::uint64_t buildCount() const { return builds_; }
+  std::uint64_t keptCount() const { return kept_; }
+
+ private:
+  friend class Transform;
+  struct CellRange {
+    std::int32_t x0, z0, x1, z1;
+  };
+  struct Nearest;
+  static constexpr std::uint32_t kNone = 0xffffffffu;
+  bool Prepare(PhysicsHost& host);
+  void Build(PhysicsHost& host);
+  // Sorts the colliders into stacks of twins; each stack's first is entered in the cells for all.
+  void FindTwins();
+  void StopWatching();
+  // The transform of that collider of a stack has been written; the next cast sees whether it still
+  // stands as its stack did.
+  void TwinMoved(std::uint32_t index) override { touched_.push_back(index); }
+  // The world placement of that collider's transform (kNone: of a transform with several) may have
+  // changed: casts made before are not repeated, and the next phase checks where it stands.
+  void PlacementChanged(std::uint32_t index) override {
+    ++placementVersion_;
+    if (index == kNone) {
+      placementUnknown_ = true;
+    } else if (!movedFlags_[index]) {
+      movedFlags_[index] = 1;
+      moved_.push_back(index);
+    }
+  }
+  // Whether the grid as built still serves a new phase: no collider's own fields or layer have
+  // changed, and every collider that moved still lies inside the grown bounds it (or the first of
+  // its stack) was entered in the cells with, so that every cast still finds it.
+  bool StillFits() const;
+  void StopWatchingPlacements();
+  // A cast equal to one made since the last change of placement, or none.
+  struct Repeat;
+  const Repeat* FindRepeat(const Ray& ray, float maxDistance, std::uint32_t layerMask) const;
+  // Whether that collider of a stack has the parent and local values its stack was built with.
+  bool StandsAsBuilt(std::uint32_t index) const;
+  void SettleTouched();
+  void SetLoose(std::uint32_t index, bool loose);
+  // Tests the collider and, for the first of a stack, its twins.
+  void Visit(std::uint32_t index, const Ray& ray, std::uint32_t layerMask, Nearest& nearest);
+  void Consider(std::uint32_t index, const Ray& ray, std::uint32_t layerMask, Nearest& nearest);
+  void WalkCells(const Ray& ray, float maxDistance, std::uint32_t layerMask, Nearest& nearest);
+
+  bool dirty_ = true;
+  std::uint64_t builtPhase_ = 0;
+  std::vector<Collider*> colliders_;      // as registered when built: creation order
+  std::vector<Bounds> bounds_;            // per collider, grown by the margin
+  std::vector<CellRange> ranges_;         // per collider; x0 > x1 for one in no cell
+  std::vector<std::uint32_t> wide_;       // colliders tested by every cast
+  std::vector<std::uint32_t> cellStart_;  // per cell, where its colliders begin in cellItems_
+  std::vector<std::uint32_t> cellItems_;  // collider indices, cell after cell
+  std::vector<std::uint32_t> stamps_;     // per collider, the last cast that tested it
+  // Stacks of twins (Collider::TwinOf as built): per collider the first of its twins (itself when
+  // none), its stack (kNone when alone) and whether it no longer stands as its stack did (loose);
+  // per stack its later twins and how many of its colliders are loose.
+  std::vector<std::uint32_t> firstTwin_;
+  std::vector<std::uint32_t> groupOf_;
+  std::vector<std::uint8_t> loose_;
+  std::vector<std::uint32_t> groupStart_;
+  std::vector<std::uint32_t> groupItems_;
+  std::vector<std::uint32_t> groupLoose_;
+  struct Pose {
+    const Transform* parent = nullptr;
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  std::vector<Pose> groupPose_;               // per stack, as built
+  std::vector<std::uint32_t> touched_;        // colliders of stacks whose transforms were written
+  std::vector<std::uint32_t> twinTable_;      // open addressing by TwinHash: the first of each kind
+  std::vector<Transform*> watched_;           // transforms that tell this grid of their changes
+  std::vector<Transform*> placementWatched_;  // transforms of colliders: told of any change
+  struct Snapshot {
+    int layer;
+    Vec3 center;
+    Vec3 extent;
+  };
+  std::vector<Snapshot> snapshots_;       // per collider, its own fields as built
+  std::vector<std::uint32_t> moved_;      // colliders whose placement changed since the build
+  std::vector<std::uint8_t> movedFlags_;  // per collider, whether it is in moved_
+  bool placementUnknown_ = false;         // a transform with several colliders changed
+  // Bumped by every change of a collider's placement, a rebuild and an invalidation. The last few
+  // casts are kept with the version they were made at: in a stalled crowd each stack's units cast
+  // the very same segment one after the other, and the answer cannot have changed in between.
+  // A change of a collider's own fields or of its object's layer is seen from the next phase on.
+  std::uint64_t placementVersion_ = 1;
+  struct Repeat {
+    Ray ray;
+    float maxDistance = 0;
+    std::uint32_t layerMask = 0;
+    std::uint64_t version = 0;     // 0: empty
+    Collider* collider = nullptr;  // none when nothing was hit; a raw pointer for the phase only
+    float distance = 0;
+  };
+  static constexpr std::size_t kRepeats = 8;
+  Repeat recent_[kRepeats];
+  std::size_t nextRecent_ = 0;
+  std::uint32_t stamp_ = 0;
+  float minX_ = 0, minZ_ = 0, cell_ = kCellSize;
+  std::int32_t columns_ = 0, rows_ = 0;
+  std::uint64_t casts_ = 0, tested_ = 0, twins_ = 0, repeats_ = 0, builds_ = 0, kept_ = 0;
+};
+
+}  // namespace engine
