@@ -5,45 +5,14 @@
 #include "engine/core/Handle.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/CanvasHit.h"
 #include "engine/world/World.h"
 
 namespace desktop {
 
-namespace {
-
-// Walks one canvas in drawing order; what is met later lies on top.
-void FindIn(const engine::GameObject& o, engine::Vec2 at, engine::Button*& top) {
-  if (!o.activeInHierarchy()) return;
-  if (auto* button = o.GetComponent<engine::Button>(); button && button->enabled())
-    if (auto* rect = o.GetComponent<engine::RectTransform>()) {
-      const engine::ScreenRect r = rect->ScreenRectangle();
-      if (at.x >= r.x && at.x <= r.x + r.width && at.y >= r.y && at.y <= r.y + r.height) top = button;
-    }
-  for (const engine::Transform* child : o.transform.children()) FindIn(child->gameObject(), at, top);
-}
-
-}  // namespace
-
+// The engine's hit test, which the runner's taps use too.
 engine::Button* PointerRouter::ButtonAt(const engine::World& world, engine::Vec2 at) {
-  // Canvases draw by sorting order, then scene order; a later one covers an earlier one.
-  engine::Button* top = nullptr;
-  int topOrder = 0;
-  world.ForEachObject([&](const engine::GameObject& o) {
-    const auto* canvas = o.GetComponent<engine::Canvas>();
-    if (!canvas || !canvas->enabled() || !o.activeInHierarchy()) return;
-    // A canvas inside another canvas draws as part of it.
-    for (const engine::Transform* p = o.transform.parent(); p; p = p->parent())
-      if (auto* outer = p->gameObject().GetComponent<engine::Canvas>(); outer && outer->enabled()) return;
-    engine::Button* here = nullptr;
-    FindIn(o, at, here);
-    if (here && (!top || canvas->sortingOrder >= topOrder)) {
-      top = here;
-      topOrder = canvas->sortingOrder;
-    }
-  });
-  return top;
+  return engine::CanvasButtonAt(world.registry(), at);
 }
 
 void PointerRouter::Press(engine::World& world, engine::Vec2 at) {
