@@ -262,23 +262,30 @@ await check("a phone held sideways is asked to turn upright; a laptop's window i
 }, { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
 
 // One bar from the first byte to the menu: the page's, filled by the files as they arrive and then
-// by the game's own loading screen, which runs under the cover; the cover lifts on the menu.
+// by the game's own loading screen, which runs under the cover; the cover lifts on the menu. The
+// page itself notes the bar at every frame it draws while the cover is up: a test that asked it
+// from outside missed the whole loading screen on a busy machine.
+async function recordBar(page) {
+  await page.addInitScript(() => {
+    window.mmBarSeen = [];
+    const step = () => {
+      const cover = document.getElementById("cover"), fill = document.getElementById("fill");
+      if (cover && cover.style.display === "none") return;
+      if (fill) {
+        let scene = null;
+        try { scene = JSON.parse(Module.UTF8ToString(Module._mm_snapshot())).scene; } catch (e) {}
+        const canvas = document.getElementById("canvas");
+        window.mmBarSeen.push({ width: parseFloat(fill.style.width || "0"), scene,
+          canvas: canvas ? getComputedStyle(canvas).visibility : "hidden" });
+      }
+      requestAnimationFrame(step);
+    };
+    requestAnimationFrame(step);
+  });
+}
 async function watchBar(page) {
-  const seen = [];
-  for (let i = 0; i < 800; i++) {
-    const at = await page.evaluate(() => {
-      const cover = document.getElementById("cover");
-      if (!cover || cover.style.display === "none") return null;
-      let scene = null;
-      try { scene = JSON.parse(Module.UTF8ToString(Module._mm_snapshot())).scene; } catch (e) {}
-      return { width: parseFloat(document.getElementById("fill")?.style.width || "0"), scene,
-        canvas: getComputedStyle(document.getElementById("canvas")).visibility };
-    }).catch(() => ({ width: 0, scene: null, canvas: "hidden" }));
-    if (at === null) break;
-    seen.push(at);
-    await page.waitForTimeout(25);
-  }
   const s = await ready(page);
+  const seen = await page.evaluate(() => window.mmBarSeen);
   const widths = seen.map((a) => a.width), shown = widths.map((w) => Math.round(w)).join(" ");
   assert.ok(widths.every((w, i) => i === 0 || w >= widths[i - 1]), `the bar went back: ${shown}`);
   assert.ok(seen.every((a) => a.canvas === "hidden"), "the canvas showed under the cover");
@@ -295,6 +302,7 @@ await check("one bar fills once, from the first byte to the menu, over a slow ne
   await cdp.send("Network.enable");
   // About 2 s for what a first visit downloads.
   await cdp.send("Network.emulateNetworkConditions", { offline: false, latency: 40, downloadThroughput: 150000, uploadThroughput: 100000 });
+  await recordBar(page);
   await page.goto(url, { waitUntil: "commit" });
   const widths = await watchBar(page);
   const between = widths.filter((w) => w > 5 && w < 55);
@@ -302,6 +310,7 @@ await check("one bar fills once, from the first byte to the menu, over a slow ne
 });
 
 await check("one bar fills once from this machine, the game's loading screen under the cover", async (page) => {
+  await recordBar(page);
   await page.goto(url, { waitUntil: "commit" });
   await watchBar(page);
 });
