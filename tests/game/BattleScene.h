@@ -96,6 +96,15 @@ class BattleTest : public gametest::SampleSceneTest {
     for (StartSpawn* s : starters) world->DestroyImmediate(s);
   }
 
+  // A level after the lessons, one frame in, with none of its own spawns: only what a test places
+  // is on the roads.
+  void BootQuietRoads() {
+    FinishTutorial();
+    Boot();
+    StopLevelSpawns();
+    Frames(1);
+  }
+
   void Frames(int count) {
     for (int i = 0; i < count; ++i) world->Step(kFrame);
   }

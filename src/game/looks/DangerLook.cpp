@@ -8,7 +8,6 @@
 #include "engine/world/World.h"
 #include "game/match/GameManager.h"
 #include "game/match/PathFollower.h"
-#include "game/match/Zorbits.h"
 
 void DangerLook::Start() {
   calm_.clear();
@@ -23,25 +22,11 @@ void DangerLook::Start() {
   }
 }
 
-float DangerLook::NearestEnemyRatio() const {
-  const GameManager* match = GameManager::Instance();
-  float nearest = 1;
-  if (!match) return nearest;
-  for (const auto& e : match->enemyZorbitList) {
-    const engine::GameObject* enemy = e.Get();
-    const auto* z = enemy ? enemy->GetComponent<Zorbits>() : nullptr;
-    const auto* follower = enemy ? enemy->GetComponent<PathFollower>() : nullptr;
-    if (!z || !follower || z->zorbitData.roadIndex != road || !follower->moved()) continue;
-    nearest = std::min(nearest, follower->DistanceTravelledRatio());
-  }
-  return nearest;
-}
-
 void DangerLook::LateUpdate() {
-  const float ratio = NearestEnemyRatio();
+  GameManager* match = GameManager::Instance();
+  const float ratio = match ? match->NearestEnemyRatio(road) : 1.0f;
   const float span = std::max(1e-3f, warnFrom - PathFollower::kLoseRatio);
   danger_ = std::clamp((warnFrom - ratio) / span, 0.0f, 1.0f);
-  const GameManager* match = GameManager::Instance();
   if (match && match->isFinish && ratio <= PathFollower::kLoseRatio) lost_ = true;
   // From two blinks a second far off to six at the line, on the game clock: a paused game holds it.
   float k = 0;

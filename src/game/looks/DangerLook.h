@@ -38,8 +38,6 @@ class DangerLook : public engine::Component {
   }
 
  private:
-  float NearestEnemyRatio() const;
-
   std::vector<engine::Color> calm_;  // each part's own colour
   float danger_ = 0;
   bool lost_ = false;

@@ -1,12 +1,16 @@
 #include "game/match/GameManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Screen.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/world/World.h"
 #include "framework/core/PrefsBrain.h"
 #include "framework/core/Required.h"
 #include "game/hud/Holder.h"
+#include "game/match/PathFollower.h"
+#include "game/match/Zorbits.h"
 #include "game/records/SaturatingMath.h"
 
 using Vandrel::Core::Required;
@@ -50,4 +54,23 @@ void GameManager::changeMoney(std::int32_t value) {
 
 void GameManager::ShowMoney() {
   if (auto* label = moneyText.Get()) label->text = std::to_string(moneyValue);
+}
+
+float GameManager::NearestEnemyRatio(std::int32_t road) {
+  if (road < 0) return 1;
+  if (const std::uint64_t frame = engine::Time::frameCount(); frame != nearestFrame_) {
+    nearestFrame_ = frame;
+    std::fill(nearest_.begin(), nearest_.end(), 1.0f);
+    for (const auto& e : enemyZorbitList) {
+      const engine::GameObject* enemy = e.Get();
+      const auto* z = enemy ? enemy->GetComponent<Zorbits>() : nullptr;
+      const auto* follower = enemy ? enemy->GetComponent<PathFollower>() : nullptr;
+      if (!z || !follower || !follower->moved() || z->zorbitData.roadIndex < 0) continue;
+      const auto at = static_cast<std::size_t>(z->zorbitData.roadIndex);
+      if (at >= nearest_.size()) nearest_.resize(at + 1, 1.0f);
+      nearest_[at] = std::min(nearest_[at], follower->DistanceTravelledRatio());
+    }
+  }
+  const auto at = static_cast<std::size_t>(road);
+  return at < nearest_.size() ? nearest_[at] : 1.0f;
 }

@@ -30,6 +30,9 @@ class GameManager : public Vandrel::Core::Singleton<GameManager>, public Vandrel
   // The same, paid to whichever match is running (none: nothing is paid); a landing pop-up's pay.
   static void PayRunningMatch(std::int32_t value);
   void MoneyUpdate();
+  // The share of road `road`'s length at which its nearest enemy on the march stands (1 when
+  // none): worked out for every road once a frame, however many ask.
+  float NearestEnemyRatio(std::int32_t road);
 
   void Awake() override;
   void Start() override;
@@ -37,4 +40,7 @@ class GameManager : public Vandrel::Core::Singleton<GameManager>, public Vandrel
 
  private:
   void ShowMoney();
+
+  std::uint64_t nearestFrame_ = UINT64_MAX;
+  std::vector<float> nearest_;  // per road
 };

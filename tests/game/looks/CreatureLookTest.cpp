@@ -21,10 +21,7 @@ class Looks : public BattleTest {
  public:
   void SetUp() override {
     BattleTest::SetUp();
-    FinishTutorial();
-    Boot();
-    StopLevelSpawns();
-    Frames(1);
+    BootQuietRoads();
   }
   // A unit with its creature hatched on it, as the deployment or the spawner leaves it.
   Zorbits& Hatched(bool enemy, float z) {

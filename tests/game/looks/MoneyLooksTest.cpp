@@ -22,10 +22,7 @@ class MoneyLooks : public BattleTest {
  public:
   void SetUp() override {
     BattleTest::SetUp();
-    FinishTutorial();
-    Boot();
-    StopLevelSpawns();
-    Frames(1);
+    BootQuietRoads();
     MoneyCountUp* found = nullptr;
     world->ForEachObject([&](engine::GameObject& o) {
       if (auto* c = o.GetComponent<MoneyCountUp>()) found = c;

@@ -186,10 +186,7 @@ class Deploy : public BattleTest {
  public:
   // The tutorial done, no enemies, an egg on area 0.
   void Start() {
-    FinishTutorial();
-    Boot();
-    StopLevelSpawns();
-    Frames(1);
+    BootQuietRoads();
     piece = &Buy(0);
     Frames(1);
   }
@@ -344,10 +341,7 @@ class BoardSenses : public BattleTest, public testing::WithParamInterface<SenseC
  public:
   void SetUp() override {
     BattleTest::SetUp();
-    FinishTutorial();
-    Boot();
-    StopLevelSpawns();
-    Frames(1);
+    BootQuietRoads();
     piece = &GetParam().place(*this);
     Frames(1);
   }
