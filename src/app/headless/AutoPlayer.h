@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/headless/BotPolicy.h"
+#include "app/headless/BotProfile.h"
 #include "app/session/Runner.h"
 
 namespace headless {
@@ -56,7 +57,7 @@ struct AutoPlayerOptions {
   double matchLimit = 900;  // seconds of frames one match may take before the sitting gives up
   std::string setupScript;  // run first in each sitting: stored settings, a boot, moves
   bool snapshots = false;   // a snapshot in the trace after every move
-  BotKnobs knobs;
+  BotProfile profile;       // the kind of player
 };
 
 class AutoPlayer {

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/headless/AutoPlayer.h"
+#include "app/headless/BotProfile.h"
 #include "app/headless/BotReport.h"
 #include "app/session/CommandLine.h"
 #include "app/session/ExitStatus.h"
@@ -84,6 +85,12 @@ int main(int argc, char** argv) {
   app.add_flag("--bot-untaught-upgrades", untaught,
                "with --bot: the player never upgrades until the upgrade lesson has shown it how, and "
                "then follows it");
+  std::string profileName = "sharp";
+  std::string profileFile;
+  app.add_option("--profile", profileName, "with --bot: the kind of player, " + headless::ProfileNames())
+      ->check(CLI::IsMember({"sharp", "casual", "hoarder"}));
+  app.add_option("--profile-file", profileFile,
+                 "with --bot: a file of `key = value` lines changing the --profile's knobs");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -93,7 +100,16 @@ int main(int argc, char** argv) {
   if (bot.on) {
     headless::AutoPlayerOptions playing;
     playing.run = options;
-    playing.knobs.upgradesUntaught = !untaught;
+    playing.profile = *headless::NamedProfile(profileName);
+    if (!profileFile.empty()) {
+      std::ifstream in(profileFile);
+      if (!in) {
+        std::cerr << "cannot read the profile " << profileFile << '\n';
+        return headless::kBadScript;
+      }
+      if (!headless::ReadProfile(in, profileFile, playing.profile, std::cerr)) return headless::kBadScript;
+    }
+    if (untaught) playing.profile.knobs.upgradesUntaught = false;
     // A data folder named on the command line is the device the sittings play on.
     playing.onDisk = app.count("--data-dir") > 0 && !options.memory;
     const bool scripted = app.count("--script") > 0;
