@@ -124,6 +124,7 @@ void Sitting::EndMatch() {
   if (!inMatch_) return;
   inMatch_ = false;
   Level().matchSeconds += Now() - matchStart_;
+  Level().matches.push_back(Now() - matchStart_);
 }
 
 void Sitting::Play() {

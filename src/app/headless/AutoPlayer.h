@@ -32,8 +32,9 @@ struct LevelRun {
   int deployments = 0;
   int upgrades = 0;
   int areasBought = 0;
-  int highestCreature = 0;  // the highest level of the player's pieces seen
-  int misses = 0;           // moves that changed nothing on the screen
+  int highestCreature = 0;      // the highest level of the player's pieces seen
+  int misses = 0;               // moves that changed nothing on the screen
+  std::vector<double> matches;  // each attempt's game seconds, in order
 };
 
 struct SittingRun {

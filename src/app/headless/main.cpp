@@ -23,6 +23,7 @@ struct BotCommand {
   std::string svg;
   bool table = false;
   bool snapshots = false;
+  bool matches = false;
 };
 
 bool WriteFile(const std::string& path, const std::string& text) {
@@ -37,7 +38,7 @@ int PlayBot(const BotCommand& bot, headless::AutoPlayerOptions options, std::ost
   options.maxAttempts = bot.maxAttempts;
   options.snapshots = bot.snapshots;
   headless::AutoPlayer player(options, trace);
-  headless::BotReport report({options.run.seed, bot.levels, bot.maxAttempts, options.run.dt});
+  headless::BotReport report({options.run.seed, bot.levels, bot.maxAttempts, options.run.dt, bot.matches});
   int status = 0;
   for (int i = 0; i < bot.sittings; ++i) {
     headless::SittingRun sitting = player.PlaySitting(i);
@@ -81,6 +82,8 @@ int main(int argc, char** argv) {
   app.add_option("--svg", bot.svg, "with --bot: a picture of the win rate and money per level, SVG");
   app.add_flag("--table", bot.table, "with --bot: print a Markdown table of the levels");
   app.add_flag("--bot-snapshots", bot.snapshots, "with --bot and --trace: a snapshot after every move");
+  app.add_flag("--report-matches", bot.matches,
+               "with --bot and --report: each sitting's levels list the seconds of every match");
   bool untaught = false;
   app.add_flag("--bot-untaught-upgrades", untaught,
                "with --bot: the player never upgrades until the upgrade lesson has shown it how, and "
