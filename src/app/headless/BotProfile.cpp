@@ -39,19 +39,19 @@ BotProfile Hoarder() {
   return p;
 }
 
-std::string Trim(std::string s) {
+std::string TrimSpaces(std::string s) {
   const auto first = s.find_first_not_of(" \t\r");
   if (first == std::string::npos) return {};
   return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
 }
 
 // One key of a profile file: reads its value text into the profile, or says what is wrong.
-struct Key {
+struct ProfileKey {
   const char* name;
   std::function<std::string(const std::string&, BotProfile&)> read;
 };
 
-std::string ReadNumber(const std::string& text, double low, double high, double& out) {
+std::string ReadProfileNumber(const std::string& text, double low, double high, double& out) {
   std::istringstream in(text);
   double x = 0;
   std::string rest;
@@ -65,31 +65,32 @@ std::string ReadNumber(const std::string& text, double low, double high, double&
   return {};
 }
 
-Key NumberKey(const char* name, double low, double high, std::function<double&(BotProfile&)> field) {
-  return {name,
-          [=](const std::string& text, BotProfile& p) { return ReadNumber(text, low, high, field(p)); }};
+ProfileKey NumberKey(const char* name, double low, double high, std::function<double&(BotProfile&)> field) {
+  return {name, [=](const std::string& text, BotProfile& p) {
+            return ReadProfileNumber(text, low, high, field(p));
+          }};
 }
 
-Key WholeKey(const char* name, int low, int high, std::function<int&(BotProfile&)> field) {
+ProfileKey WholeKey(const char* name, int low, int high, std::function<int&(BotProfile&)> field) {
   return {name, [=](const std::string& text, BotProfile& p) {
             double x = 0;
-            std::string why = ReadNumber(text, low, high, x);
+            std::string why = ReadProfileNumber(text, low, high, x);
             if (why.empty() && x != std::floor(x)) why = "expects a whole number";
             if (why.empty()) field(p) = static_cast<int>(x);
             return why;
           }};
 }
 
-Key ShareKey(const char* name, std::function<float&(BotProfile&)> field) {
+ProfileKey ShareKey(const char* name, std::function<float&(BotProfile&)> field) {
   return {name, [=](const std::string& text, BotProfile& p) {
             double x = 0;
-            std::string why = ReadNumber(text, 0, 1, x);
+            std::string why = ReadProfileNumber(text, 0, 1, x);
             if (why.empty()) field(p) = static_cast<float>(x);
             return why;
           }};
 }
 
-Key SpanKey(const char* name, double high, std::function<Span&(BotProfile&)> field) {
+ProfileKey SpanKey(const char* name, double high, std::function<Span&(BotProfile&)> field) {
   return {name, [=](const std::string& text, BotProfile& p) -> std::string {
             std::istringstream in(text);
             Span s;
@@ -106,7 +107,7 @@ Key SpanKey(const char* name, double high, std::function<Span&(BotProfile&)> fie
           }};
 }
 
-Key SwitchKey(const char* name, std::function<bool&(BotProfile&)> field) {
+ProfileKey SwitchKey(const char* name, std::function<bool&(BotProfile&)> field) {
   return {name, [=](const std::string& text, BotProfile& p) -> std::string {
             if (text != "true" && text != "false") return "expects true or false";
             field(p) = text == "true";
@@ -114,8 +115,8 @@ Key SwitchKey(const char* name, std::function<bool&(BotProfile&)> field) {
           }};
 }
 
-const std::vector<Key>& Keys() {
-  static const std::vector<Key> keys{
+const std::vector<ProfileKey>& ProfileKeys() {
+  static const std::vector<ProfileKey> keys{
       {"name",
        [](const std::string& text, BotProfile& p) -> std::string {
          if (text.empty()) return "expects a name";
@@ -163,17 +164,17 @@ bool ReadProfile(std::istream& in, const std::string& file, BotProfile& profile,
   bool ok = true;
   for (int number = 1; std::getline(in, line); ++number) {
     if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    line = Trim(line);
+    line = TrimSpaces(line);
     if (line.empty()) continue;
     const auto equals = line.find('=');
-    const std::string key = Trim(line.substr(0, equals));
+    const std::string key = TrimSpaces(line.substr(0, equals));
     std::string why;
     if (equals == std::string::npos) {
       why = "expects key = value";
     } else {
-      const std::string value = Trim(line.substr(equals + 1));
+      const std::string value = TrimSpaces(line.substr(equals + 1));
       why = "no such key \"" + key + "\"";
-      for (const Key& k : Keys())
+      for (const ProfileKey& k : ProfileKeys())
         if (key == k.name) {
           why = k.read(value, read);
           if (!why.empty()) why = key + " " + why;
