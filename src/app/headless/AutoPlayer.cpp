@@ -47,7 +47,13 @@ const AreaView* AreaAt(const BotView& v, int i) {
 class Sitting {
  public:
   Sitting(const AutoPlayerOptions& options, Runner& runner, SittingRun& out)
-      : options_(options), runner_(runner), out_(out), policy_(options.knobs), random_(out.seed) {}
+      : options_(options),
+        profile_(options.profile),
+        runner_(runner),
+        out_(out),
+        policy_(options.profile.knobs),
+        random_(out.seed),
+        slips_(out.seed ^ 0x51195EEDull) {}
 
   void Play();
 
@@ -62,6 +68,14 @@ class Sitting {
     const double u = static_cast<double>(SplitMix(random_) >> 11) / 9007199254740992.0;
     runner_.RunFrames(FramesFor(from + (to - from) * u));
   }
+  void Pause(const Span& span) { Pause(span.from, span.to); }
+  // Whether a slip of that chance happens now; the slips draw on a stream of their own, so a
+  // player who never slips pauses exactly as before.
+  bool Chance(double share) {
+    if (share <= 0) return false;
+    return static_cast<double>(SplitMix(slips_) >> 11) / 9007199254740992.0 < share;
+  }
+  BotChoice Slipped(const BotView& v, BotChoice c);
   LevelRun& Level() { return out_.levels.back(); }
   void NewLevel(const BotView& v);
   void StartMatch();
@@ -72,10 +86,13 @@ class Sitting {
   int CampaignLength() const;
 
   const AutoPlayerOptions& options_;
+  const BotProfile& profile_;
   Runner& runner_;
   SittingRun& out_;
   BotPolicy policy_;
   std::uint64_t random_;
+  std::uint64_t slips_;
+  int glanceMoves_ = 0;  // moves since the player last looked at the board
   bool inMatch_ = false;
   double matchStart_ = 0;
   double matchClock_ = 0;
@@ -107,6 +124,7 @@ void Sitting::EndMatch() {
   if (!inMatch_) return;
   inMatch_ = false;
   Level().matchSeconds += Now() - matchStart_;
+  Level().matches.push_back(Now() - matchStart_);
 }
 
 void Sitting::Play() {
@@ -159,7 +177,7 @@ void Sitting::Play() {
                          std::to_string(Level().attempts) + " times";
           return;
         }
-        Pause(0.5, 1.0);
+        Pause(profile_.retry);
         runner_.ClickButton(c.button);
         runner_.RunFrames(1);
         StartMatch();
@@ -170,7 +188,16 @@ void Sitting::Play() {
           NewLevel(v);
           StartMatch();
         }
-        Move(v, c);
+        // A player who does not watch looks away after a glance's moves, or when nothing is worth
+        // doing; a lesson or upgrade mode holds its eyes.
+        if (!profile_.Watches() && !v.upgradeMode && v.caption.empty() && !v.finished &&
+            (c.kind == Kind::Wait || glanceMoves_ >= profile_.movesPerGlance)) {
+          glanceMoves_ = 0;
+          Pause(profile_.lookAway);
+          break;
+        }
+        ++glanceMoves_;
+        Move(v, Slipped(v, c));
         break;
       case BotPanel::Pause:
         runner_.ClickButton(c.button);
@@ -187,13 +214,13 @@ void Sitting::Move(const BotView& v, const BotChoice& c) {
   const AreaView* area = AreaAt(v, c.area);
   switch (c.kind) {
     case Kind::Wait:
-      Pause(0.15, 0.3);
+      Pause(profile_.idle);
       return;
     case Kind::Click:
       runner_.ClickButton(c.button);
       runner_.RunFrames(1);
       Note(v, c, true);
-      Pause(0.1, 0.25);
+      Pause(profile_.click);
       return;
     case Kind::BuyEgg:
     case Kind::BuyArea:
@@ -211,7 +238,22 @@ void Sitting::Move(const BotView& v, const BotChoice& c) {
   }
   runner_.RunFrames(1);
   Note(v, c, Count(v, BotViewReader::Read(), c));
-  Pause(0.2, 0.45);
+  Pause(profile_.move);
+}
+
+// The move made instead of the one meant, now and then: a lesson or upgrade mode has the player's
+// care, and a player told to merge before sending sends nothing unmerged.
+BotChoice Sitting::Slipped(const BotView& v, BotChoice c) {
+  if (v.upgradeMode || !v.caption.empty() || v.finished || c.kind == Kind::Click) return c;
+  if (!policy_.MergeHinted() && Chance(profile_.unmergedSend)) {
+    const BotChoice slip = BotPolicy::Slip(v, SplitMix(slips_));
+    if (slip.kind != Kind::Wait) return slip;
+  }
+  if (c.kind == Kind::Deploy && Chance(profile_.randomRoad)) {
+    const int road = BotPolicy::RandomRoad(v, SplitMix(slips_));
+    if (road >= 0) c.target = road;
+  }
+  return c;
 }
 
 // Each move in the trace, for reading a sitting back.

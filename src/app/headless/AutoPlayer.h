@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/headless/BotPolicy.h"
+#include "app/headless/BotProfile.h"
 #include "app/session/Runner.h"
 
 namespace headless {
@@ -31,8 +32,9 @@ struct LevelRun {
   int deployments = 0;
   int upgrades = 0;
   int areasBought = 0;
-  int highestCreature = 0;  // the highest level of the player's pieces seen
-  int misses = 0;           // moves that changed nothing on the screen
+  int highestCreature = 0;      // the highest level of the player's pieces seen
+  int misses = 0;               // moves that changed nothing on the screen
+  std::vector<double> matches;  // each attempt's game seconds, in order
 };
 
 struct SittingRun {
@@ -56,7 +58,7 @@ struct AutoPlayerOptions {
   double matchLimit = 900;  // seconds of frames one match may take before the sitting gives up
   std::string setupScript;  // run first in each sitting: stored settings, a boot, moves
   bool snapshots = false;   // a snapshot in the trace after every move
-  BotKnobs knobs;
+  BotProfile profile;       // the kind of player
 };
 
 class AutoPlayer {

@@ -171,6 +171,45 @@ int BotPolicy::EggArea(const BotView& v) {
 
 void BotPolicy::See(const BotView& v) {
   if (!knobs_.upgradesUntaught && Contains(v.caption, "UPGRADE")) taught_ = true;
+  if (!knobs_.followHints) return;
+  // A hint holds for the level's next attempts, until a loss says another thing or the level is won;
+  // the upgrade hint is done with once the player has been in upgrade mode for it.
+  if (v.panel == BotPanel::Fail) {
+    hint_ = Contains(v.failHint, "Upgrade") ? Hint::Upgrade
+            : Contains(v.failHint, "Merge") ? Hint::Merge
+                                            : Hint::None;
+    upgradingOnHint_ = false;
+  } else if (v.panel == BotPanel::Success) {
+    hint_ = Hint::None;
+  } else if (hint_ == Hint::Upgrade && v.panel == BotPanel::Gameplay) {
+    if (v.upgradeMode) {
+      upgradingOnHint_ = true;
+    } else if (upgradingOnHint_) {
+      hint_ = Hint::None;
+      upgradingOnHint_ = false;
+    }
+  }
+}
+
+int BotPolicy::WeakestPiece(const BotView& v) {
+  int best = -1;
+  for (std::size_t i = 0; i < v.areas.size(); ++i)
+    if (Holds(v.areas[i]) && (best < 0 || v.areas[i].piece < v.areas[static_cast<std::size_t>(best)].piece))
+      best = static_cast<int>(i);
+  return best;
+}
+
+int BotPolicy::RandomRoad(const BotView& v, std::uint64_t roll) {
+  std::vector<int> free;
+  for (std::size_t r = 0; r < v.roads.size(); ++r)
+    if (v.roads[r].free) free.push_back(static_cast<int>(r));
+  return free.empty() ? -1 : free[static_cast<std::size_t>(roll % free.size())];
+}
+
+BotChoice BotPolicy::Slip(const BotView& v, std::uint64_t roll) {
+  const int piece = WeakestPiece(v);
+  const int road = RandomRoad(v, roll);
+  return piece >= 0 && road >= 0 ? On(Kind::Deploy, piece, road) : BotChoice{};
 }
 
 int BotPolicy::LessonUpgrade(const BotView& v) const {
@@ -185,12 +224,16 @@ int BotPolicy::LessonUpgrade(const BotView& v) const {
 }
 
 int BotPolicy::UpgradeArea(const BotView& v) const {
-  if (!KnowsUpgrades()) return -1;
+  const bool hinted = hint_ == Hint::Upgrade;
+  if (!hinted && !(knobs_.upgradesOnOwn && KnowsUpgrades())) return -1;
   int best = -1;
   for (std::size_t i = 0; i < v.areas.size(); ++i) {
     const AreaView& a = v.areas[i];
     if (!a.owned || a.upgradePrice <= 0) continue;
-    if (static_cast<long long>(a.upgradePrice) * knobs_.upgradeFactor > v.money) continue;
+    // Told to upgrade, the player spends all but what the eggs need.
+    const long long needs = hinted ? static_cast<long long>(a.upgradePrice) + knobs_.areaReserve
+                                   : static_cast<long long>(a.upgradePrice) * knobs_.upgradeFactor;
+    if (needs > v.money) continue;
     // The lowest area first, so the areas stay level with each other and their eggs pair up.
     if (best < 0 || a.level < v.areas[static_cast<std::size_t>(best)].level) best = static_cast<int>(i);
   }
@@ -227,10 +270,11 @@ BotChoice BotPolicy::Decide(const BotView& v) const {
   if (v.upgradeMode) {
     int area = UpgradeArea(v);
     // The learner does what the lesson's caption asks the first time.
-    if (area < 0 && !knobs_.upgradesUntaught && Contains(v.caption, "UPGRADE")) area = LessonUpgrade(v);
+    if (area < 0 && knobs_.followLessons && !knobs_.upgradesUntaught && Contains(v.caption, "UPGRADE"))
+      area = LessonUpgrade(v);
     return area >= 0 ? On(Kind::Upgrade, area) : Click("Done Button");
   }
-  if (!v.caption.empty()) {
+  if (!v.caption.empty() && knobs_.followLessons) {
     BotChoice lesson = Tutorial(v);
     if (lesson.kind != Kind::Wait) return lesson;
   }
@@ -263,20 +307,29 @@ BotChoice BotPolicy::Match(const BotView& v) const {
     if (u.enemy) strongestEnemy = std::max(strongestEnemy, u.level);
   const auto [from, to] = MergePair(v, std::max(strongestEnemy, 1) + 1 + knobs_.mergePast);
   const int egg = EggArea(v);
+  // The hoarder's rule: nothing goes out below this level.
+  // The hoarder's rule: nothing goes out below this level, unless the board can grow no more (no
+  // pair to merge, no egg it can pay for): then waiting only loses, as a hoarder soon sees.
+  const bool stuck = from < 0 && egg < 0;
+  const int sendFloor = knobs_.sendAbove > 0 && !stuck ? strongestEnemy + knobs_.sendAbove : 0;
+  auto sendable = [&](int piece) {
+    return piece >= 0 && v.areas[static_cast<std::size_t>(piece)].piece >= sendFloor;
+  };
 
   if (road >= 0) {
     const Danger danger = Threat(v, road);
     // Past the point of no return an enemy walks through everything; nothing sent now helps.
     if (danger.ratio < knobs_.urgentRatio && danger.ratio > kNoReturn) {
-      const int piece = PieceToStop(v, danger.power);
+      int piece = PieceToStop(v, danger.power);
+      if (!sendable(piece)) piece = StrongestPiece(v);
       const bool enough = piece >= 0 && Power(v.areas[static_cast<std::size_t>(piece)].piece) >= danger.power;
       // While there is time, a merge (or the egg for one) makes a piece that wins the fight.
-      if (!enough && danger.ratio > knobs_.lastMoment) {
+      if ((!enough && danger.ratio > knobs_.lastMoment) || (sendFloor > 0 && !sendable(piece))) {
         if (from >= 0) return On(Kind::Merge, from, to);
         if (egg >= 0 && PairsUp(v, egg)) return On(Kind::BuyEgg, egg);
       }
       // Anything sent at least wears the enemy down and holds it up.
-      if (piece >= 0) return On(Kind::Deploy, piece, road);
+      if (sendable(piece)) return On(Kind::Deploy, piece, road);
     }
   }
 
@@ -298,7 +351,7 @@ BotChoice BotPolicy::Match(const BotView& v) const {
   bool full = true;
   for (const AreaView& a : v.areas)
     if (a.shown && a.owned && a.piece == 0) full = false;
-  if (full || v.areas[static_cast<std::size_t>(piece)].piece > strongestEnemy)
+  if ((full || v.areas[static_cast<std::size_t>(piece)].piece > strongestEnemy) && sendable(piece))
     return On(Kind::Deploy, piece, road);
   return {};
 }

@@ -4,6 +4,7 @@
 // down the road in most danger, buys the offered area and upgrades once they are well affordable,
 // and goes on to the next level after a win or tries again after a loss.
 
+#include <cstdint>
 #include <string>
 
 #include "app/headless/BotView.h"
@@ -38,6 +39,17 @@ struct BotKnobs {
   // False: a player who does not know upgrades until the upgrade lesson shows them (its caption
   // names UPGRADE); that player then follows the lesson and upgrades as above.
   bool upgradesUntaught = true;
+  // Opens upgrade mode unasked once it knows upgrades; false: only for the lesson or a hint.
+  bool upgradesOnOwn = true;
+  // Does what the tutorial's captions ask, each in its turn.
+  bool followLessons = true;
+  // Heeds the lost level's hint at the level's next attempts: "Upgrade ..." opens upgrade mode
+  // and upgrades what the money allows, keeping `areaReserve` for eggs, once an attempt; "Merge ..."
+  // keeps it from sending pieces unmerged by slip (the auto-player's slips).
+  bool followHints = false;
+  // Above 0: a piece is sent only when it is at least this many levels above the strongest enemy
+  // on the roads (the lessons' piece apart).
+  int sendAbove = 0;
 };
 
 // The first enemy of a road that the player's units there will not stop.
@@ -51,8 +63,19 @@ class BotPolicy {
   explicit BotPolicy(BotKnobs knobs = {}) : knobs_(knobs) {}
 
   BotChoice Decide(const BotView& v) const;
-  // What the player takes in from the screen before deciding: the upgrade lesson, once seen.
+  // What the player takes in from the screen before deciding: the upgrade lesson, once seen, and
+  // the lost level's hint.
   void See(const BotView& v);
+  // Whether the hint it heeds asks it to merge before sending.
+  bool MergeHinted() const { return hint_ == Hint::Merge; }
+
+  // A slip: the lowest piece the player can pick up, unmerged, down a random free road (`roll`
+  // picks it); Wait when there is no piece or no free road.
+  static BotChoice Slip(const BotView& v, std::uint64_t roll);
+  // A free road picked by `roll`; -1 when none is free.
+  static int RandomRoad(const BotView& v, std::uint64_t roll);
+  // The lowest-level piece the player can pick up; -1 when there is none.
+  static int WeakestPiece(const BotView& v);
 
   // The road a piece should go down, among those with a free slot: the one whose nearest enemy
   // that the player's units there will not stop is closest to the player's end; with no such
@@ -87,8 +110,12 @@ class BotPolicy {
   // The upgrade the lesson asks for: any affordable one.
   int LessonUpgrade(const BotView& v) const;
 
+  enum class Hint { None, Upgrade, Merge };
+
   BotKnobs knobs_;
   bool taught_ = false;
+  Hint hint_ = Hint::None;
+  bool upgradingOnHint_ = false;
 };
 
 }  // namespace headless

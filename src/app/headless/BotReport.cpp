@@ -108,7 +108,7 @@ Json BotReport::ToJson() const {
   for (const SittingRun& sitting : sittings_) {
     finished += sitting.stopped.empty();
     Json played = Json::array();
-    for (const LevelRun& run : sitting.levels)
+    for (const LevelRun& run : sitting.levels) {
       played.push_back({{"level", run.level},
                         {"attempts", run.attempts},
                         {"won", run.won},
@@ -117,6 +117,12 @@ Json BotReport::ToJson() const {
                         {"matchSeconds", Round(run.matchSeconds)},
                         {"upgrades", run.upgrades},
                         {"areasBought", run.areasBought}});
+      if (settings_.matches) {
+        Json lengths = Json::array();
+        for (double length : run.matches) lengths.push_back(Round(length));
+        played.back()["matches"] = lengths;
+      }
+    }
     each.push_back({{"seed", sitting.seed}, {"levels", played}, {"stopped", sitting.stopped}});
   }
   Json totals{{"sittings", sittings_.size()},

@@ -20,6 +20,7 @@ class BotReport {
     int levels = 0;
     int maxAttempts = 0;
     double dt = 0;
+    bool matches = false;  // each sitting's levels list their matches' seconds
   };
 
   explicit BotReport(Settings settings) : settings_(settings) {}

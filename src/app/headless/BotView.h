@@ -50,6 +50,7 @@ struct BotView {
   bool upgradeMode = false;
   bool upgradeButton = false;  // the HUD's upgrade button is shown
   std::string caption;         // the tutorial's caption; empty when hidden
+  std::string failHint;        // the lost level's panel's hint; empty when none is shown
   std::vector<AreaView> areas;
   std::vector<RoadView> roads;
   std::vector<UnitView> units;

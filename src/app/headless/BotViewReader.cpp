@@ -8,6 +8,7 @@
 #include "framework/core/ui/UITemplate.h"
 #include "game/board/BuyAreaHolder.h"
 #include "game/board/BuyState.h"
+#include "game/board/FailHint.h"
 #include "game/hud/Holder.h"
 #include "game/hud/HolderLevelButtons.h"
 #include "game/match/FightList.h"
@@ -151,6 +152,10 @@ BotView Read() {
     if (const engine::Text* caption = tutorial->tutorialText.Get();
         caption && caption->gameObject().activeInHierarchy())
       v.caption = caption->text;
+
+  if (const auto* hint = world->FindFirstObjectOfType<FailHint>())
+    if (const engine::Text* label = hint->hint.Get(); label && label->gameObject().activeInHierarchy())
+      v.failHint = label->text;
 
   if (const BuyState* board = BuyState::Instance()) {
     v.upgradeMode = board->isUpgrading;

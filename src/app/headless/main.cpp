@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/headless/AutoPlayer.h"
+#include "app/headless/BotProfile.h"
 #include "app/headless/BotReport.h"
 #include "app/session/CommandLine.h"
 #include "app/session/ExitStatus.h"
@@ -22,6 +23,7 @@ struct BotCommand {
   std::string svg;
   bool table = false;
   bool snapshots = false;
+  bool matches = false;
 };
 
 bool WriteFile(const std::string& path, const std::string& text) {
@@ -36,7 +38,7 @@ int PlayBot(const BotCommand& bot, headless::AutoPlayerOptions options, std::ost
   options.maxAttempts = bot.maxAttempts;
   options.snapshots = bot.snapshots;
   headless::AutoPlayer player(options, trace);
-  headless::BotReport report({options.run.seed, bot.levels, bot.maxAttempts, options.run.dt});
+  headless::BotReport report({options.run.seed, bot.levels, bot.maxAttempts, options.run.dt, bot.matches});
   int status = 0;
   for (int i = 0; i < bot.sittings; ++i) {
     headless::SittingRun sitting = player.PlaySitting(i);
@@ -80,10 +82,18 @@ int main(int argc, char** argv) {
   app.add_option("--svg", bot.svg, "with --bot: a picture of the win rate and money per level, SVG");
   app.add_flag("--table", bot.table, "with --bot: print a Markdown table of the levels");
   app.add_flag("--bot-snapshots", bot.snapshots, "with --bot and --trace: a snapshot after every move");
+  app.add_flag("--report-matches", bot.matches,
+               "with --bot and --report: each sitting's levels list the seconds of every match");
   bool untaught = false;
   app.add_flag("--bot-untaught-upgrades", untaught,
                "with --bot: the player never upgrades until the upgrade lesson has shown it how, and "
                "then follows it");
+  std::string profileName = "sharp";
+  std::string profileFile;
+  app.add_option("--profile", profileName, "with --bot: the kind of player, " + headless::ProfileNames())
+      ->check(CLI::IsMember({"sharp", "casual", "hoarder"}));
+  app.add_option("--profile-file", profileFile,
+                 "with --bot: a file of `key = value` lines changing the --profile's knobs");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -93,7 +103,16 @@ int main(int argc, char** argv) {
   if (bot.on) {
     headless::AutoPlayerOptions playing;
     playing.run = options;
-    playing.knobs.upgradesUntaught = !untaught;
+    playing.profile = *headless::NamedProfile(profileName);
+    if (!profileFile.empty()) {
+      std::ifstream in(profileFile);
+      if (!in) {
+        std::cerr << "cannot read the profile " << profileFile << '\n';
+        return headless::kBadScript;
+      }
+      if (!headless::ReadProfile(in, profileFile, playing.profile, std::cerr)) return headless::kBadScript;
+    }
+    if (untaught) playing.profile.knobs.upgradesUntaught = false;
     // A data folder named on the command line is the device the sittings play on.
     playing.onDisk = app.count("--data-dir") > 0 && !options.memory;
     const bool scripted = app.count("--script") > 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -118,6 +119,43 @@ TEST(AutoPlayer, ABrokenSetupScriptIsReported) {
   const Played p = Play(options);
   EXPECT_TRUE(p.sitting.broken);
   EXPECT_TRUE(p.sitting.levels.empty());
+}
+
+// The casual player glances at the board every two or three seconds and makes a few moves each
+// time; one seed still plays one sitting.
+TEST(AutoPlayer, ACasualPlayerMovesInGlances) {
+  AutoPlayerOptions options = Options(1, 3);
+  options.setupScript =
+      "pref tutorialBuyIndex 1\n"
+      "pref tutorialBuyIndexDouble 1\n"
+      "pref tutorialMergeIndex 1\n"
+      "pref tutorialRoadIndex 1\n"
+      "pref levelindex 1\n"
+      "pref levelnum 2\n";
+  options.profile = *headless::NamedProfile("casual");
+  const Played p = Play(options);
+  ASSERT_EQ(p.sitting.levels.size(), 1u) << p.sitting.stopped;
+  EXPECT_EQ(Play(options).trace, p.trace);
+  EXPECT_NE(Play(Options(1, 3)).trace, p.trace);
+
+  // Board moves between look-aways; upgrade mode's taps and clicks stop the clock and hold the eyes.
+  std::istringstream lines(p.trace);
+  std::string line;
+  double last = -10;
+  int inGlance = 0, most = 0, glances = 0;
+  while (std::getline(lines, line)) {
+    const Json j = Json::parse(line);
+    if (j["kind"] != "bot" || j["move"] == "click" || j["move"] == "upgrade") continue;
+    const double t = j["time"].get<double>();
+    if (t - last >= options.profile.lookAway.from) {
+      inGlance = 0;
+      ++glances;
+    }
+    most = std::max(most, ++inGlance);
+    last = t;
+  }
+  EXPECT_GE(glances, 5);
+  EXPECT_LE(most, options.profile.movesPerGlance);
 }
 
 }  // namespace

@@ -310,6 +310,100 @@ TEST(BotPolicy, AnUntaughtPlayerUpgradesOnlyOnceTheLessonShowsHow) {
   EXPECT_EQ(learner.Decide(v).kind, Kind::Upgrade) << "taught, it upgrades as any player";
 }
 
+// The hoarder sends nothing below two levels over the strongest enemy about, unless its board can
+// grow no more.
+TEST(BotPolicy, AHoarderSendsOnlyPiecesWellAboveTheEnemies) {
+  headless::BotKnobs knobs;
+  knobs.sendAbove = 2;
+  knobs.mergePast = 1;
+  const BotPolicy hoarder(knobs);
+  struct Case {
+    const char* what;
+    std::vector<int> pieces;
+    int money;
+    int enemyLevel;
+    Kind kind;
+    int area;
+  } cases[] = {
+      {"one level above: an egg to grow it instead", {0, 3}, 100, 2, Kind::BuyEgg, 0},
+      {"one level above, a pair: merged instead", {3, 3, 0}, 0, 2, Kind::Merge, 1},
+      {"two levels above: sent", {0, 4}, 100, 2, Kind::Deploy, 1},
+      {"the weakest of those that are", {5, 4, 0}, 0, 2, Kind::Deploy, 1},
+      {"nothing to merge and no money: sent all the same", {3, 1}, 0, 2, Kind::Deploy, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BotView v = Board(c.pieces, c.money);
+    v.units = {Enemy(1, c.enemyLevel, 0.8f)};
+    const BotChoice got = hoarder.Decide(v);
+    EXPECT_EQ(got.kind, c.kind);
+    EXPECT_EQ(got.area, c.area);
+    if (c.kind == Kind::Deploy) {
+      EXPECT_EQ(got.target, 1);
+    }
+  }
+}
+
+// A player who heeds the lost level's panel: told to upgrade, it upgrades at the next attempt, once,
+// keeping the money for eggs; told to merge, it sends nothing unmerged until the level is won.
+TEST(BotPolicy, APlayerWhoHeedsHintsDoesWhatTheLossPanelSays) {
+  headless::BotKnobs knobs;
+  knobs.upgradesOnOwn = false;
+  knobs.followHints = true;
+  BotPolicy casual(knobs);
+  BotView lost = Board({0, 0}, 0);
+  lost.panel = BotPanel::Fail;
+
+  BotView match = Board({1, 2}, 450);
+  match.upgradeButton = true;
+  EXPECT_NE(casual.Decide(match).button, "Upgrade Button") << "it opens no upgrade mode unasked";
+  EXPECT_EQ(BotPolicy().Decide(match).button, "Upgrade Button") << "where the sharp player does";
+
+  lost.failHint = "Upgrade your areas";
+  casual.See(lost);
+  EXPECT_FALSE(casual.MergeHinted());
+  casual.See(match);
+  EXPECT_EQ(casual.Decide(match).button, "Upgrade Button");
+  BotView upgrading = match;
+  upgrading.upgradeMode = true;
+  upgrading.upgradeButton = false;
+  casual.See(upgrading);
+  EXPECT_EQ(casual.Decide(upgrading).kind, Kind::Upgrade);
+  upgrading.money = 250;  // the 200 of an upgrade and the reserve for eggs not both there
+  EXPECT_EQ(casual.Decide(upgrading).button, "Done Button");
+  casual.See(match);
+  EXPECT_NE(casual.Decide(match).button, "Upgrade Button") << "the hint is done with";
+
+  lost.failHint = "Merge before you send";
+  casual.See(lost);
+  EXPECT_TRUE(casual.MergeHinted());
+  casual.See(match);
+  EXPECT_TRUE(casual.MergeHinted()) << "for the level's next attempts";
+  BotView won = match;
+  won.panel = BotPanel::Success;
+  casual.See(won);
+  EXPECT_FALSE(casual.MergeHinted());
+
+  BotPolicy sharp;
+  lost.failHint = "Upgrade your areas";
+  sharp.See(lost);
+  EXPECT_FALSE(sharp.MergeHinted());
+}
+
+TEST(BotPolicy, ASlipSendsTheLowestPieceDownARandomFreeRoad) {
+  BotView v = Board({3, 1, 2});
+  v.roads[1].free = false;
+  for (std::uint64_t roll : {0u, 1u, 2u, 3u}) {
+    const BotChoice slip = BotPolicy::Slip(v, roll);
+    EXPECT_EQ(slip.kind, Kind::Deploy);
+    EXPECT_EQ(slip.area, 1);
+    EXPECT_EQ(slip.target, roll % 2 == 0 ? 0 : 2) << roll;
+  }
+  v.roads[0].free = v.roads[2].free = false;
+  EXPECT_EQ(BotPolicy::Slip(v, 0).kind, Kind::Wait) << "no free road";
+  EXPECT_EQ(BotPolicy::Slip(Board({0, 0}), 0).kind, Kind::Wait) << "no piece";
+}
+
 TEST(BotViewReader, ReadsNumbersOffLabels) {
   struct Case {
     const char* label;

@@ -24,6 +24,20 @@ grep -q '"totals": {' "$out/one.json" || fail "the report has no totals"
 grep -q '^<svg ' "$out/one.svg" && grep -q '</svg>' "$out/one.svg" || fail "no SVG picture"
 grep -q '^| 1 | Level 1 | 1 |' "$out/table.md" || fail "the table has no row for level 1: $(cat "$out/table.md")"
 
+# Kinds of player: a named profile, a file of knobs over it, and the match list on request; the
+# default report has no match list, as before.
+! grep -q '"matches": \[' "$out/one.json" || fail "the default report lists matches"
+"$runner" --bot --profile casual --sittings 1 --seed 1 --levels 1 --report "$out/casual.json" --report-matches ||
+  fail "the casual player did not play"
+grep -q '"matches": \[' "$out/casual.json" || fail "no match list with --report-matches"
+cmp -s "$out/casual.json" "$out/one.json" && fail "the casual player played as the sharp one"
+"$runner" --bot --profile lazy --levels 1 >/dev/null 2>&1
+[ $? -eq 2 ] || fail "an unknown profile must be refused"
+printf 'movesPerGlance = 2\nslowness = 3\n' >"$out/bad.profile"
+said=$("$runner" --bot --profile-file "$out/bad.profile" --levels 1 2>&1 >/dev/null)
+[ $? -eq 2 ] || fail "a faulty profile file must be refused"
+echo "$said" | grep -q 'bad.profile:2: no such key "slowness"' || fail "the faulty line must be named: $said"
+
 "$runner" --bot --sittings 0 >/dev/null 2>&1
 [ $? -eq 2 ] || fail "zero sittings must be refused"
 
