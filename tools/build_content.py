@@ -834,7 +834,7 @@ def level_world(i, plan):
         records.append({"road": f"{road}/Slot", "ourFlag": f"{road}/Our Flag", "enemyFlag": f"{road}/Enemy Flag"})
         spawns.append({"enemySpawnAreas": f"{road}/Spawn Point", "path": road, "zorbitSpawnRate": weights})
     return {"type": "Template", "object": obj(root, None, [
-        obj("Match", [{"type": "GameManager", "startMoneey": START_MONEY,
+        obj("Match", [{"type": "GameManager", "startMoneey": START_MONEY, "prizePerNumber": plan["prize_per_number"],
                        "moneyTemplate": {"asset": "Prefabs/Money Popup"}}]),
         obj("Battle", [{"type": "FightList", "roadsList": records}], roads),
         obj("Enemies", [{"type": "EnemySpawner", "enemysRoad": spawns, "startHeight": PATH_Y}]),

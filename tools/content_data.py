@@ -200,7 +200,8 @@ def read_levels(folder, creatures, lands):
         "name": text, "kind": choice(*LEVEL_KINDS), "enemy_mix": percents,
         # Faster than 2 s a road's enemies pile up behind a fight that cannot finish.
         "spawn_min": whole(2, 60), "spawn_max": whole(2, 60),
-        "road_end": number(6, 40), "land": choice(*lands), "density": number(0.25, 4), "seed": whole(0),
+        "road_end": number(6, 40), "prize_per_number": whole(0, 100_000), "land": choice(*lands),
+        "density": number(0.25, 4), "seed": whole(0),
     })
     seen = {}
     for row in rows:

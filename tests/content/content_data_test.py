@@ -18,40 +18,44 @@ sys.path.insert(0, os.path.join(ROOT, "tools"))
 import build_content  # noqa: E402
 
 # (file, the start of the line to replace (None: the header), the new line, the column named, the
-# message after it). The row named is the line replaced, as a spreadsheet counts it.
+# message after it, where {Meadow} is the row of the first level). The row named is the line
+# replaced, as a spreadsheet counts it.
 BAD_ROWS = [
-    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, x, 18, meadow, 1, 1003",
+    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, x, 18, 50, meadow, 1, 1003",
      "spawn_max", "expected a whole number, not 'x'"),
-    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 2, 4, 8, 18, meadow, 1, 1003",
+    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 2, 4, 8, 18, 50, meadow, 1, 1003",
      "enemy_mix", "sums to 101, not 100"),
-    ("levels.csv", "Old Mill,", "Old Mill, Id, 10 10 10 10 10 10 10 10 10 10, 4, 8, 18, meadow, 1, 1003",
+    ("levels.csv", "Old Mill,", "Old Mill, Id, 10 10 10 10 10 10 10 10 10 10, 4, 8, 18, 50, meadow, 1, 1003",
      "enemy_mix", "names 10 levels, and there are 9 creatures (creatures.csv)"),
-    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 -29 1, 4, 8, 18, meadow, 1, 1003",
+    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 -29 1, 4, 8, 18, 50, meadow, 1, 1003",
      "enemy_mix", "is 0 to 100, not -29"),
-    ("levels.csv", "Old Mill,", "Old Mill, Id, , 4, 8, 18, meadow, 1, 1003", "enemy_mix", "is empty"),
-    ("levels.csv", "Old Mill,", "Old Mill, Boss, 70 29 1, 4, 8, 18, meadow, 1, 1003",
+    ("levels.csv", "Old Mill,", "Old Mill, Id, , 4, 8, 18, 50, meadow, 1, 1003", "enemy_mix", "is empty"),
+    ("levels.csv", "Old Mill,", "Old Mill, Boss, 70 29 1, 4, 8, 18, 50, meadow, 1, 1003",
      "kind", "is one of Id, Bonus, Name, not 'Boss'"),
-    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 18, moon, 1, 1003",
+    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 18, 50, moon, 1, 1003",
      "land", "is one of meadow, hills, forest, snow, desert, canyon, marsh, ash, gold, not 'moon'"),
-    ("levels.csv", "Old Mill,", "Meadow, Id, 70 29 1, 4, 8, 18, meadow, 1, 1003",
-     "name", "'Meadow' is the name of the level in row 9 too"),
-    ("levels.csv", "Old Mill,", ", Id, 70 29 1, 4, 8, 18, meadow, 1, 1003", "name", "is empty"),
-    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 6, 5, 18, meadow, 1, 1003",
+    ("levels.csv", "Old Mill,", "Meadow, Id, 70 29 1, 4, 8, 18, 50, meadow, 1, 1003",
+     "name", "'Meadow' is the name of the level in row {Meadow} too"),
+    ("levels.csv", "Old Mill,", ", Id, 70 29 1, 4, 8, 18, 50, meadow, 1, 1003", "name", "is empty"),
+    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 6, 5, 18, 50, meadow, 1, 1003",
      "spawn_max", "is at least spawn_min (6), not 5"),
-    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 1, 8, 18, meadow, 1, 1003",
+    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 1, 8, 18, 50, meadow, 1, 1003",
      "spawn_min", "is 2 to 60, not 1"),
-    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 180, meadow, 1, 1003",
+    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 180, 50, meadow, 1, 1003",
      "road_end", "is 6 to 40, not 180"),
-    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 18, meadow, 0, 1003",
+    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 18, -5, meadow, 1, 1003",
+     "prize_per_number", "is 0 to 100000, not -5"),
+    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 18, 50, meadow, 0, 1003",
      "density", "is 0.25 to 4, not 0"),
-    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 18, meadow, 1, seven",
+    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 18, 50, meadow, 1, seven",
      "seed", "expected a whole number, not 'seven'"),
-    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 18, meadow, 1", None,
-     "has 8 cells, the header 9"),
-    ("levels.csv", None, "name, kind, enemy_mix, spawn_min, spawn_max, road_end, land, density, seed, music",
+    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 18, 50, meadow, 1", None,
+     "has 9 cells, the header 10"),
+    ("levels.csv", None, "name, kind, enemy_mix, spawn_min, spawn_max, road_end, prize_per_number, land, density, "
+                           "seed, music",
      "music", "names no column of the table (its columns: name, kind, enemy_mix, spawn_min, spawn_max, "
-              "road_end, land, density, seed)"),
-    ("levels.csv", None, "name, kind, enemy_mix, spawn_min, spawn_max, road_end, land, density",
+              "road_end, prize_per_number, land, density, seed)"),
+    ("levels.csv", None, "name, kind, enemy_mix, spawn_min, spawn_max, road_end, prize_per_number, land, density",
      "seed", "is missing"),
     ("creatures.csv", "4,", "5,     Fox,     414,    44,     200,    160,       400",
      "level", "the rows go 1, 2, 3 ... in order, so this one is 4, not 5"),
@@ -87,6 +91,10 @@ class Tables(unittest.TestCase):
     def tearDown(self):
         shutil.rmtree(self.scratch)
 
+    def row_of(self, name, start):
+        with open(os.path.join(self.content, name)) as f:
+            return next(i for i, text in enumerate(f.read().splitlines(), 1) if text.startswith(start))
+
     def edit(self, name, start, line):
         path = os.path.join(self.content, name)
         with open(path) as f:
@@ -112,6 +120,8 @@ class Tables(unittest.TestCase):
         for name, start, line, column, message in BAD_ROWS:
             with self.subTest(file=name, line=line):
                 self.fresh()
+                meadow = self.row_of("levels.csv", "Meadow,")
+                message = message.replace("{Meadow}", str(meadow))
                 row = self.edit(name, start, line)
                 where = f"content/{name}: row {row}" + (f", column {column}" if column else "")
                 self.assertEqual(self.build(), f"build_content: {where}: {message}")
@@ -121,7 +131,7 @@ class Tables(unittest.TestCase):
         self.assertEqual(self.build(), "build_content: content/areas.csv: cannot be read (No such file or directory)")
 
     def test_the_tables_read_and_an_edit_in_range_is_taken(self):
-        self.edit("levels.csv", "Old Mill,", "Old Mill, Id, 80 20, 5, 9, 18, meadow, 1.5, 77")
+        self.edit("levels.csv", "Old Mill,", "Old Mill, Id, 80 20, 5, 9, 18, 50, meadow, 1.5, 77")
         self.assertIsNone(self.build())
         self.assertEqual(build_content.LEVELS[2]["enemy_mix"], [80, 20])
         self.assertEqual((build_content.LEVELS[2]["density"], build_content.LEVELS[2]["seed"]), (1.5, 77))
