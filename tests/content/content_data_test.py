@@ -18,15 +18,15 @@ sys.path.insert(0, os.path.join(ROOT, "tools"))
 import build_content  # noqa: E402
 
 # (file, the start of the line to replace (None: the header), the new line, the column named, the
-# message after it, where {Meadow} is the row of the first level). The row named is the line
-# replaced, as a spreadsheet counts it.
+# message after it; {braces} are facts of the tables as they stand, so that a creature or a level
+# added keeps the table true). The row named is the line replaced, as a spreadsheet counts it.
 BAD_ROWS = [
     ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, x, 18, 50, meadow, 1, 1003",
      "spawn_max", "expected a whole number, not 'x'"),
     ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 2, 4, 8, 18, 50, meadow, 1, 1003",
      "enemy_mix", "sums to 101, not 100"),
-    ("levels.csv", "Old Mill,", "Old Mill, Id, 10 10 10 10 10 10 10 10 10 10, 4, 8, 18, 50, meadow, 1, 1003",
-     "enemy_mix", "names 10 levels, and there are 9 creatures (creatures.csv)"),
+    ("levels.csv", "Old Mill,", "Old Mill, Id, {one_too_many}, 4, 8, 18, 50, meadow, 1, 1003",
+     "enemy_mix", "names {creatures_and_one} levels, and there are {creatures} creatures (creatures.csv)"),
     ("levels.csv", "Old Mill,", "Old Mill, Id, 70 -29 1, 4, 8, 18, 50, meadow, 1, 1003",
      "enemy_mix", "is 0 to 100, not -29"),
     ("levels.csv", "Old Mill,", "Old Mill, Id, , 4, 8, 18, 50, meadow, 1, 1003", "enemy_mix", "is empty"),
@@ -35,7 +35,7 @@ BAD_ROWS = [
     ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 18, 50, moon, 1, 1003",
      "land", "is one of meadow, hills, forest, snow, desert, canyon, marsh, ash, gold, not 'moon'"),
     ("levels.csv", "Old Mill,", "Meadow, Id, 70 29 1, 4, 8, 18, 50, meadow, 1, 1003",
-     "name", "'Meadow' is the name of the level in row {Meadow} too"),
+     "name", "'Meadow' is the name of the level in row {meadow} too"),
     ("levels.csv", "Old Mill,", ", Id, 70 29 1, 4, 8, 18, 50, meadow, 1, 1003", "name", "is empty"),
     ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 6, 5, 18, 50, meadow, 1, 1003",
      "spawn_max", "is at least spawn_min (6), not 5"),
@@ -60,7 +60,7 @@ BAD_ROWS = [
     ("creatures.csv", "4,", "5,     Fox,     414,    44,     200,    160,       400",
      "level", "the rows go 1, 2, 3 ... in order, so this one is 4, not 5"),
     ("creatures.csv", "4,", "4,     Wolf,    414,    44,     200,    160,       400",
-     "shape", "is one of Chick, Bunny, Beetle, Fox, Penguin, Boar, Golem, Dragon, King, not 'Wolf'"),
+     "shape", "is one of {shapes}, not 'Wolf'"),
     ("creatures.csv", "4,", "4,     Fox,     0,      44,     200,    160,       400",
      "health", "is 1 to 2147483647, not 0"),
     ("creatures.csv", "4,", "4,     Fox,     414,    44,     2e3,    160,       400",
@@ -91,9 +91,15 @@ class Tables(unittest.TestCase):
     def tearDown(self):
         shutil.rmtree(self.scratch)
 
-    def row_of(self, name, start):
-        with open(os.path.join(self.content, name)) as f:
-            return next(i for i, text in enumerate(f.read().splitlines(), 1) if text.startswith(start))
+    def facts(self):
+        with open(os.path.join(self.content, "levels.csv")) as f:
+            meadow = next(i for i, text in enumerate(f.read().splitlines(), 1) if text.startswith("Meadow,"))
+        with open(os.path.join(self.content, "creatures.csv")) as f:
+            creatures = sum(1 for text in f.read().splitlines() if text.strip() and not text.startswith("#")) - 1
+        more = creatures + 1
+        return {"meadow": meadow, "creatures": creatures, "creatures_and_one": more,
+                "one_too_many": " ".join(["100"] + ["0"] * creatures),
+                "shapes": ", ".join(c[0] for c in build_content.CREATURES)}
 
     def edit(self, name, start, line):
         path = os.path.join(self.content, name)
@@ -120,9 +126,9 @@ class Tables(unittest.TestCase):
         for name, start, line, column, message in BAD_ROWS:
             with self.subTest(file=name, line=line):
                 self.fresh()
-                meadow = self.row_of("levels.csv", "Meadow,")
-                message = message.replace("{Meadow}", str(meadow))
-                row = self.edit(name, start, line)
+                facts = self.facts()
+                row = self.edit(name, start, line.format(**facts))
+                message = message.format(**facts)
                 where = f"content/{name}: row {row}" + (f", column {column}" if column else "")
                 self.assertEqual(self.build(), f"build_content: {where}: {message}")
 
@@ -135,7 +141,8 @@ class Tables(unittest.TestCase):
         self.assertIsNone(self.build())
         self.assertEqual(build_content.LEVELS[2]["enemy_mix"], [80, 20])
         self.assertEqual((build_content.LEVELS[2]["density"], build_content.LEVELS[2]["seed"]), (1.5, 77))
-        self.assertEqual(len(build_content.CREATURE_ROWS), 9)
+        # An area's levels 1 to 9 have an egg price each, and 2 to 9 an upgrade price.
+        self.assertGreaterEqual(len(build_content.CREATURE_ROWS), 9)
         self.assertEqual((len(build_content.EGG_PRICES), len(build_content.UPGRADE_PRICES)), (9, 8))
 
 
