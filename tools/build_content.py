@@ -573,13 +573,15 @@ def ui():
                               {"type": "MoneyCountUp", "source": hud + "Money Display/Money Text",
                                "takeOver": hud + "Money Display/Money Count"}])]),
             obj("Caption", [rect((0.5, 0.5), (0.5, 0.5), (0, 460), (900, 160)), text("LEVEL COMPLETE", 84)]),
-            obj("Round Money", [rect((0.5, 0.5), (0.5, 0.5), (0, 220), (600, 120)), text("+$50", 80, (1, 0.85, 0.2, 1))]),
+            # The match sets the prizes as it starts; until then, the first level's.
+            obj("Round Money", [rect((0.5, 0.5), (0.5, 0.5), (0, 220), (600, 120)),
+                                text(f"+${LEVELS[0]['prize_per_number']}", 80, (1, 0.85, 0.2, 1))]),
             template_button("Next Level Button", "NextLevelButton", (0, -120), size=(560, 170), label="NEXT LEVEL"),
         ], active=False),
         obj("Fail", [rect(*FULL), image((0.3, 0.05, 0.05, 0.7))], [
             obj("Caption", [rect((0.5, 0.5), (0.5, 0.5), (0, 460), (900, 160)), text("LEVEL FAILED", 84)]),
             obj("Round Money Lose", [rect((0.5, 0.5), (0.5, 0.5), (0, 220), (600, 120)),
-                                     text("+$25", 80, (1, 0.85, 0.2, 1))]),
+                                     text(f"+${LEVELS[0]['prize_per_number'] // 2}", 80, (1, 0.85, 0.2, 1))]),
             # What would have helped, when the board shows it (FailHint); hidden otherwise.
             obj("Hint", [rect((0.5, 0.5), (0.5, 0.5), (0, 85), (900, 110)), text("", 60)], active=False),
             template_button("Retry Button", "RestartButton", (0, -80), size=(560, 170), label="RETRY", arg=0),

@@ -136,6 +136,20 @@ class Tables(unittest.TestCase):
         os.remove(os.path.join(self.content, "areas.csv"))
         self.assertEqual(self.build(), "build_content: content/areas.csv: cannot be read (No such file or directory)")
 
+    def test_it_writes_over_no_folder_but_a_content_root_or_an_empty_one(self):
+        other = os.path.join(self.scratch, "photos")
+        os.makedirs(os.path.join(other, "Levels"))
+        with open(os.path.join(other, "Levels", "keep.json"), "w") as f:
+            f.write("{}")
+        try:
+            with redirect_stderr(io.StringIO()):
+                build_content.main(["--content", self.content, "--out", other])
+            self.fail("expected a refusal")
+        except SystemExit as e:
+            self.assertEqual(str(e.code), f"build_content: {other} is neither empty nor a content root "
+                                          "(it has no Level Settings.json)")
+        self.assertEqual(os.listdir(os.path.join(other, "Levels")), ["keep.json"])
+
     def test_the_tables_read_and_an_edit_in_range_is_taken(self):
         self.edit("levels.csv", "Old Mill,", "Old Mill, Id, 80 20, 5, 9, 18, 50, meadow, 1.5, 77")
         self.assertIsNone(self.build())

@@ -26,8 +26,9 @@ def main(repository):
     committed = os.path.join(repository, "assets")
     with tempfile.TemporaryDirectory() as scratch:
         made = os.path.join(scratch, "assets")
-        run = subprocess.run([sys.executable, os.path.join(repository, "tools", "build_content.py"), "--out", made],
-                             capture_output=True, text=True)
+        # From a folder of its own: the tool finds its tables from where it lies, not where it is run.
+        run = subprocess.run([sys.executable, os.path.join(os.path.abspath(repository), "tools", "build_content.py"),
+                              "--out", made], capture_output=True, text=True, cwd=scratch)
         if run.returncode != 0:
             print(run.stdout + run.stderr, end="")
             print("the content tool failed")
