@@ -102,35 +102,38 @@ def read_table(folder, name, columns):
     except UnicodeDecodeError:
         raise DataError(table, None, None, "is not UTF-8 text") from None
     header, rows = None, []
-    for number_, line in enumerate(lines, 1):
-        if not line.strip() or line.lstrip().startswith("#"):
-            continue
+    for line_number, line in enumerate(lines, 1):
         try:
-            cells = [c.strip() for c in next(csv.reader([line], skipinitialspace=True))]
+            cells = [c.strip() for c in next(csv.reader([line], skipinitialspace=True), [])]
         except csv.Error as e:
-            raise DataError(table, number_, None, f"is not a CSV row ({e})") from None
+            raise DataError(table, line_number, None, f"is not a CSV row ({e})") from None
+        # A spreadsheet saves a comment as a quoted cell and pads a row with empty cells.
+        if not any(cells) or cells[0].startswith("#"):
+            continue
+        while cells[-1] == "" and (header is None or len(cells) > len(header)):
+            cells.pop()
         if header is None:
             header = cells
             for column in header:
                 if column not in columns:
-                    raise DataError(table, number_, column, f"names no column of the table (its columns: "
+                    raise DataError(table, line_number, column, f"names no column of the table (its columns: "
                                                             f"{', '.join(columns)})")
             if len(set(header)) != len(header):
                 twice = next(c for c in header if header.count(c) > 1)
-                raise DataError(table, number_, twice, "is named twice")
+                raise DataError(table, line_number, twice, "is named twice")
             for column in columns:
                 if column not in header:
-                    raise DataError(table, number_, column, "is missing")
+                    raise DataError(table, line_number, column, "is missing")
             continue
         if len(cells) != len(header):
-            raise DataError(table, number_, None, f"has {len(cells)} cells, the header {len(header)}")
+            raise DataError(table, line_number, None, f"has {len(cells)} cells, the header {len(header)}")
         values = {}
         for column, cell in zip(header, cells):
             try:
                 values[column] = columns[column](cell)
             except ValueError as e:
-                raise DataError(table, number_, column, str(e)) from None
-        rows.append(Row(table, number_, values))
+                raise DataError(table, line_number, column, str(e)) from None
+        rows.append(Row(table, line_number, values))
     if header is None:
         raise DataError(table, None, None, "has no header row")
     if not rows:

@@ -150,6 +150,23 @@ class Tables(unittest.TestCase):
                                           "(it has no Level Settings.json)")
         self.assertEqual(os.listdir(os.path.join(other, "Levels")), ["keep.json"])
 
+    def test_a_table_saved_by_a_spreadsheet_reads_the_same(self):
+        import csv
+        self.assertIsNone(self.build())
+        before = [dict(row) for row in build_content.LEVELS]
+        path = os.path.join(self.content, "levels.csv")
+        with open(path, newline="") as f:
+            rows = [[c.strip() for c in cells] for cells in csv.reader(f, skipinitialspace=True)]
+        width = max(len(cells) for cells in rows) + 2
+        # No padding, comments split at their commas and quoted, every row as wide as the widest.
+        with open(path, "w", newline="") as f:
+            csv.writer(f, quoting=csv.QUOTE_MINIMAL).writerows(
+                [cells + [""] * (width - len(cells)) for cells in rows])
+        with open(path) as f:
+            self.assertIn('"', f.read())
+        self.assertIsNone(self.build())
+        self.assertEqual([dict(row) for row in build_content.LEVELS], before)
+
     def test_the_tables_read_and_an_edit_in_range_is_taken(self):
         self.edit("levels.csv", "Old Mill,", "Old Mill, Id, 80 20, 5, 9, 18, 50, meadow, 1.5, 77")
         self.assertIsNone(self.build())
