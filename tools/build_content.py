@@ -2,15 +2,26 @@
 """Writes the default content under assets/: the gameplay scene, the level list and its worlds, the
 piece, creature and effect templates, and the creature and price tables.
 
-The JSON files are what the game reads; this script is how they are laid out, so that a change of
-layout (an area moved, a road added) is one edit here. Run it from the repository root."""
+The balance (creatures, prices, the levels in order) is the designer's, in the tables under content/
+(tools/content_data.py reads them); this script holds the layout and the shapes, so that a change of
+layout (an area moved, a road added) is one edit here. It runs from any folder:
 
+    python3 tools/build_content.py                 # content/ into assets/
+    python3 tools/build_content.py --out DIR       # into another folder (the content check does)
+    python3 tools/build_content.py --content DIR   # from other tables (trying a change)"""
+
+import argparse
 import json
 import os
+import sys
 
+import content_data
 import synth_sounds
 
-ROOT = "assets"
+REPOSITORY = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# Where the tables are read from and the content written to; set by the command line.
+CONTENT = os.path.join(REPOSITORY, "content")
+ROOT = os.path.join(REPOSITORY, "assets")
 
 
 def write(name, doc):
@@ -87,35 +98,42 @@ FULL = ((0, 0), (1, 1))
 
 # ---- tables -----------------------------------------------------------------------------------------
 
-# Level 1 to 9: a merge doubles a piece's strength and a bit more, so buying up beats buying many.
-# Health is about nine blows of an equal creature, so that a fight lasts long enough to watch and
-# to answer.
-HEALTH = [43, 94, 198, 414, 864, 1800, 3780, 7920, 16560]
-DAMAGE = [5, 10, 21, 44, 92, 190, 400, 840, 1760]
-# A defeated enemy pays its money less 10: the price of its equal made of level-1 eggs and a little
-# more, so that answering each enemy with its equal keeps a player's money about level and the
-# campaign's money comes from its prizes rather than snowballing.
-REWARD = [40, 65, 110, 200, 370, 725, 1430, 2840, 5650]
-REWARD_COLOURS = [(1, 0.85, 0.2, 1)] * 9
-# An egg of an upgraded area costs what the eggs merged into it would: an upgrade buys time and room
-# on the board, not a cheaper army.
-EGG_PRICES = [20, 40, 80, 160, 320, 640, 1280, 2560, 5120]
-# The first upgrade and the fourth area are within reach of the first levels' prizes; later ones
-# follow the money of the campaign.
-UPGRADE_PRICES = [100, 240, 400, 800, 1600, 3200, 6400, 12800]
-AREA_PRICES = [100, 110, 400, 600, 1000, 1600]
+# The balance, read from the designer's tables by load(): the creature rows (content/creatures.csv),
+# the egg prices by area level, the upgrade prices from level 1 up, the area prices from the third
+# area on (content/areas.csv), the money of a new player (content/settings.csv) and the levels in
+# order (content/levels.csv).
+CREATURE_ROWS, EGG_PRICES, UPGRADE_PRICES, AREA_PRICES, START_MONEY, LEVELS = [], [], [], [], 0, []
+# Every reward flies to the money display in gold.
+REWARD_COLOUR = (1, 0.85, 0.2, 1)
+# Declared with the creature record and read by nothing: the march speed is the road sensor's.
+MOVEMENT_SPEED = 1.5
+
+
+def load():
+    global CREATURE_ROWS, EGG_PRICES, UPGRADE_PRICES, AREA_PRICES, START_MONEY, LEVELS
+    CREATURE_ROWS = content_data.read_creatures(CONTENT, [c[0] for c in CREATURES])
+    EGG_PRICES = [r["egg_price"] for r in CREATURE_ROWS if r["egg_price"] is not None]
+    UPGRADE_PRICES = [r["upgrade_price"] for r in CREATURE_ROWS if r["upgrade_price"] is not None]
+    AREA_PRICES = content_data.read_areas(CONTENT)
+    START_MONEY = content_data.read_settings(CONTENT)["start_money"]
+    LEVELS = content_data.read_levels(CONTENT, len(CREATURE_ROWS), list(THEMES))
 
 
 # ---- creatures and eggs -------------------------------------------------------------------------
 
-# A colour per level from a palette that colour-blind players tell apart too; the creatures differ
-# in shape and size first, so colour is only the third thing that tells them apart.
-CREATURE_COLOURS = [(0.96, 0.86, 0.30, 1), (0.40, 0.72, 0.92, 1), (0.05, 0.62, 0.45, 1), (0.92, 0.60, 0.05, 1),
-                    (0.80, 0.47, 0.65, 1), (0.84, 0.36, 0.05, 1), (0.10, 0.42, 0.72, 1), (0.36, 0.58, 0.22, 1),
-                    (0.98, 0.80, 0.25, 1)]
-ACCENT_COLOURS = [(0.98, 0.55, 0.15, 1), (0.97, 0.97, 0.97, 1), (0.10, 0.20, 0.18, 1), (0.98, 0.96, 0.90, 1),
-                  (0.98, 0.96, 0.92, 1), (0.96, 0.70, 0.68, 1), (0.98, 0.85, 0.25, 1), (0.90, 0.80, 0.30, 1),
-                  (0.52, 0.20, 0.62, 1)]
+# Each shape's body and accent colour, from a palette that colour-blind players tell apart too; the
+# creatures differ in shape and size first, so colour is only the third thing that tells them apart.
+SHAPE_COLOURS = {
+    "Chick": ((0.96, 0.86, 0.30, 1), (0.98, 0.55, 0.15, 1)),
+    "Bunny": ((0.40, 0.72, 0.92, 1), (0.97, 0.97, 0.97, 1)),
+    "Beetle": ((0.05, 0.62, 0.45, 1), (0.10, 0.20, 0.18, 1)),
+    "Fox": ((0.92, 0.60, 0.05, 1), (0.98, 0.96, 0.90, 1)),
+    "Penguin": ((0.80, 0.47, 0.65, 1), (0.98, 0.96, 0.92, 1)),
+    "Boar": ((0.84, 0.36, 0.05, 1), (0.96, 0.70, 0.68, 1)),
+    "Golem": ((0.10, 0.42, 0.72, 1), (0.98, 0.85, 0.25, 1)),
+    "Dragon": ((0.36, 0.58, 0.22, 1), (0.90, 0.80, 0.30, 1)),
+    "King": ((0.98, 0.80, 0.25, 1), (0.52, 0.20, 0.62, 1)),
+}
 # The enemy's own palette: each colour sunk towards a dark wine, so that a side shows at a glance
 # alongside the enemy's red outline and horns.
 ENEMY_SHADE = (0.32, 0.08, 0.14)
@@ -129,12 +147,24 @@ def lighter(c, k):
     return tuple(round(c[i] + (1 - c[i]) * k, 3) for i in range(3)) + (1,)
 
 
-# Each egg is the colour of the creature it hatches, paler, as a shell is.
-EGG_COLOURS = [lighter(c, 0.45) for c in CREATURE_COLOURS]
-# Larger levels are larger creatures: a level-9 creature stands more than twice a level-1's height.
-# A fifth bigger than they were, for the closer view: on the phone a level-1 creature spans 12 % of
-# the screen's width where it hatches, 10 % half way up its road and 8.5 % at the enemy's end.
-CREATURE_SCALE = [round(1.2 * (0.72 + 0.08 * i), 3) for i in range(9)]
+def shape_of(level):
+    """The shape of a creature level: its name, parts, horn and reach (CREATURES), and its colours."""
+    name = CREATURE_ROWS[level - 1]["shape"]
+    return next(c for c in CREATURES if c[0] == name), SHAPE_COLOURS[name]
+
+
+def egg_colour(level):
+    # Each egg is the colour of the creature it hatches, paler, as a shell is.
+    return lighter(shape_of(level)[1][0], 0.45)
+
+
+def creature_scale(level):
+    # Larger levels are larger creatures: a level-9 creature stands more than twice a level-1's height.
+    # A fifth bigger than they were, for the closer view: on the phone a level-1 creature spans 12 % of
+    # the screen's width where it hatches, 10 % half way up its road and 8.5 % at the enemy's end.
+    return round(1.2 * (0.72 + 0.08 * (level - 1)), 3)
+
+
 # A unit's origin is this far above the road; a creature's feet stand on the road.
 GROUND = -0.36
 WHITE, BLACK = (0.98, 0.98, 0.98, 1), (0.08, 0.08, 0.1, 1)
@@ -160,11 +190,12 @@ def legs(xs, zs, size, colour):
             enumerate([(x, z) for z in zs for x in xs])]
 
 
-B, A = "body", "accent"  # the level's colours, taken from the tables
+B, A = "body", "accent"  # the shape's colours, from SHAPE_COLOURS
 
-# Nine silhouettes: a round chick, a long-eared bunny, a flat beetle, a fox with a brush tail, an
-# upright penguin, a tusked boar, a blocky golem, a winged dragon and a crowned king. Each has
-# its enemy horns at the top of its head: (x, y, z) of the right horn, mirrored for the left.
+# The shapes a creature row names: a round chick, a long-eared bunny, a flat beetle, a fox with a
+# brush tail, an upright penguin, a tusked boar, a blocky golem, a winged dragon and a crowned king.
+# Each is its name, its parts, its enemy horns at the top of its head ((x, y, z) of the right horn,
+# mirrored for the left) and how far ahead it strikes.
 CREATURES = [
     ("Chick", [P("Body", "gem", (0.8, 0.76, 0.8), (0, 0.42, 0), B),
                P("Beak", "pyramid", (0.2, 0.24, 0.2), (0, 0.46, 0.44), A, (90, 0, 0)),
@@ -261,10 +292,9 @@ CREATURES = [
 
 
 def creature_template(level):
-    kind, parts, horn, reach = CREATURES[level - 1]
-    k = CREATURE_SCALE[level - 1]
+    (kind, parts, horn, reach), (body, accent) = shape_of(level)
+    k = creature_scale(level)
     root = f"Creature {level}"
-    body, accent = CREATURE_COLOURS[level - 1], ACCENT_COLOURS[level - 1]
     children, recolours = [], []
     for p in parts:
         colour = {B: body, A: accent}.get(p["colour"], p["colour"])
@@ -299,10 +329,12 @@ GROUP_COLOURS = [(0.98, 0.98, 0.98, 1), (0.12, 0.12, 0.14, 1), (0.95, 0.3, 0.6, 
 
 
 def egg_pips(level, rx, ry):
-    """The egg's level as a die's pips, on the side of the shell that faces the camera."""
+    """The egg's level as a die's pips, on the side of the shell that faces the camera; above nine, a
+    row more above the grid."""
     import math
     pips = []
-    for i, (a, b) in enumerate(DICE[level]):
+    layout = DICE[level] if level in DICE else DICE[9] + [(a, 2) for a in (0, -1, 1)][:level - 9]
+    for i, (a, b) in enumerate(layout):
         # Angles from straight up (tilted to the camera) and across, then onto the shell.
         theta = math.radians(52 - 15 * b)
         phi = math.radians(17 * a)
@@ -319,21 +351,21 @@ def piece_template(level):
     egg_size = 0.5 + 0.05 * level
     rx, ry = egg_size / 2, egg_size * 1.25 / 2
     # The bar stands a little above its own creature's head, facing the camera.
-    creature_top = GROUND + CREATURE_SCALE[level - 1] * max(p["at"][1] + p["size"][1] / 2 for p in CREATURES[level - 1][1])
+    creature_top = GROUND + creature_scale(level) * max(p["at"][1] + p["size"][1] / 2 for p in shape_of(level)[0][1])
     egg_children = egg_pips(level, rx, ry) + [
         # A ring round the egg's waist, wide enough to show from above.
         obj("Band", [mesh("cylinder", (egg_size * 1.2, 0.05, egg_size * 1.2), GROUP_COLOURS[0])],
             position=[0, round(-0.1 * ry, 4), 0])]
     children = [
         # Raised, so that an egg resting a little below its area still shows above it.
-        obj("Egg", [mesh("sphere", (egg_size, egg_size * 1.25, egg_size), EGG_COLOURS[level - 1]),
+        obj("Egg", [mesh("sphere", (egg_size, egg_size * 1.25, egg_size), egg_colour(level)),
                     {"type": "Animator", "controller": "egg"},
                     {"type": "EggLook", "band": f"{root}/Egg/Band", "groupColours": [list(c) for c in GROUP_COLOURS]}],
             egg_children, position=[0, 0.3, 0]),
         obj("Health Bar", [{"type": "Slider_LookAt", "height": round(creature_top + 0.35, 3), "tilt": CAMERA_PITCH}], [
             obj("Back", [image((0.1, 0.1, 0.1, 0.8), "bar")]),
-            obj("Bar", [{"type": "Slider", "fillImage": f"{root}/Health Bar/Bar/Fill", "maxValue": HEALTH[level - 1],
-                         "value": HEALTH[level - 1]}], [
+            obj("Bar", [{"type": "Slider", "fillImage": f"{root}/Health Bar/Bar/Fill",
+                         "maxValue": CREATURE_ROWS[level - 1]["health"], "value": CREATURE_ROWS[level - 1]["health"]}], [
                 obj("Fill", [image((0.3, 0.9, 0.3, 1), "bar")])]),
         ], position=[0, 1.2, 0], scale=[0.009, 0.009, 0.009]),
     ]
@@ -358,14 +390,14 @@ def piece_template(level):
 
 def write_tables():
     rows = []
-    for i in range(9):
-        rows.append({"zorbitObject": {"asset": f"Prefabs/Pieces/Piece {i + 1}"}, "level": i + 1,
-                     "damage": DAMAGE[i], "health": HEALTH[i], "movementSpeed": 1.5, "holdScript": 0,
-                     "col": list(REWARD_COLOURS[i]), "money": REWARD[i], "roadIndex": 0})
+    for row in CREATURE_ROWS:
+        rows.append({"zorbitObject": {"asset": f"Prefabs/Pieces/Piece {row['level']}"}, "level": row["level"],
+                     "damage": row["damage"], "health": row["health"], "movementSpeed": MOVEMENT_SPEED,
+                     "holdScript": 0, "col": list(REWARD_COLOUR), "money": row["reward"], "roadIndex": 0})
     write("Tables/ZorbitData", {"type": "ZorbitData", "datas": rows})
     for name, prices in (("BuyData", EGG_PRICES), ("UpgradeData", UPGRADE_PRICES), ("AreaData", AREA_PRICES)):
         write("Tables/" + name, {"type": "EconomyData", "datas": [{"price": p} for p in prices]})
-    for level in range(1, 10):
+    for level in range(1, len(CREATURE_ROWS) + 1):
         write(f"Prefabs/Pieces/Piece {level}", piece_template(level))
         write(f"Prefabs/Creatures/Creature {level}", creature_template(level))
     # The shell cracks open: two jagged halves tipped apart and a few chips, each faded on its own.
@@ -541,13 +573,15 @@ def ui():
                               {"type": "MoneyCountUp", "source": hud + "Money Display/Money Text",
                                "takeOver": hud + "Money Display/Money Count"}])]),
             obj("Caption", [rect((0.5, 0.5), (0.5, 0.5), (0, 460), (900, 160)), text("LEVEL COMPLETE", 84)]),
-            obj("Round Money", [rect((0.5, 0.5), (0.5, 0.5), (0, 220), (600, 120)), text("+$50", 80, (1, 0.85, 0.2, 1))]),
+            # The match sets the prizes as it starts; until then, the first level's.
+            obj("Round Money", [rect((0.5, 0.5), (0.5, 0.5), (0, 220), (600, 120)),
+                                text(f"+${LEVELS[0]['prize_per_number']}", 80, (1, 0.85, 0.2, 1))]),
             template_button("Next Level Button", "NextLevelButton", (0, -120), size=(560, 170), label="NEXT LEVEL"),
         ], active=False),
         obj("Fail", [rect(*FULL), image((0.3, 0.05, 0.05, 0.7))], [
             obj("Caption", [rect((0.5, 0.5), (0.5, 0.5), (0, 460), (900, 160)), text("LEVEL FAILED", 84)]),
             obj("Round Money Lose", [rect((0.5, 0.5), (0.5, 0.5), (0, 220), (600, 120)),
-                                     text("+$25", 80, (1, 0.85, 0.2, 1))]),
+                                     text(f"+${LEVELS[0]['prize_per_number'] // 2}", 80, (1, 0.85, 0.2, 1))]),
             # What would have helped, when the board shows it (FailHint); hidden otherwise.
             obj("Hint", [rect((0.5, 0.5), (0.5, 0.5), (0, 85), (900, 110)), text("", 60)], active=False),
             template_button("Retry Button", "RestartButton", (0, -80), size=(560, 170), label="RETRY", arg=0),
@@ -641,7 +675,6 @@ def scene():
 ROAD_X = [-2.2, 0, 2.2]
 ROAD_START_Z = 0.8
 PATH_Y = 0.35
-START_MONEY = 310
 
 
 def flag(path, name, colour, at, effect):
@@ -741,11 +774,12 @@ def base_gate(path, index, z):
                position=[0, 0, z])
 
 
-def scenery(i, theme, road_end):
-    """A level's own ground and props: beside the roads and on the strips between them, fixed by its
-    number so that every run of the content tool writes the same level."""
+def scenery(theme, density, seed, road_end):
+    """A level's own ground and props: beside the roads and on the strips between them, in its land,
+    about `density` times as many as at 1, placed by its seed so that every run of the content tool
+    writes the same level."""
     import random
-    rng = random.Random(1000 + i)
+    rng = random.Random(seed)
     t = THEMES[theme]
     props = []
     n = 0
@@ -755,10 +789,10 @@ def scenery(i, theme, road_end):
             x = side * rng.uniform(3.3, 4.3)
             props.append(prop(rng.choice(t["props"]), theme, f"Prop {n}", x, z, rng.uniform(0, 360), rng.uniform(0.8, 1.3)))
             n += 1
-            z += rng.uniform(1.6, 2.6)
+            z += rng.uniform(1.6, 2.6) / density
     # Only low things between the roads, so that they hide no unit.
     for x in (-1.1, 1.1):
-        for _ in range(3):
+        for _ in range(round(3 * density)):
             z = rng.uniform(2.0, road_end - 1)
             kind = "flower" if rng.random() < 0.6 else "rock"
             props.append(prop(kind, theme, f"Prop {n}", x + rng.uniform(-0.15, 0.15), z, rng.uniform(0, 360), 0.5))
@@ -775,7 +809,7 @@ def scenery(i, theme, road_end):
 
 def level_world(i, plan):
     root = f"Level {i}"
-    weights, (low, high), road_end = plan["weights"], plan["timers"], plan["road"]
+    weights, low, high, road_end = plan["enemy_mix"], plan["spawn_min"], plan["spawn_max"], plan["road_end"]
     half = (road_end - ROAD_START_Z) / 2
     mid = (ROAD_START_Z + road_end) / 2
     roads, records, spawns = [], [], []
@@ -783,7 +817,7 @@ def level_world(i, plan):
         road = f"{root}/Battle/Road {r}"
         bend = 0.5 if r % 2 == 0 else -0.5
         roads.append(obj(f"Road {r}", [
-            mesh("box", (1.3, 0.05, road_end - ROAD_START_Z + 1), THEMES[plan["theme"]]["road"]),
+            mesh("box", (1.3, 0.05, road_end - ROAD_START_Z + 1), THEMES[plan["land"]]["road"]),
             # From the player's slot to the enemy's flag, with a gentle bend.
             {"type": "BezierPath", "spacing": 0.05, "points": [
                 [0, PATH_Y, -half], [bend, PATH_Y, -half / 3], [-bend, PATH_Y, half / 3], [0, PATH_Y, half]]},
@@ -802,54 +836,12 @@ def level_world(i, plan):
         records.append({"road": f"{road}/Slot", "ourFlag": f"{road}/Our Flag", "enemyFlag": f"{road}/Enemy Flag"})
         spawns.append({"enemySpawnAreas": f"{road}/Spawn Point", "path": road, "zorbitSpawnRate": weights})
     return {"type": "Template", "object": obj(root, None, [
-        obj("Match", [{"type": "GameManager", "startMoneey": START_MONEY,
+        obj("Match", [{"type": "GameManager", "startMoneey": START_MONEY, "prizePerNumber": plan["prize_per_number"],
                        "moneyTemplate": {"asset": "Prefabs/Money Popup"}}]),
         obj("Battle", [{"type": "FightList", "roadsList": records}], roads),
         obj("Enemies", [{"type": "EnemySpawner", "enemysRoad": spawns, "startHeight": PATH_Y}]),
-        scenery(i, plan["theme"], road_end),
+        scenery(plan["land"], plan["density"], plan["seed"], road_end),
     ])}
-
-
-def plan(kind, name, weights, timers, road=18.0, theme="meadow"):
-    """One level: how its title is made, its name, the enemy weights over the creature levels (percent,
-    from level 1 up), the delays between a road's spawns (whole seconds, the upper one left out) and the
-    far end of its roads and the land it lies in (its ground, roads and props)."""
-    assert sum(weights) == 100, name
-    assert theme in THEMES, name
-    return {"kind": kind, "name": name, "weights": weights, "timers": timers, "road": road, "theme": theme}
-
-
-# The campaign: enemy mixes that rise level after level, with a few strong enemies among the later
-# ones, and spawns that come faster. Each bonus level is a breather that pays: weaker enemies and
-# more of them, though a road waits at least 2 s (and its index) between spawns, or enemies pile up
-# behind a fight faster than it ends. The level after a bonus steps up gently: the player has just
-# spent the windfall on the board.
-LEVELS = [
-    plan("Id", "Meadow", [100], (5, 9), theme="meadow"),
-    plan("Id", "Riverside", [80, 20], (5, 9), theme="meadow"),
-    plan("Id", "Old Mill", [70, 29, 1], (4, 8), theme="meadow"),
-    plan("Id", "Stony Pass", [64, 34, 2], (4, 8), theme="hills"),
-    plan("Id", "Frost Ridge", [58, 40, 2], (4, 8), theme="snow"),
-    plan("Bonus", "Golden Nest", [75, 25], (3, 5), theme="gold"),
-    plan("Id", "Pine Hollow", [48, 42, 7, 3], (4, 7), theme="forest"),
-    plan("Id", "Mossy Ford", [42, 44, 9, 5], (4, 7), theme="marsh"),
-    plan("Id", "Windy Hill", [35, 46, 12, 7], (4, 7), theme="hills"),
-    plan("Id", "Amber Fields", [31, 48, 14, 7], (4, 7), theme="desert"),
-    plan("Id", "Misty Marsh", [26, 48, 18, 8], (4, 7), theme="marsh"),
-    plan("Bonus", "Egg Hunt", [80, 20], (3, 5), theme="gold"),
-    plan("Id", "Red Canyon", [30, 50, 15, 5], (4, 7), theme="canyon"),
-    plan("Id", "Thorn Wood", [20, 48, 21, 9, 2], (4, 7), theme="forest"),
-    plan("Id", "Salt Flats", [13, 45, 28, 10, 4], (4, 7), theme="desert"),
-    plan("Id", "Crow's Peak", [12, 44, 32, 9, 3], (4, 7), theme="snow"),
-    plan("Id", "Iron Gate", [10, 42, 33, 11, 4], (3, 7), theme="ash"),
-    plan("Bonus", "Lucky Clutch", [30, 50, 20], (2, 5), theme="gold"),
-    plan("Id", "Ash Valley", [7, 42, 35, 11, 5], (3, 7), theme="ash"),
-    plan("Id", "Storm Coast", [4, 40, 38, 13, 5], (3, 7), theme="hills"),
-    plan("Id", "Black Rock", [2, 33, 41, 15, 9], (4, 7), theme="ash"),
-    plan("Id", "Ember Falls", [0, 22, 45, 19, 12, 2], (4, 7), theme="canyon"),
-    plan("Id", "Dragon Spine", [0, 20, 45, 21, 12, 2], (4, 7), theme="canyon"),
-    plan("Bonus", "Gold Rush", [15, 50, 35], (2, 5), theme="gold"),
-]
 
 
 def write_levels():
@@ -859,8 +851,6 @@ def write_levels():
             for f in os.listdir(path):
                 os.remove(os.path.join(path, f))
     refs = []
-    names = [p["name"] for p in LEVELS]
-    assert len(set(names)) == len(names), "every level has a name of its own"
     for i, p in enumerate(LEVELS, 1):
         write(f"Prefabs/Levels/Level {i}", level_world(i, p))
         write(f"Levels/Level {i}", {"type": "LevelData", "levelNameType": p["kind"], "levelName": p["name"],
@@ -933,10 +923,28 @@ def services_and_loading():
     loading_scene()
 
 
-if __name__ == "__main__":
+def main(argv):
+    global CONTENT, ROOT
+    parser = argparse.ArgumentParser(description="Writes the game's content from the tables under content/.")
+    parser.add_argument("--content", default=CONTENT, help="the designer's tables (default: content/)")
+    parser.add_argument("--out", default=ROOT, help="the content root written (default: assets/)")
+    args = parser.parse_args(argv)
+    CONTENT, ROOT = os.path.abspath(args.content), os.path.abspath(args.out)
+    # It replaces the files of its own folders, so it writes only into a content root it made before
+    # or into an empty folder, never over some other folder's files.
+    if os.path.isdir(ROOT) and os.listdir(ROOT) and not os.path.isfile(os.path.join(ROOT, "Level Settings.json")):
+        sys.exit(f"build_content: {ROOT} is neither empty nor a content root (it has no Level Settings.json)")
+    try:
+        load()
+    except content_data.DataError as e:
+        sys.exit(f"build_content: {e}")
     synth_sounds.write_clips(ROOT)
     write_tables()
     write_levels()
     scene()
     services_and_loading()
     write_motions()
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])

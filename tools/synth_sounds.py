@@ -178,4 +178,4 @@ def write_clips(root):
 
 
 if __name__ == "__main__":
-    write_clips("assets")
+    write_clips(os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "assets"))

@@ -17,6 +17,7 @@ using Vandrel::Core::Required;
 
 void GameManager::Fields(engine::FieldVisitor& f) {
   f("startMoneey", startMoneey);
+  f("prizePerNumber", prizePerNumber);
   f("moneyTemplate", moneyTemplate);
 }
 
@@ -32,7 +33,7 @@ void GameManager::Awake() {
 void GameManager::Start() {
   Holder& holder = Required(Holder::Instance(), "Holder");
   const std::int32_t number = Required(Vandrel::Core::PrefsBrain::Instance(), "PrefsBrain").LevelNumber();
-  holder.tempMoney = SaturatingMultiply(number, 50);
+  holder.tempMoney = SaturatingMultiply(number, prizePerNumber);
   if (auto* label = holder.roundMoney.Get()) label->text = "+$" + std::to_string(holder.tempMoney);
   if (auto* label = holder.roundMoneyLoseTxt.Get()) label->text = "+$" + std::to_string(holder.tempMoney / 2);
 }

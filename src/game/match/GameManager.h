@@ -18,6 +18,8 @@ class GameManager : public Vandrel::Core::Singleton<GameManager>, public Vandrel
   static constexpr const char* KEY_MONEY = "money";
 
   std::int32_t startMoneey = 310;
+  // The match prize is the level number times this; the level's own, as its world carries the match.
+  std::int32_t prizePerNumber = 50;
   std::int32_t moneyValue = 0;
   std::vector<engine::Handle<engine::GameObject>> zorbitList;
   std::vector<engine::Handle<engine::GameObject>> enemyZorbitList;

@@ -199,6 +199,15 @@ INSTANTIATE_TEST_SUITE_P(LevelNumbers, MatchPrizeTest,
                                          PrizeCase{kMax, kMax, "+$2147483647", "+$1073741823"}),
                          support::CaseName());
 
+TEST_F(MatchTest, TheLevelsWorldSetsThePrizePerLevelNumber) {
+  prefs.SetInt("levelnum", 3);
+  BuildMatch([&] { manager->prizePerNumber = 80; });
+  Frames(1);
+  EXPECT_EQ(holder->tempMoney, 240);
+  EXPECT_EQ(roundMoney->text, "+$240");
+  EXPECT_EQ(roundMoneyLose->text, "+$120");
+}
+
 TEST_F(MatchTest, ThePrizeIsFixedFromTheLevelNumberCurrentBeforeTheFirstFrame) {
   prefs.SetInt("levelnum", 2);
   BuildMatch();

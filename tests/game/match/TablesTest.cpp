@@ -46,7 +46,8 @@ TEST_F(TablesTest, EachPieceTemplateTakesItsRowsNumbersAndKeepsItsOwnHealthBar) 
     a.SetOverride("Tables/ZorbitData.json", "/datas/8/health", "4321");
   });
   const auto& rows = MergeManager::Instance()->finalZorbitdata->datas;
-  ASSERT_EQ(rows.size(), 9u);
+  // Levels 1 to 9 at least, which merges reach; a row above is an enemy only.
+  ASSERT_GE(rows.size(), 9u);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE("row " + std::to_string(i));
     engine::GameObject* templ = rows[i].zorbitObject.Get();
@@ -150,9 +151,10 @@ TEST_F(TablesTest, SetZorbitDataCopiesTheRowsNumbersAndKeepsThePiecesHealthBar) 
   piece.zorbitData.health = 1;
   EXPECT_EQ(Row(3).health, tableHealth);
 
+  const auto past = static_cast<std::int32_t>(MergeManager::Instance()->finalZorbitdata->datas.size());
   try {
-    piece.SetZorbitData(9);
-    ADD_FAILURE() << "expected an error for position 9";
+    piece.SetZorbitData(past);
+    ADD_FAILURE() << "expected an error for position " << past;
   } catch (const std::out_of_range& e) {
     EXPECT_NE(std::string(e.what()).find("finalZorbitdata"), std::string::npos) << e.what();
   }
@@ -166,15 +168,19 @@ TEST_F(TablesTest, LookupsReadTheirTablesAndAnIndexOutsideOneIsAnErrorNamingIt) 
   EXPECT_EQ(Tables::UpgradePrice(7), UpgradePrice(7));
   EXPECT_EQ(Tables::AreaPrice(5), AreaPrice(5));
   EXPECT_EQ(Tables::Creature(8).level, 9);
+  const auto creatures = static_cast<std::int32_t>(MergeManager::Instance()->finalZorbitdata->datas.size());
 
   struct Case {
     const char* table;
     std::function<void()> lookup;
   };
   const Case cases[] = {
-      {"buyData", [] { Tables::EggPrice(9); }},         {"buyData", [] { Tables::EggPrice(-1); }},
-      {"upgradeData", [] { Tables::UpgradePrice(8); }}, {"areaData", [] { Tables::AreaPrice(6); }},
-      {"finalZorbitdata", [] { Tables::Creature(9); }}, {"finalZorbitdata", [] { Tables::Creature(-1); }},
+      {"buyData", [] { Tables::EggPrice(9); }},
+      {"buyData", [] { Tables::EggPrice(-1); }},
+      {"upgradeData", [] { Tables::UpgradePrice(8); }},
+      {"areaData", [] { Tables::AreaPrice(6); }},
+      {"finalZorbitdata", [=] { Tables::Creature(creatures); }},
+      {"finalZorbitdata", [] { Tables::Creature(-1); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.table);
