@@ -85,9 +85,11 @@ std::optional<double> ParseNumber(const std::string& s) {
   return v;
 }
 
+// Within a float's range with room to spare: a point is kept as a float.
 double ParseCoordinate(const std::string& s, std::size_t line) {
   auto v = ParseNumber(s);
-  if (!v) throw ScriptError(line, "a screen coordinate is a number, not \"" + s + "\"");
+  if (!v || *v < -1e9 || *v > 1e9)
+    throw ScriptError(line, "a screen coordinate is a number from -1e9 to 1e9, not \"" + s + "\"");
   return *v;
 }
 
