@@ -29,7 +29,7 @@ mapfile -t areas < <(grep -o '"finger":\[[^]]*\]' "$dir/where.trace" | tr -d '"f
 [ ${#areas[@]} -eq 2 ] || fail "no lesson finger in the runner's dump"
 read -r a0x a0y <<<"${areas[0]}"
 read -r a1x a1y <<<"${areas[1]}"
-start="195 436" pause="357 32" resume="195 393"
+start="195 436" pause="357 32" resume="195 393" save="195 335"
 
 sitting() {
   local n=$1 wid pid
@@ -71,6 +71,13 @@ sitting() {
     esac
   done
   wait_digests $(($(digests) + 1))
+  # The pause panel's SAVE THIS SITTING writes the sitting so far into the data folder.
+  if [ "$n" = 2 ]; then
+    click $pause
+    wait_digests $(($(digests) + 1))
+    click $save
+    sleep 1
+  fi
   kill -TERM "$pid"  # SDL hands the signal to the game as a closed window
   wait "$pid" || fail "sitting $n: the window exited $?: $(tail -n 3 "$dir/err$n")"
 }
@@ -94,4 +101,8 @@ replay 1
 sitting 2
 grep -q '^pref ' "$dir/sitting2.mm" || fail "the second sitting starts from no stored settings"
 replay 2
+saved=$(ls "$dir"/data/sittings/*.mm 2>/dev/null | head -n 1)
+[ -n "$saved" ] || fail "SAVE THIS SITTING saved nothing: $(tail -n 3 "$dir/err2")"
+cp "$saved" "$dir/sitting3.mm"
+replay 3
 echo "ok"

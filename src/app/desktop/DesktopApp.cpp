@@ -26,6 +26,8 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SqlitePrefs.h"
 #include "engine/scene/AudioSource.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/world/World.h"
 #include "render/Gl.h"
 #include "render/Renderer.h"
@@ -63,6 +65,7 @@ class Loop {
   void Refit();
   bool HandleEvents();
   void SaveSnapshot(int width, int height) const;
+  void SaveSitting() const;
   // One step of the game; the last of a frame is drawn.
   void RunStep(headless::Runner& runner, bool draw, render::Renderer& renderer);
   // What the recording has written since the last call goes to its file.
@@ -99,8 +102,31 @@ engine::Vec2 Loop::ToScreen(float windowX, float windowY) const {
 // pointer follows the mouse wherever it goes, as a drag off a phone's edge does.
 void Loop::Press(engine::Vec2 at) {
   if (!fit_.Shows(at)) return;
-  if (recorder_ && PointerRouter::ButtonAt(*world_, at)) recorder_->Click(at);
+  const engine::Button* button = PointerRouter::ButtonAt(*world_, at);
+  if (recorder_ && button) recorder_->Click(at);
   pointer_.Press(*world_, at);
+  if (button && button->gameObject().name == "Save Sitting Button") SaveSitting();
+}
+
+void Loop::SaveSitting() const {
+  if (!recorder_) {
+    diagnostics_ << "mergemarch: this sitting began with a script, so it is not saved as one\n";
+    return;
+  }
+  const auto stamp = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+  const std::filesystem::path path =
+      std::filesystem::path(dataDir_) / "sittings" / ("mergemarch-sitting-" + std::to_string(stamp) + ".mm");
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  std::ofstream out(path, std::ios::binary);
+  out << recorder_->Script();
+  out.close();
+  if (out)
+    diagnostics_ << "mergemarch: saved the sitting in " << path.string() << '\n';
+  else
+    diagnostics_ << "mergemarch: cannot write the sitting to " << path.string() << '\n';
 }
 
 void Loop::RunStep(headless::Runner& runner, bool draw, render::Renderer& renderer) {
@@ -256,11 +282,15 @@ int Loop::Run() {
   } unplug;
 
   headless::Runner runner(run, trace_);
-  if (!options_.recordPath.empty()) {
-    recordFile_.open(options_.recordPath, std::ios::binary | std::ios::trunc);
-    if (!recordFile_) {
-      diagnostics_ << "mergemarch: cannot write the recording " << options_.recordPath << '\n';
-      return headless::kBadScript;
+  // A sitting from the boot is recorded, for --record and for the pause panel's "SAVE THIS
+  // SITTING"; one that began with a script is not the player's alone.
+  if (options_.script.empty()) {
+    if (!options_.recordPath.empty()) {
+      recordFile_.open(options_.recordPath, std::ios::binary | std::ios::trunc);
+      if (!recordFile_) {
+        diagnostics_ << "mergemarch: cannot write the recording " << options_.recordPath << '\n';
+        return headless::kBadScript;
+      }
     }
     if (!runner.OpenStore()) return headless::kCrashed;
     recorder_ = std::make_unique<Recorder>();
