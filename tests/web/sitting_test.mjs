@@ -207,5 +207,34 @@ await check("at 12x CPU throttling each frame runs the game time it owes, at mos
   }
 });
 
+// The loading screen runs 56 steps of game time: on a page stalled 130 ms a frame it is over in
+// ten frames or so, six steps each; counted as 1/60 s a frame, it took 56.
+await check("a page stalled 130 ms a frame runs the loading screen's 56 steps in about ten frames", async (page) => {
+  await page.addInitScript(() => {
+    window.mmLoad = { frames: 0, first: -1, menu: -1 };
+    const raf = window.requestAnimationFrame.bind(window);
+    let last = -1;
+    window.requestAnimationFrame = (cb) => raf((t) => {
+      const fresh = t !== last;
+      last = t;
+      if (fresh) {
+        const until = performance.now() + 130;
+        while (performance.now() < until);
+      }
+      cb(t);
+      if (!fresh || window.mmLoad.menu >= 0 || typeof Module === "undefined" || !Module._mm_snapshot) return;
+      const s = JSON.parse(Module.UTF8ToString(Module._mm_snapshot()));
+      if (!s) return;
+      window.mmLoad.frames++;
+      if (s.state === "MainMenu") window.mmLoad.menu = window.mmLoad.frames;
+    });
+  });
+  await page.goto(url);
+  await page.waitForFunction(() => window.mmLoad.menu >= 0, null, { timeout: 60000 });
+  const frames = await page.evaluate(() => window.mmLoad.menu);
+  console.log(`     the menu after ${frames} frames of 130 ms`);
+  assert.ok(frames <= 20, `the loading screen took ${frames} frames of 130 ms`);
+});
+
 await browser.close();
 process.exit(failures ? 1 : 0);
