@@ -563,6 +563,12 @@ def ui():
             # Music and effects are muted apart; the choice is stored. Above the board's areas.
             sound_toggle("Music Toggle", True, (-160, -300)),
             sound_toggle("Sound Toggle", False, (160, -300)),
+            # The page downloads the sitting so far as a replayable script; the window saves it.
+            obj("Save Sitting Button", [rect((0.5, 0.5), (0.5, 0.5), (0, 240), (520, 110)),
+                                        image((0.3, 0.35, 0.5, 1), "button"),
+                                        {"type": "Button", "onClick": [call("Game Sounds", "GameSounds", "PlayEffect",
+                                                                            PRESS_SOUND)]}],
+                [obj("Label", [rect(*FULL, size=(-28, -8)), text("SAVE THIS SITTING", 40)])]),
         ], active=False),
         # The veil leaves the enemy's end of the roads clear, where the winners hop by the flags they
         # took, and the money shows (it has just risen by their pay, and counts on here).

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <thread>
 
 #include "app/desktop/AudioOut.h"
@@ -16,12 +18,16 @@
 #include "app/desktop/Mixer.h"
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/SdlSession.h"
+#include "app/session/FixedSteps.h"
 #include "app/session/PointerRouter.h"
+#include "app/session/Recorder.h"
 #include "app/session/ScreenFit.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SqlitePrefs.h"
 #include "engine/scene/AudioSource.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/world/World.h"
 #include "render/Gl.h"
 #include "render/Renderer.h"
@@ -59,6 +65,11 @@ class Loop {
   void Refit();
   bool HandleEvents();
   void SaveSnapshot(int width, int height) const;
+  void SaveSitting() const;
+  // One step of the game; the last of a frame is drawn.
+  void RunStep(headless::Runner& runner, bool draw, render::Renderer& renderer);
+  // What the recording has written since the last call goes to its file.
+  void WriteRecording(bool closing);
 
   const DesktopOptions& options_;
   std::ostream& trace_;
@@ -71,6 +82,10 @@ class Loop {
   bool fingerDown_ = false;
   bool snapshotWanted_ = false;
   std::string dataDir_;
+  std::unique_ptr<Recorder> recorder_;
+  std::ofstream recordFile_;
+  std::size_t recordWritten_ = 0;
+  int drawnWidth_ = 1, drawnHeight_ = 1;
 };
 
 engine::Vec2 Loop::ToScreen(float windowX, float windowY) const {
@@ -86,7 +101,60 @@ engine::Vec2 Loop::ToScreen(float windowX, float windowY) const {
 // Beside the column there is nothing to press: a press there starts nothing. Once held, the
 // pointer follows the mouse wherever it goes, as a drag off a phone's edge does.
 void Loop::Press(engine::Vec2 at) {
-  if (fit_.Shows(at)) pointer_.Press(*world_, at);
+  if (!fit_.Shows(at)) return;
+  const engine::Button* button = PointerRouter::ButtonAt(*world_, at);
+  if (recorder_ && button) recorder_->Click(at);
+  pointer_.Press(*world_, at);
+  if (button && button->gameObject().name == "Save Sitting Button") SaveSitting();
+}
+
+void Loop::SaveSitting() const {
+  if (!recorder_) {
+    diagnostics_ << "mergemarch: this sitting began with a script, so it is not saved as one\n";
+    return;
+  }
+  const auto stamp = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+  const std::filesystem::path path =
+      std::filesystem::path(dataDir_) / "sittings" / ("mergemarch-sitting-" + std::to_string(stamp) + ".mm");
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  std::ofstream out(path, std::ios::binary);
+  out << recorder_->Script();
+  out.close();
+  if (out)
+    diagnostics_ << "mergemarch: saved the sitting in " << path.string() << '\n';
+  else
+    diagnostics_ << "mergemarch: cannot write the sitting to " << path.string() << '\n';
+}
+
+void Loop::RunStep(headless::Runner& runner, bool draw, render::Renderer& renderer) {
+  // What a step stores (a click's purchase, a won level's pay) goes to the file in one go, at its
+  // end; a write the file refused earlier is tried again then.
+  engine::PrefsBatch stored(world_->prefs());
+  pointer_.Report(*world_);
+  if (recorder_)
+    recorder_->Step(*world_, pointer_.position(), pointer_.held() && !pointer_.capturedByCanvas());
+  world_->RunFrame(FixedSteps::kStepSeconds);
+  if (draw) {
+    window_->DrawableSize(drawnWidth_, drawnHeight_);
+    renderer.Draw(*world_, drawnWidth_, drawnHeight_, Frame(fit_, *world_, pointer_.heldButton()));
+  }
+  world_->EndFrame();
+  if (recorder_) recorder_->AfterStep(*world_, runner.sceneName());
+}
+
+void Loop::WriteRecording(bool closing) {
+  if (!recorder_ || !recordFile_) return;
+  const std::string& text = recorder_->written();
+  if (text.size() > recordWritten_) {
+    recordFile_.write(text.data() + recordWritten_,
+                      static_cast<std::streamsize>(text.size() - recordWritten_));
+    recordWritten_ = text.size();
+  }
+  if (closing) recordFile_ << recorder_->Pending();
+  recordFile_.flush();
 }
 
 void Loop::Refit() {
@@ -214,6 +282,22 @@ int Loop::Run() {
   } unplug;
 
   headless::Runner runner(run, trace_);
+  // A sitting from the boot is recorded, for --record and for the pause panel's "SAVE THIS
+  // SITTING"; one that began with a script is not the player's alone.
+  if (options_.script.empty()) {
+    if (!options_.recordPath.empty()) {
+      recordFile_.open(options_.recordPath, std::ios::binary | std::ios::trunc);
+      if (!recordFile_) {
+        diagnostics_ << "mergemarch: cannot write the recording " << options_.recordPath << '\n';
+        return headless::kBadScript;
+      }
+    }
+    if (!runner.OpenStore()) return headless::kCrashed;
+    recorder_ = std::make_unique<Recorder>();
+    const float w = static_cast<float>(run.screenWidth), h = static_cast<float>(run.screenHeight);
+    recorder_->Begin({run.screenWidth, run.screenHeight, {0, 0, w, h}}, run.seed, runner.prefs()->All());
+    WriteRecording(false);
+  }
   const int status = runner.RunScript(ScriptOrBoot(options_), diagnostics_, options_.scriptFile);
   if (status != headless::kOk) return status;
   world_ = runner.world();
@@ -231,6 +315,7 @@ int Loop::Run() {
   bool vsync = false;
   int askedVSync = -1;
   const int refresh = window.RefreshRate();
+  FixedSteps steps;
   for (long long frame = 0; options_.frames <= 0 || frame < options_.frames; ++frame) {
     if (!HandleEvents()) break;
     const engine::DisplaySettings& display = world_->displaySettings();
@@ -238,28 +323,25 @@ int Loop::Run() {
       askedVSync = display.vSyncCount;
       vsync = window.SetVSync(askedVSync > 0);
     }
-    // A display near 60 Hz paces the frames by itself; otherwise the pacer keeps the game's rate.
+    // A display at the game's rate or faster paces the frames by itself (the steps keep the game's
+    // time); otherwise the pacer keeps the game's rate.
     const int fps = display.targetFrameRate > 0 ? display.targetFrameRate : 60;
-    const bool displayPaces = vsync && refresh >= fps - 1 && refresh <= fps + 1;
-    const double dt = pacer.WaitForNextFrame(displayPaces ? 0 : fps);
-
-    int dw = 1, dh = 1;
-    {
-      // What a frame stores (a click's purchase, a won level's pay) goes to the file in one step,
-      // at its end; a write the file refused earlier is tried again then.
-      engine::PrefsBatch stored(world_->prefs());
-      pointer_.Report(*world_);
-      world_->RunFrame(dt);
-      window.DrawableSize(dw, dh);
-      renderer.Draw(*world_, dw, dh, Frame(fit_, *world_, pointer_.heldButton()));
-      world_->EndFrame();
+    const bool displayPaces = vsync && refresh >= fps - 1;
+    const double wall = pacer.WaitForNextFrame(displayPaces ? 0 : fps);
+    const int owed = steps.Advance(wall);
+    for (int i = 0; i < owed; ++i) RunStep(runner, i == owed - 1, renderer);
+    if (owed == 0) {
+      window.DrawableSize(drawnWidth_, drawnHeight_);
+      renderer.Draw(*world_, drawnWidth_, drawnHeight_, Frame(fit_, *world_, pointer_.heldButton()));
     }
+    if (recorder_ && recorder_->written().size() != recordWritten_) WriteRecording(false);
     if (snapshotWanted_) {
       snapshotWanted_ = false;
-      SaveSnapshot(dw, dh);
+      SaveSnapshot(drawnWidth_, drawnHeight_);
     }
     window.Swap();
   }
+  WriteRecording(true);
 
   // Every stored setting was written when its frame ended; the world, its sources and the
   // settings file close as the runner goes.

@@ -20,6 +20,8 @@ struct DesktopOptions {
   int windowWidth = 540, windowHeight = 1170;
   long long frames = 0;  // a window closes by itself after this many frames; 0: when the player closes it
   std::string fontPath;  // empty: the built-in one
+  // Set: the sitting is written to this file as a runner script that replays it (see Recorder).
+  std::string recordPath;
 };
 
 // Runs the script headlessly, then draws one frame into the PNG at the runner's screen size with

@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
   headless::AddSizeOption(app, "--window", options.windowWidth, options.windowHeight, "window size, WxH");
   app.add_option("--frames", options.frames, "close the window after this many frames");
   app.add_option("--font", options.fontPath, "TrueType font for the texts");
+  app.add_option("--record", options.recordPath, "write the sitting to this file as a runner script");
   app.add_flag("--probe-display", probe, "exit 0 when a window can be shown here, 4 when not");
   try {
     app.parse(argc, argv);
@@ -33,6 +34,11 @@ int main(int argc, char** argv) {
     return app.exit(e) == 0 ? headless::kOk : headless::kBadScript;
   }
   if (probe) return desktop::ProbeDisplay();
+  // A recording replays from the boot: the input a script gave is not the player's.
+  if (!options.recordPath.empty() && (!files.script.empty() || !options.screenshotPath.empty())) {
+    std::cerr << "mergemarch: --record records a sitting from its boot, without --script or --screenshot\n";
+    return headless::kBadScript;
+  }
 
   if (!files.script.empty() && !headless::ReadScript(files.script, options.script, std::cerr))
     return headless::kBadScript;

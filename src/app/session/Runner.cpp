@@ -171,6 +171,22 @@ int Runner::Execute(const Command& cmd) {
       return kOk;
     case CommandKind::Tap:
       return TapAt(cmd);
+    case CommandKind::ClickAt:
+      return ClickAt(cmd);
+    case CommandKind::Seed:
+      options_.seed = cmd.seed;
+      return kOk;
+    case CommandKind::Screen: {
+      const float w = static_cast<float>(cmd.count), h = static_cast<float>(cmd.target);
+      options_.screenWidth = static_cast<int>(cmd.count);
+      options_.screenHeight = static_cast<int>(cmd.target);
+      safeArea_ = cmd.hasSafe ? engine::ScreenRect{cmd.safe[0], cmd.safe[1], cmd.safe[2], cmd.safe[3]}
+                              : engine::ScreenRect{0, 0, w, h};
+      if (world_) world_->SetScreen({options_.screenWidth, options_.screenHeight, *safeArea_});
+      return kOk;
+    }
+    case CommandKind::Digest:
+      return CheckDigest(cmd);
     case CommandKind::TapArea:
     case CommandKind::DragAreaToArea:
     case CommandKind::DragAreaToRoad:
@@ -275,7 +291,8 @@ void Runner::Boot(const std::string& scene) {
   services.seed = options_.seed;
   world_ = std::make_unique<engine::World>(services);
   const float w = static_cast<float>(options_.screenWidth), h = static_cast<float>(options_.screenHeight);
-  world_->SetScreen({options_.screenWidth, options_.screenHeight, {0, 0, w, h}});
+  world_->SetScreen(
+      {options_.screenWidth, options_.screenHeight, safeArea_.value_or(engine::ScreenRect{0, 0, w, h})});
   for (const Command& c : contentOverrides_) world_->assets().SetOverride(c.args[0], c.args[1], c.args[2]);
   const std::size_t errorsBefore = trace_.errorCount();
   // What the scene's creation stores (a stored level index mended, say) is one step too.
@@ -295,6 +312,33 @@ int Runner::Click(const Command& cmd) {
   }
   Press(target, [&](std::string_view what) { Error(cmd, what); });
   return kOk;
+}
+
+// A recorded press on a canvas button: the button the router's hit test finds there, clicked
+// between frames as a finger's press clicks it.
+int Runner::ClickAt(const Command& cmd) {
+  engine::Button* button = world_ ? engine::CanvasButtonAt(world_->registry(), {cmd.x, cmd.y}) : nullptr;
+  if (!button) {
+    Error(cmd, "click at: no button is on screen at " + cmd.args[1] + " " + cmd.args[2]);
+    return kExpectFailed;
+  }
+  Press(Pressable{button, nullptr}, [&](std::string_view what) { Error(cmd, what); });
+  return kOk;
+}
+
+// A recording's digest: the replay has drifted from the sitting when its state differs here.
+int Runner::CheckDigest(const Command& cmd) {
+  const auto step = static_cast<long long>(world_->frameCount());
+  if (step != cmd.count) {
+    Error(cmd, "digest: the recording checked its state at step " + std::to_string(cmd.count) +
+                   ", but the replay is at step " + std::to_string(step));
+    return kExpectFailed;
+  }
+  const std::uint64_t found = StateDigest(scene_);
+  if (found == cmd.digest) return kOk;
+  Error(cmd, "the replay drifted from the recording by step " + std::to_string(step) +
+                 ": its state digest is " + DigestText(found) + ", the recording's " + cmd.args[1]);
+  return kExpectFailed;
 }
 
 bool Runner::ClickButton(const std::string& name) {

@@ -17,6 +17,7 @@
 #include "app/session/Script.h"
 #include "app/session/Trace.h"
 #include "engine/core/Math.h"
+#include "engine/core/Screen.h"
 
 namespace engine {
 class World;
@@ -74,6 +75,8 @@ class Runner {
   // Opens the stored settings the options name, unless open; false, with an error in the trace,
   // when they cannot be opened. Running a script opens them too.
   bool OpenStore();
+  // The stored settings, once open; none before.
+  engine::PrefsStore* prefs() const { return prefs_.get(); }
   // Whether a scene came up with errors, so that the game cannot be played (see RunScript).
   bool startupFailed() const { return startupFailed_; }
 
@@ -95,6 +98,8 @@ class Runner {
   void TracePrefs(const engine::PrefsStore& store);
   int Click(const Command& cmd);
   int TapAt(const Command& cmd);
+  int ClickAt(const Command& cmd);
+  int CheckDigest(const Command& cmd);
   int Gesture(const Command& cmd);
   bool Check(const Command& cmd, std::string& why) const;
   std::string ExpandContent(const std::string& text) const;
@@ -110,7 +115,8 @@ class Runner {
   std::vector<Command> contentOverrides_;
   std::optional<std::map<std::string, std::int32_t>> tracedPrefs_;
   std::string scene_;
-  bool startupFailed_ = false;  // a scene came up with errors (counted in the trace only)
+  std::optional<engine::ScreenRect> safeArea_;  // a script's `screen` with its safe area
+  bool startupFailed_ = false;                  // a scene came up with errors (counted in the trace only)
 };
 
 }  // namespace headless

@@ -85,9 +85,11 @@ std::optional<double> ParseNumber(const std::string& s) {
   return v;
 }
 
+// Within a float's range with room to spare: a point is kept as a float.
 double ParseCoordinate(const std::string& s, std::size_t line) {
   auto v = ParseNumber(s);
-  if (!v) throw ScriptError(line, "a screen coordinate is a number, not \"" + s + "\"");
+  if (!v || *v < -1e9 || *v > 1e9)
+    throw ScriptError(line, "a screen coordinate is a number from -1e9 to 1e9, not \"" + s + "\"");
   return *v;
 }
 
@@ -227,9 +229,42 @@ class Parser {
       cmd.kind = a[2] == "area" ? CommandKind::DragAreaToArea : CommandKind::DragAreaToRoad;
       cmd.count = ParseCount(a[1], lineNumber, "an area");
       cmd.target = ParseCount(a[3], lineNumber, a[2] == "area" ? "an area" : "a road");
+    } else if (word == "click" && a.size() == 3 && a[0] == "at" && !cmd.quoted[0]) {
+      cmd.kind = CommandKind::ClickAt;
+      cmd.x = static_cast<float>(ParseCoordinate(a[1], lineNumber));
+      cmd.y = static_cast<float>(ParseCoordinate(a[2], lineNumber));
     } else if (word == "click") {
       cmd.kind = CommandKind::Click;
-      Arity(a, 1, 1, lineNumber, "click NAME");
+      Arity(a, 1, 1, lineNumber, "click NAME | click at X Y");
+    } else if (word == "screen") {
+      cmd.kind = CommandKind::Screen;
+      if (a.size() != 2 && a.size() != 6)
+        throw ScriptError(lineNumber, "usage: screen W H [SAFE_X SAFE_Y SAFE_W SAFE_H]");
+      cmd.count = ParseCount(a[0], lineNumber, "a screen's width", kMaxScreenPixels);
+      cmd.target = ParseCount(a[1], lineNumber, "a screen's height", kMaxScreenPixels);
+      if (cmd.count == 0 || cmd.target == 0) throw ScriptError(lineNumber, "a screen is at least 1x1");
+      if (a.size() == 6) {
+        cmd.hasSafe = true;
+        for (int i = 0; i < 4; ++i) cmd.safe[i] = static_cast<float>(ParseCoordinate(a[2 + i], lineNumber));
+        const double w = static_cast<double>(cmd.count), h = static_cast<double>(cmd.target);
+        if (cmd.safe[0] < 0 || cmd.safe[1] < 0 || cmd.safe[2] < 0 || cmd.safe[3] < 0 ||
+            cmd.safe[0] + cmd.safe[2] > w + 0.5 || cmd.safe[1] + cmd.safe[3] > h + 0.5)
+          throw ScriptError(lineNumber, "the safe area must lie inside the screen");
+      }
+    } else if (word == "seed") {
+      cmd.kind = CommandKind::Seed;
+      Arity(a, 1, 1, lineNumber, "seed N");
+      auto [p, ec] = std::from_chars(a[0].data(), a[0].data() + a[0].size(), cmd.seed);
+      if (ec != std::errc() || p != a[0].data() + a[0].size() || a[0].empty() || a[0][0] == '+')
+        throw ScriptError(lineNumber, "a seed is a whole number from 0 to 2^64-1, not \"" + a[0] + "\"");
+    } else if (word == "digest") {
+      cmd.kind = CommandKind::Digest;
+      Arity(a, 2, 2, lineNumber, "digest STEP HEX");
+      cmd.count = ParseCount(a[0], lineNumber, "a digest's step");
+      const std::string& hex = a[1];
+      if (hex.size() != 16 || hex.find_first_not_of("0123456789abcdef") != std::string::npos)
+        throw ScriptError(lineNumber, "a digest is 16 lowercase hexadecimal digits, not \"" + hex + "\"");
+      std::from_chars(hex.data(), hex.data() + hex.size(), cmd.digest, 16);
     } else if (word == "until") {
       cmd.kind = CommandKind::Until;
       Arity(a, 4, 4, lineNumber, "until PATH OP VALUE SECONDS");
@@ -245,8 +280,13 @@ class Parser {
     if (cmd.kind == CommandKind::Boot) {
       if (booted_) throw ScriptError(lineNumber, "the game boots once per run");
       booted_ = true;
+    } else if (booted_ && cmd.kind == CommandKind::Seed) {
+      throw ScriptError(lineNumber, "\"seed\" is the new world's: put it before \"boot\"");
+    } else if (!booted_ && cmd.kind == CommandKind::Screen) {
+      // A screen before the boot is the one the world starts on.
     } else if (!booted_ && cmd.kind != CommandKind::Pref && cmd.kind != CommandKind::Content &&
-               cmd.kind != CommandKind::Dump && cmd.kind != CommandKind::Expect) {
+               cmd.kind != CommandKind::Dump && cmd.kind != CommandKind::Expect &&
+               cmd.kind != CommandKind::Seed) {
       throw ScriptError(lineNumber, "\"" + word + "\" needs a booted game: put \"boot\" first");
     } else if (booted_ && cmd.kind == CommandKind::Content) {
       throw ScriptError(lineNumber, "\"content\" changes files before they load: put it before \"boot\"");

@@ -4,6 +4,7 @@
 // file it includes, is parsed before anything runs.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <istream>
 #include <stdexcept>
@@ -30,6 +31,11 @@ enum class CommandKind {
   TapArea,         // index in `count`
   DragAreaToArea,  // from `count` to `target`
   DragAreaToRoad,  // from `count` to road `target`
+  // What a recorded sitting needs besides its input.
+  Screen,   // the world's screen: width and height in `count` and `target`, its safe area in `safe`
+  Seed,     // the world's seed in `seed`, before the boot
+  Digest,   // the state digest a recording saw at step `count`: `digest` (16 hex digits)
+  ClickAt,  // presses the topmost canvas button at the screen point, as a finger does
 };
 
 struct Command {
@@ -42,6 +48,10 @@ struct Command {
   double seconds = 0;             // seconds
   float x = 0, y = 0;             // a screen point
   long long target = 0;           // the area or road a drag ends on
+  float safe[4] = {0, 0, 0, 0};   // a screen's safe area: x, y, width, height
+  bool hasSafe = false;
+  std::uint64_t seed = 0;
+  std::uint64_t digest = 0;
 };
 
 // "line 3: ...", or "common/start.mm line 3: ..." for a line of an included script.
@@ -68,6 +78,8 @@ class ScriptError : public std::runtime_error {
 inline constexpr double kMaxScriptSeconds = 3600;
 inline constexpr long long kMaxScriptFrames = 1000000;
 inline constexpr std::size_t kMaxScriptBytes = 4u << 20;
+// The largest screen a script may name, each way.
+inline constexpr long long kMaxScreenPixels = 16384;
 
 // Reads a whole script; false, saying why, for a folder, a read that fails or a text over
 // kMaxScriptBytes.

@@ -1,6 +1,7 @@
 #include "app/session/Snapshot.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
@@ -309,6 +310,22 @@ nlohmann::ordered_json TakeSnapshot(const SnapshotContext& context) {
     });
   s["bars"] = bars;
   return s;
+}
+
+std::uint64_t StateDigest(const std::string& scene) {
+  Json s = TakeSnapshot({scene, nullptr});
+  s.erase("sounds");
+  s.erase("analytics");
+  // FNV-1a over the JSON text, which is the same bytes natively and under node.
+  std::uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : s.dump()) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+std::string DigestText(std::uint64_t digest) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(digest));
+  return text;
 }
 
 const nlohmann::ordered_json* FindPath(const nlohmann::ordered_json& root, std::string_view path,

@@ -1,6 +1,7 @@
 #pragma once
 // What the runner can see of a running game, as JSON: `dump` writes it, `expect` reads it.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,13 @@ struct SnapshotContext {
 };
 
 nlohmann::ordered_json TakeSnapshot(const SnapshotContext& context);
+
+// A digest of the game's state now: the snapshot less what a front end keeps its own way (its
+// sounds, which play only where there is a player, and its analytics events, which a window writes
+// to its own log). A recording holds it every few seconds and the replay compares.
+std::uint64_t StateDigest(const std::string& scene);
+// As a `digest` line writes it: 16 lowercase hexadecimal digits.
+std::string DigestText(std::uint64_t digest);
 
 // The value at a dotted path ("level.index", "areas.0.piece.level", "units.length"); null when
 // the path names nothing.

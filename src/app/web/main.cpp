@@ -1,6 +1,8 @@
 // The game in a browser page: WebGL 1 through the GLES2 renderer, the mouse or the first finger
 // as the one pointer (routed as in the desktop window), settings in localStorage, sound through
-// Web Audio, and the pause state (and silence) when the tab is hidden.
+// Web Audio, and the pause state (and silence) when the tab is hidden. The game runs in fixed steps
+// of 1/60 s, as many as the wall time owes (FixedSteps), and the sitting is written down as a
+// runner script that the pause panel's "SAVE THIS SITTING" downloads (Recorder).
 //
 // With `?record` in the address the page plays as the runner does, so that its play can be
 // replayed natively: frames of exactly 1/60 s, settings in memory, the runner's trace kept in the
@@ -17,7 +19,10 @@
 #include <sstream>
 #include <string>
 
+#include "app/session/FixedSteps.h"
 #include "app/session/PointerRouter.h"
+#include "app/session/Pressable.h"
+#include "app/session/Recorder.h"
 #include "app/session/Runner.h"
 #include "app/session/ScreenFit.h"
 #include "app/session/Snapshot.h"
@@ -33,7 +38,6 @@
 #include "engine/world/World.h"
 #include "framework/core/GameBrain.h"
 #include "framework/core/states/StateBrain.h"
-#include "framework/core/ui/UITemplate.h"
 #include "game/board/BuyState.h"
 #include "game/match/FightList.h"
 #include "game/records/Roads.h"
@@ -103,6 +107,9 @@ struct Page {
   std::ostream problems{&problemLines};
   std::unique_ptr<web::WebAudio> audio;
   std::unique_ptr<Recording> recording;
+  // The page's clock, and the sitting written down as it is played, for "Save this sitting".
+  desktop::FixedSteps steps;
+  desktop::Recorder sitting;
   // What the game's frames cost the page (update and draw, milliseconds), for scripts/web-measure.
   double frameMs = 0;
   long long frameCount = 0;
@@ -137,6 +144,17 @@ EM_JS(void, mm_safe_insets, (double* out), {
 // When each step of the start was reached (performance.now()), for scripts/web-measure.
 EM_JS(void, mm_mark, (const char* step), {
   (window.mmMarks = window.mmMarks || {})[UTF8ToString(step)] = performance.now();
+});
+// The sitting's script as a file the browser downloads.
+EM_JS(void, mm_download_sitting, (const char* text), {
+  const blob = new Blob([UTF8ToString(text)], { type: "text/plain" });
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(blob);
+  link.download = "mergemarch-sitting-" + new Date().toISOString().replace(/[:.]/g, "-") + ".mm";
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 });
 EM_JS(int, mm_page_records, (), {
   return new URLSearchParams(location.search).has("record") ? 1 : 0;
@@ -199,10 +217,14 @@ render::FrameInput FrameFor(const engine::Button* held) {
 // column there is nothing to press.
 void Press(engine::Vec2 at) {
   if (!page->fit.Shows(at)) return;
-  if (page->recording)
-    if (const engine::Button* button = desktop::PointerRouter::ButtonAt(*page->world, at))
-      page->recording->Click(button->gameObject().name);
+  const engine::Button* button = desktop::PointerRouter::ButtonAt(*page->world, at);
+  const bool save = button && button->gameObject().name == "Save Sitting Button";
+  if (button) {
+    if (page->recording) page->recording->Click(button->gameObject().name);
+    page->sitting.Click(at);
+  }
   page->pointer.Press(*page->world, at);
+  if (save) mm_download_sitting(page->sitting.Script().c_str());
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
@@ -250,10 +272,12 @@ void PauseIfPlaying() {
   auto* brain = Vandrel::Core::GameBrain::Instance();
   auto* state = brain ? brain->stateBrain()._currentState : nullptr;
   if (!state || std::string(state->Name()) != "Gameplay") return;
-  auto* ui = page->world->FindFirstObjectOfType<Vandrel::Core::UI::UITemplate>();
-  if (!ui) return;
+  // Pressed as the player would press it, so that the sitting's script can press it too.
+  const headless::Pressable pause = headless::FindPressable(*page->world, "Pause Button");
+  if (!pause) return;
+  page->sitting.ClickNamed("Pause Button");
   try {
-    ui->PauseButton();
+    pause.Press();
   } catch (const std::exception& e) {
     page->world->ReportException("the pause of a hidden page", e);
   }
@@ -282,13 +306,28 @@ void ReportLoading() {
   mm_loading(fill);
 }
 
+// One fixed step of the game; the last of a displayed frame is drawn.
+void Step(bool draw) {
+  page->pointer.Report(*page->world);
+  const bool down = page->pointer.held() && !page->pointer.capturedByCanvas();
+  if (page->recording) page->recording->Frame(page->pointer.position(), down);
+  page->sitting.Step(*page->world, page->pointer.position(), down);
+  page->world->RunFrame(desktop::FixedSteps::kStepSeconds);
+  if (draw)
+    page->renderer.Draw(*page->world, page->drawableWidth, page->drawableHeight,
+                        FrameFor(page->pointer.heldButton()));
+  page->world->EndFrame();
+  page->sitting.AfterStep(*page->world, page->runner->sceneName());
+}
+
 EM_BOOL Frame(double timeMs, void*) {
-  // A long gap (a hidden tab, a debugger) counts as one ordinary frame, not a leap in the match.
-  double dt = page->lastTime < 0 ? 1.0 / 60.0 : (timeMs - page->lastTime) / 1000.0;
+  // Each frame runs the steps its wall time owes, at most 0.1 s of game time (see FixedSteps).
+  const double wall =
+      page->lastTime < 0 ? desktop::FixedSteps::kStepSeconds : (timeMs - page->lastTime) / 1000.0;
   page->lastTime = timeMs;
-  if (dt <= 0 || dt > 0.1) dt = 1.0 / 60.0;
   // The audio context is made at the second frame: the first one is not kept waiting for it.
   if (page->audio && page->firstFrameDrawn) page->audio->Pump();
+  int owed = 0;
   if (Recording* r = page->recording.get()) {
     if (r->hold) {
       if (r->redraw)
@@ -296,17 +335,14 @@ EM_BOOL Frame(double timeMs, void*) {
       r->redraw = false;
       return EM_TRUE;
     }
-    dt = 1.0 / 60.0;
+    owed = 1;  // the test's play: one step a frame, as its script says
+  } else {
+    owed = page->steps.Advance(wall);
   }
+  // No step owed (a display faster than the game): the picture shown is still the latest state.
+  if (owed == 0) return EM_TRUE;
   const double started = emscripten_get_now();
-  page->pointer.Report(*page->world);
-  if (page->recording)
-    page->recording->Frame(page->pointer.position(),
-                           page->pointer.held() && !page->pointer.capturedByCanvas());
-  page->world->RunFrame(dt);
-  page->renderer.Draw(*page->world, page->drawableWidth, page->drawableHeight,
-                      FrameFor(page->pointer.heldButton()));
-  page->world->EndFrame();
+  for (int i = 0; i < owed; ++i) Step(i == owed - 1);
   page->frameMs += emscripten_get_now() - started;
   ++page->frameCount;
   if (!page->firstFrameDrawn) {
@@ -343,6 +379,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mm_record_script() {
   if (!page || !page->recording) return "";
   page->recording->FlushIdle();
   return page->recording->script.c_str();
+}
+// For the page's tests: the sitting's script so far, as "Save this sitting" downloads it, and the
+// steps it holds.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* mm_sitting_script() {
+  static std::string text;
+  text = page ? page->sitting.Script() : "";
+  return text.c_str();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE double mm_sitting_steps() {
+  return page ? static_cast<double>(page->sitting.steps()) : 0;
 }
 extern "C" EMSCRIPTEN_KEEPALIVE const char* mm_record_trace() {
   static std::string text;
@@ -483,6 +529,12 @@ int main() {
     };
     page->runner =
         std::make_unique<headless::Runner>(options, page->recording ? page->recording->trace : page->trace);
+    // The sitting starts from the stored settings as they are before the boot.
+    if (page->runner->OpenStore()) {
+      const float w = static_cast<float>(options.screenWidth), h = static_cast<float>(options.screenHeight);
+      page->sitting.Begin({options.screenWidth, options.screenHeight, {0, 0, w, h}}, options.seed,
+                          page->runner->prefs()->All());
+    }
     const int status = page->runner->RunScript("boot\n", page->problems);
     page->world = page->runner->world();
     if (status != headless::kOk || !page->world) {

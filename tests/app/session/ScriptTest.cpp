@@ -74,6 +74,26 @@ TEST(ParseScript, MalformedLinesAreReportedWithTheirLine) {
       {"boot\nseconds 0x10\n", 2, "seconds"},
       {"boot\nuntil state == MainMenu 1e300\n", 2, "seconds"},
       {"boot\nframes 99999999999\n", 2, "frames"},
+      // A recording's lines, damaged or absurd.
+      {"boot\nframes 10\ndigest 180 ef122aaa07b2baf\n", 3, "16 lowercase hexadecimal"},
+      {"boot\ndigest 180 EF122AAA07B2BAF7\n", 2, "16 lowercase hexadecimal"},
+      {"boot\ndigest 180 ef122aaa07b2baf7x\n", 2, "16 lowercase hexadecimal"},
+      {"boot\ndigest -180 ef122aaa07b2baf7\n", 2, "step"},
+      {"boot\ndigest 180\n", 2, "usage"},
+      {"digest 0 ef122aaa07b2baf7\nboot\n", 1, "boot"},
+      {"screen 0 844\nboot\n", 1, "at least 1x1"},
+      {"screen 390 99999\nboot\n", 1, "at most"},
+      {"screen 390 844 0 0 391 844\nboot\n", 1, "inside the screen"},
+      {"screen 390 844 0 -1 390 844\nboot\n", 1, "inside the screen"},
+      {"screen 390 844 0 0 390\nboot\n", 1, "usage"},
+      {"screen 390 844 0 0 390 nan\nboot\n", 1, "number"},
+      {"seed -1\nboot\n", 1, "seed"},
+      {"seed 18446744073709551616\nboot\n", 1, "seed"},
+      {"seed +1\nboot\n", 1, "seed"},
+      {"boot\nseed 1\n", 2, "before"},
+      {"boot\nclick at 195\n", 2, "usage"},
+      {"boot\nclick at 195 inf\n", 2, "number"},
+      {"boot\nrelease 195 1e39\n", 2, "number"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
@@ -86,6 +106,27 @@ TEST(ParseScript, MalformedLinesAreReportedWithTheirLine) {
       EXPECT_NE(std::string(e.what()).find("line " + std::to_string(c.line)), std::string::npos);
     }
   }
+}
+
+TEST(ParseScript, ReadsARecordingsCommands) {
+  auto cmds = ParseScript(
+      "screen 390 844\nseed 18446744073709551615\npref \"money\" 310\nboot\n"
+      "screen 390 844 0 10.5 390 800\nclick at 195 407.5\nclick at\ndigest 180 00ff00ff00ff00ff\n");
+  ASSERT_EQ(cmds.size(), 8u);
+  EXPECT_EQ(cmds[0].kind, CommandKind::Screen);
+  EXPECT_EQ(cmds[0].count, 390);
+  EXPECT_EQ(cmds[0].target, 844);
+  EXPECT_FALSE(cmds[0].hasSafe);
+  EXPECT_EQ(cmds[1].seed, 18446744073709551615ull);
+  EXPECT_TRUE(cmds[4].hasSafe);
+  EXPECT_FLOAT_EQ(cmds[4].safe[1], 10.5f);
+  EXPECT_EQ(cmds[5].kind, CommandKind::ClickAt);
+  EXPECT_FLOAT_EQ(cmds[5].y, 407.5f);
+  // A button may still be named "at".
+  EXPECT_EQ(cmds[6].kind, CommandKind::Click);
+  EXPECT_EQ(cmds[7].kind, CommandKind::Digest);
+  EXPECT_EQ(cmds[7].count, 180);
+  EXPECT_EQ(cmds[7].digest, 0x00ff00ff00ff00ffull);
 }
 
 namespace {
