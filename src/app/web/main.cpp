@@ -14,6 +14,7 @@
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -26,6 +27,7 @@
 #include "app/web/WebAudio.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Camera.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -103,6 +105,8 @@ struct Page {
   std::ostream problems{&problemLines};
   std::unique_ptr<web::WebAudio> audio;
   std::unique_ptr<Recording> recording;
+  web::BrowserPrefs* store = nullptr;  // the runner's, when the page keeps its settings
+  bool stopped = false;                // another tab keeps the progress now
   // What the game's frames cost the page (update and draw, milliseconds), for scripts/web-measure.
   double frameMs = 0;
   long long frameCount = 0;
@@ -137,6 +141,9 @@ EM_JS(void, mm_safe_insets, (double* out), {
 // When each step of the start was reached (performance.now()), for scripts/web-measure.
 EM_JS(void, mm_mark, (const char* step), {
   (window.mmMarks = window.mmMarks || {})[UTF8ToString(step)] = performance.now();
+});
+EM_JS(void, mm_page_elsewhere, (), {
+  if (typeof Module.showElsewhere === "function") Module.showElsewhere();
 });
 EM_JS(int, mm_page_records, (), {
   return new URLSearchParams(location.search).has("record") ? 1 : 0;
@@ -298,7 +305,21 @@ EM_BOOL Frame(double timeMs, void*) {
     }
     dt = 1.0 / 60.0;
   }
+  // Another tab read all this one stored and plays on from there: this one stops, rather than
+  // play on with values that would no longer be stored.
+  if (page->store && page->store->elsewhere()) {
+    if (!page->stopped) {
+      page->stopped = true;
+      if (page->audio) page->audio->SetHidden(true);
+      mm_page_elsewhere();
+    }
+    return EM_FALSE;
+  }
   const double started = emscripten_get_now();
+  // What a frame stores reaches the browser in one step, at its end; a refused write is tried
+  // again then, and a change another tab made is looked at first.
+  std::optional<engine::PrefsBatch> stored;
+  if (page->store) stored.emplace(*page->store);
   page->pointer.Report(*page->world);
   if (page->recording)
     page->recording->Frame(page->pointer.position(),
@@ -307,6 +328,7 @@ EM_BOOL Frame(double timeMs, void*) {
   page->renderer.Draw(*page->world, page->drawableWidth, page->drawableHeight,
                       FrameFor(page->pointer.heldButton()));
   page->world->EndFrame();
+  stored.reset();
   page->frameMs += emscripten_get_now() - started;
   ++page->frameCount;
   if (!page->firstFrameDrawn) {
@@ -357,6 +379,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void mm_record_hold(int hold) {
   page->recording->redraw = hold != 0;
   // The held picture is compared with the native program's still of the same state.
   if (hold) page->renderer.ForgetMotion();
+}
+
+// For the page's tests: runner commands (`tap area 0`, `until ...`) on the live game and its
+// store, to play ahead on the game's clock within one call; the runner's status.
+extern "C" EMSCRIPTEN_KEEPALIVE int mm_test_script(const char* script) {
+  if (!page || !page->runner || !page->world || page->stopped) return -1;
+  return page->runner->RunScript(script, page->problems);
 }
 
 // For scripts/web-measure: the mean cost of the game's frames since the last call, in milliseconds
@@ -474,12 +503,13 @@ int main() {
     }
     options.openStore =
         [](std::function<void(std::string_view)> warn) -> std::unique_ptr<engine::PrefsStore> {
-      auto storage = web::OpenLocalStorage();
-      if (!storage) {
-        warn("this browser keeps no settings for the page: playing with settings in memory");
-        return std::make_unique<engine::MemoryPrefs>();
-      }
-      return std::make_unique<web::BrowserPrefs>(std::move(storage), warn);
+      web::BrowserPrefs::Options store;
+      store.warn = std::move(warn);
+      store.sitting = web::NewSittingToken();
+      store.clock = [] { return emscripten_get_now() / 1000.0; };
+      auto prefs = std::make_unique<web::BrowserPrefs>(web::OpenLocalStorage(), std::move(store));
+      page->store = prefs.get();
+      return prefs;
     };
     page->runner =
         std::make_unique<headless::Runner>(options, page->recording ? page->recording->trace : page->trace);

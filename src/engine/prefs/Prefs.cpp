@@ -1,5 +1,7 @@
 #include "engine/prefs/Prefs.h"
 
+#include <charconv>
+
 #include "engine/core/Installed.h"
 
 namespace engine {
@@ -7,6 +9,17 @@ namespace engine {
 const std::string& PrefsStore::problem() const {
   static const std::string kNone;
   return kNone;
+}
+
+bool ParseStoredInt(std::string_view text, std::int32_t& value) {
+  if (text.empty() || text.size() > 11 || text.front() == '+') return false;
+  std::int32_t parsed = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+  if (error != std::errc() || end != text.data() + text.size()) return false;
+  // One spelling per value: "007" or "-0" were not written by a store.
+  if (std::to_string(parsed) != text) return false;
+  value = parsed;
+  return true;
 }
 
 namespace Prefs {

@@ -70,6 +70,12 @@ class MemoryPrefs final : public PrefsStore {
   std::map<std::string, std::int32_t, std::less<>> values_;
 };
 
+// How a stored setting is spelled where a store keeps text: the decimal digits that
+// std::to_string writes, one spelling per value. True, with `value`, only for exactly that: no
+// sign but a leading '-', no leading zeros, no "-0", nothing after the digits (a NUL included)
+// and within the 32-bit range.
+bool ParseStoredInt(std::string_view text, std::int32_t& value);
+
 // The current world's store.
 namespace Prefs {
 bool HasKey(std::string_view key);
