@@ -28,10 +28,10 @@ BrowserPrefs::BrowserPrefs(std::unique_ptr<ItemStorage> storage, Options options
   // and one that starts later reads all we store.
   std::string why;
   if (!loaded_)
-    Refused(problem_);
+    Refused(unreadable_);
   else if (!Commit(why))
     Refused(why);
-  retryAt_ = Now();  // the first write tries again at once
+  status_.TryAt(Now());  // the first write tries again at once
 }
 
 void BrowserPrefs::Say(const std::string& message) const {
@@ -43,12 +43,8 @@ void BrowserPrefs::Say(const std::string& message) const {
 void BrowserPrefs::Load() {
   std::vector<std::string> items;
   std::string why;
-  if (!storage_->Keys(kPrefix, items, why)) {
-    problem_ = "the browser's storage cannot be read (" + why + ")";
-    return;
-  }
-  if (!ReadMark(markStored_, lastMark_, why)) {
-    problem_ = "the browser's storage cannot be read (" + why + ")";
+  if (!storage_->Keys(kPrefix, items, why) || !ReadMark(markStored_, lastMark_, why)) {
+    unreadable_ = "the browser's storage cannot be read (" + why + ")";
     return;
   }
   loaded_ = true;
@@ -65,7 +61,7 @@ void BrowserPrefs::LoadItem(const std::string& item) {
   if (got == ItemStorage::Got::kRefused) {
     // Half of what is stored is no sitting to play and store over the other half.
     loaded_ = false;
-    problem_ = "the browser's storage cannot be read (" + why + ")";
+    unreadable_ = "the browser's storage cannot be read (" + why + ")";
     return;
   }
   const std::string key = item.substr(kPrefix.size());
@@ -139,7 +135,7 @@ void BrowserPrefs::BeginBatch() {
     CheckOtherPages();
     // What waits from before is tried first, so that a frame's batch shows a store that saves
     // again to that very frame.
-    if (!saving_) Store(false);
+    if (!status_.saving()) Store(false);
   }
   ++depth_;
 }
@@ -175,9 +171,8 @@ void BrowserPrefs::CheckOtherPages() {
 
 void BrowserPrefs::Stop() {
   elsewhere_ = true;
-  saving_ = false;
-  problem_ = "the game was opened in another tab, which keeps the progress now";
-  Say(problem_ + "; this tab stores nothing more");
+  status_.Stop("the game was opened in another tab, which keeps the progress now");
+  Say(status_.problem() + "; this tab stores nothing more");
 }
 
 // Every value this sitting holds is written again, as if the browser held none of them.
@@ -193,16 +188,12 @@ void BrowserPrefs::StoreWhole() {
 void BrowserPrefs::Store(bool now) {
   if (depth_ > 0 || elsewhere_) return;
   if (dirty_ == 0 && holding_) return;
-  if (!saving_ && !now && Now() < retryAt_) return;
+  if (!now && !status_.Due(Now())) return;
   std::string why;
-  if (!loaded_) return Refused(problem_);
+  if (!loaded_) return Refused(unreadable_);
   if (!Commit(why)) return Refused(why);
   if (elsewhere_) return;
-  if (!saving_) {
-    saving_ = true;
-    problem_.clear();
-    Say("stored settings are saved again in the browser, with every change that was waiting");
-  }
+  if (std::string saved = status_.Saved("stored settings in the browser"); !saved.empty()) Say(saved);
 }
 
 // Writes our next mark, then what waits; false, with `why`, when the browser refused something,
@@ -266,11 +257,7 @@ void BrowserPrefs::Undo(const std::vector<Entry*>& written, const std::vector<co
 }
 
 void BrowserPrefs::Refused(const std::string& why) {
-  problem_ = why;
-  retryAt_ = Now() + options_.retrySeconds;
-  if (!saving_) return;
-  saving_ = false;
-  Say("progress cannot be saved: " + why + "; the changes are kept in memory and tried again");
+  if (std::string w = status_.Refused(why, Now(), options_.retrySeconds); !w.empty()) Say(w);
 }
 
 }  // namespace web

@@ -70,8 +70,8 @@ class BrowserPrefs final : public engine::PrefsStore {
   void BeginBatch() override;
   void EndBatch() override;
   void Flush() override;
-  bool saving() const override { return saving_; }
-  const std::string& problem() const override { return problem_; }
+  bool saving() const override { return status_.saving(); }
+  const std::string& problem() const override { return status_.problem(); }
 
   // A later sitting (the game opened in another tab) keeps the progress now: this one stores
   // nothing more, and the page should stop and say so.
@@ -116,10 +116,9 @@ class BrowserPrefs final : public engine::PrefsStore {
   bool markStored_ = false;
   std::string lastMark_;  // the mark last read or written, when markStored_
   long long commits_ = 0;
-  bool saving_ = true;
+  engine::SaveStatus status_;
   bool elsewhere_ = false;
-  std::string problem_;
-  double retryAt_ = 0;
+  std::string unreadable_;  // why the items could not be read at the start
 };
 
 }  // namespace web

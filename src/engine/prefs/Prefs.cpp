@@ -1,6 +1,8 @@
 #include "engine/prefs/Prefs.h"
 
 #include <charconv>
+#include <limits>
+#include <utility>
 
 #include "engine/core/Installed.h"
 
@@ -9,6 +11,27 @@ namespace engine {
 const std::string& PrefsStore::problem() const {
   static const std::string kNone;
   return kNone;
+}
+
+std::string SaveStatus::Refused(std::string why, double now, double wait) {
+  problem_ = std::move(why);
+  retryAt_ = now + wait;
+  if (!saving_) return {};
+  saving_ = false;
+  return "progress cannot be saved: " + problem_ + "; the changes are kept in memory and tried again";
+}
+
+std::string SaveStatus::Saved(std::string_view place) {
+  if (saving_) return {};
+  saving_ = true;
+  problem_.clear();
+  return std::string(place) + " are saved again, with every change that was waiting";
+}
+
+void SaveStatus::Stop(std::string why) {
+  saving_ = false;
+  problem_ = std::move(why);
+  retryAt_ = std::numeric_limits<double>::infinity();
 }
 
 bool ParseStoredInt(std::string_view text, std::int32_t& value) {
