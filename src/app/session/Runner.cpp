@@ -40,7 +40,8 @@ int Runner::RunScript(const std::string& scriptText, std::ostream& diagnostics,
                       const std::filesystem::path& scriptFile) {
   std::vector<Command> commands;
   try {
-    commands = ParseScript(scriptText, scriptFile);
+    // A later script goes on with the game the first one booted.
+    commands = ParseScript(scriptText, scriptFile, world_ != nullptr);
   } catch (const ScriptError& e) {
     diagnostics << "script: " << e.what() << '\n';
     return kBadScript;

@@ -53,7 +53,8 @@ class Runner {
   ~Runner();
 
   // Parses the whole script first: a malformed line runs nothing. `scriptFile` is where the text
-  // was read from, for its includes; empty for standard input (see ParseScript).
+  // was read from, for its includes; empty for standard input (see ParseScript). A script run
+  // after one that booted goes on with that game.
   int RunScript(const std::string& scriptText, std::ostream& diagnostics,
                 const std::filesystem::path& scriptFile = {});
   // The world the script booted, for a front end that draws it or plays on; none before a boot.

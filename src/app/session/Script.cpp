@@ -109,7 +109,7 @@ void Arity(const std::vector<std::string>& args, std::size_t min, std::size_t ma
 // Reads a script and, in their places, the scripts it includes, into one list of commands.
 class Parser {
  public:
-  explicit Parser(const std::filesystem::path& file) {
+  Parser(const std::filesystem::path& file, bool booted) : booted_(booted) {
     if (!file.empty()) open_.push_back({file, file.lexically_normal().generic_string()});
   }
 
@@ -299,7 +299,7 @@ class Parser {
     std::string shown;
   };
   std::vector<Open> open_;
-  bool booted_ = false;
+  bool booted_;
 };
 
 }  // namespace
@@ -341,8 +341,8 @@ bool ReadScriptFile(const std::filesystem::path& path, std::string& text, std::s
   return ReadScriptStream(in, text, why);
 }
 
-std::vector<Command> ParseScript(std::string_view text, const std::filesystem::path& file) {
-  Parser parser(file);
+std::vector<Command> ParseScript(std::string_view text, const std::filesystem::path& file, bool booted) {
+  Parser parser(file, booted);
   parser.Parse(text, file.parent_path(), "");
   return std::move(parser.commands);
 }

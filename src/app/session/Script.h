@@ -92,7 +92,8 @@ std::vector<std::string> Tokenize(std::string_view line, std::size_t lineNumber,
 
 // `file` is where the text was read from: its includes are found beside it, and an include of it is
 // a cycle. Text from standard input, or made in code, has none; its includes are found from the
-// working directory.
-std::vector<Command> ParseScript(std::string_view text, const std::filesystem::path& file = {});
+// working directory. `booted`: the script goes on with a game already booted.
+std::vector<Command> ParseScript(std::string_view text, const std::filesystem::path& file = {},
+                                 bool booted = false);
 
 }  // namespace headless

@@ -40,7 +40,7 @@ target_link_libraries(mergemarch-web PRIVATE mm_render mm_session mm_web_prefs n
 set_target_properties(mergemarch-web PROPERTIES OUTPUT_NAME game SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${MM_PAGE_DIR})
 target_link_options(mergemarch-web PRIVATE
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sALLOW_MEMORY_GROWTH=1
-  -sEXPORTED_FUNCTIONS=_main,_mm_snapshot,_mm_screen,_mm_button_center,_mm_area_center,_mm_road_center,_mm_record_dump,_mm_record_script,_mm_record_trace,_mm_record_hold,_mm_frame_cost,_mm_sitting_script,_mm_sitting_steps
+  -sEXPORTED_FUNCTIONS=_main,_mm_snapshot,_mm_screen,_mm_button_center,_mm_area_center,_mm_road_center,_mm_record_dump,_mm_record_script,_mm_record_trace,_mm_record_hold,_mm_frame_cost,_mm_sitting_script,_mm_sitting_steps,_mm_test_script
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,ccall
   "--preload-file=${MM_WEB_ASSETS}@/assets" "--preload-file=${MM_WEB_FONT}@/font.ttf")
 add_dependencies(mergemarch-web mm_web_font mm_web_content)

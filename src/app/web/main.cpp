@@ -16,6 +16,7 @@
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -31,6 +32,7 @@
 #include "app/web/WebAudio.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Camera.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -110,6 +112,8 @@ struct Page {
   // The page's clock, and the sitting written down as it is played, for "Save this sitting".
   desktop::FixedSteps steps;
   desktop::Recorder sitting;
+  web::BrowserPrefs* store = nullptr;  // the runner's, when the page keeps its settings
+  bool stopped = false;                // another tab keeps the progress now
   // What the game's frames cost the page (update and draw, milliseconds), for scripts/web-measure.
   double frameMs = 0;
   long long frameCount = 0;
@@ -155,6 +159,9 @@ EM_JS(void, mm_download_sitting, (const char* text), {
   link.click();
   link.remove();
   setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+});
+EM_JS(void, mm_page_elsewhere, (), {
+  if (typeof Module.showElsewhere === "function") Module.showElsewhere();
 });
 EM_JS(int, mm_page_records, (), {
   return new URLSearchParams(location.search).has("record") ? 1 : 0;
@@ -308,6 +315,10 @@ void ReportLoading() {
 
 // One fixed step of the game; the last of a displayed frame is drawn.
 void Step(bool draw) {
+  // What a step stores reaches the browser in one go, at its end; a refused write is tried again
+  // then, and a change another tab made is looked at first.
+  std::optional<engine::PrefsBatch> stored;
+  if (page->store) stored.emplace(*page->store);
   page->pointer.Report(*page->world);
   const bool down = page->pointer.held() && !page->pointer.capturedByCanvas();
   if (page->recording) page->recording->Frame(page->pointer.position(), down);
@@ -338,6 +349,16 @@ EM_BOOL Frame(double timeMs, void*) {
     owed = 1;  // the test's play: one step a frame, as its script says
   } else {
     owed = page->steps.Advance(wall);
+  }
+  // Another tab read all this one stored and plays on from there: this one stops, rather than
+  // play on with values that would no longer be stored.
+  if (page->store && page->store->elsewhere()) {
+    if (!page->stopped) {
+      page->stopped = true;
+      if (page->audio) page->audio->SetHidden(true);
+      mm_page_elsewhere();
+    }
+    return EM_FALSE;
   }
   // No step owed (a display faster than the game): the picture shown is still the latest state.
   if (owed == 0) return EM_TRUE;
@@ -403,6 +424,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void mm_record_hold(int hold) {
   page->recording->redraw = hold != 0;
   // The held picture is compared with the native program's still of the same state.
   if (hold) page->renderer.ForgetMotion();
+}
+
+// For the page's tests: runner commands (`tap area 0`, `until ...`) on the live game and its
+// store, to play ahead on the game's clock within one call; the runner's status.
+extern "C" EMSCRIPTEN_KEEPALIVE int mm_test_script(const char* script) {
+  if (!page || !page->runner || !page->world || page->stopped) return -1;
+  return page->runner->RunScript(script, page->problems);
 }
 
 // For scripts/web-measure: the mean cost of the game's frames since the last call, in milliseconds
@@ -520,12 +548,13 @@ int main() {
     }
     options.openStore =
         [](std::function<void(std::string_view)> warn) -> std::unique_ptr<engine::PrefsStore> {
-      auto storage = web::OpenLocalStorage();
-      if (!storage) {
-        warn("this browser keeps no settings for the page: playing with settings in memory");
-        return std::make_unique<engine::MemoryPrefs>();
-      }
-      return std::make_unique<web::BrowserPrefs>(std::move(storage), warn);
+      web::BrowserPrefs::Options store;
+      store.warn = std::move(warn);
+      store.sitting = web::NewSittingToken();
+      store.clock = [] { return emscripten_get_now() / 1000.0; };
+      auto prefs = std::make_unique<web::BrowserPrefs>(web::OpenLocalStorage(), std::move(store));
+      page->store = prefs.get();
+      return prefs;
     };
     page->runner =
         std::make_unique<headless::Runner>(options, page->recording ? page->recording->trace : page->trace);

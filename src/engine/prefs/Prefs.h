@@ -70,6 +70,37 @@ class MemoryPrefs final : public PrefsStore {
   std::map<std::string, std::int32_t, std::less<>> values_;
 };
 
+// Whether a store's writes reach the place that keeps them, and when those refused are tried
+// again: the one rule of every store that keeps refused writes in memory. Each change of state
+// gives the warning to send (empty when there is none): once when saving stops, once when
+// everything that waited is stored.
+class SaveStatus {
+ public:
+  bool saving() const { return saving_; }
+  const std::string& problem() const { return problem_; }
+  // Whether a try is due at `now`: at once while saving, else once the refusal's wait is over.
+  bool Due(double now) const { return saving_ || now >= retryAt_; }
+  // A try at `now` was refused for `why`; the next is due `wait` seconds later.
+  std::string Refused(std::string why, double now, double wait);
+  // Nothing waits any more; `place` names what keeps the settings.
+  std::string Saved(std::string_view place);
+  // Nothing is saved any more, for good.
+  void Stop(std::string why);
+  // The next try is due at `now`, whatever the last refusal's wait.
+  void TryAt(double now) { retryAt_ = now; }
+
+ private:
+  bool saving_ = true;
+  std::string problem_;
+  double retryAt_ = 0;
+};
+
+// How a stored setting is spelled where a store keeps text: the decimal digits that
+// std::to_string writes, one spelling per value. True, with `value`, only for exactly that: no
+// sign but a leading '-', no leading zeros, no "-0", nothing after the digits (a NUL included)
+// and within the 32-bit range.
+bool ParseStoredInt(std::string_view text, std::int32_t& value);
+
 // The current world's store.
 namespace Prefs {
 bool HasKey(std::string_view key);

@@ -592,9 +592,7 @@ struct SqlitePrefs::Impl {
   Cache values;
   std::size_t dirty = 0;
   int depth = 0;
-  bool saving = true;
-  std::string problem;
-  double retryAt = 0;
+  SaveStatus status;
   std::string damagedCopy;
   std::vector<std::string> setAside;
 
@@ -630,7 +628,7 @@ struct SqlitePrefs::Impl {
   // once its retry time has come, unless told to try `now`.
   void Store(bool now) {
     if (dirty == 0 || depth > 0) return;
-    if (!saving && !now && Now() < retryAt) return;
+    if (!now && !status.Due(Now())) return;
     std::string why;
     if (!conn.writable && !Reconnect(why)) return Refused(why);
     if (!Commit(why)) return Refused(why);
@@ -649,19 +647,11 @@ struct SqlitePrefs::Impl {
     }
     // Only some keys were refused: the file works, so the next write may try them again at once.
     if (dirty > 0) return Refused(why, /*spaced=*/false);
-    if (!saving) {
-      saving = true;
-      problem.clear();
-      Warn("stored settings " + path + " are saved again, with every change that was waiting");
-    }
+    if (std::string saved = status.Saved("stored settings " + path); !saved.empty()) Warn(saved);
   }
 
   void Refused(const std::string& why, bool spaced = true) {
-    problem = why;
-    retryAt = spaced ? Now() + options.retrySeconds : Now();
-    if (!saving) return;
-    saving = false;
-    Warn("progress cannot be saved: " + why + "; the changes are kept in memory and tried again");
+    if (std::string w = status.Refused(why, Now(), spaced ? options.retrySeconds : 0); !w.empty()) Warn(w);
   }
 
   // One transaction for everything waiting; false, with `why`, when it didn't go through. A row
@@ -818,7 +808,7 @@ SqlitePrefs::SqlitePrefs(std::string path, Options options) : impl_(std::make_un
   }
   if (!refusal.empty()) {
     s.Refused(refusal);
-    s.retryAt = s.Now();  // the first write tries again at once
+    s.status.TryAt(s.Now());  // the first write tries again at once
   }
 }
 
@@ -886,7 +876,7 @@ std::map<std::string, std::int32_t> SqlitePrefs::All() const {
 void SqlitePrefs::BeginBatch() {
   // What waits from before is tried first, so that a frame's batch shows a store that saves again
   // to that very frame.
-  if (impl_->depth == 0 && !impl_->saving) impl_->Store(false);
+  if (impl_->depth == 0 && !impl_->status.saving()) impl_->Store(false);
   ++impl_->depth;
 }
 
@@ -900,10 +890,10 @@ void SqlitePrefs::Flush() {
 }
 
 bool SqlitePrefs::saving() const {
-  return impl_->saving;
+  return impl_->status.saving();
 }
 const std::string& SqlitePrefs::problem() const {
-  return impl_->problem;
+  return impl_->status.problem();
 }
 
 const std::string& SqlitePrefs::path() const {
