@@ -243,6 +243,8 @@ struct AssetStore::Impl {
 
   SceneHost& world;
   fs::path root;
+  // The root as links resolve it, found on the first read: every file's path is checked against it.
+  std::optional<fs::path> realRoot;
   std::map<std::string, Entry, std::less<>> cache;
   std::map<std::string, std::size_t, std::less<>> reads;
   std::map<std::string, std::vector<Override>, std::less<>> overrides;
@@ -415,10 +417,13 @@ struct AssetStore::Impl {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return std::nullopt;
     // A link inside the root may still point out of it.
-    std::error_code rootEc;
     fs::path real = fs::weakly_canonical(path, ec);
-    fs::path realRoot = fs::weakly_canonical(root, rootEc);
-    if (ec || rootEc || !IsInside(real, realRoot))
+    if (!realRoot) {
+      std::error_code rootEc;
+      fs::path resolved = fs::weakly_canonical(root, rootEc);
+      if (!rootEc) realRoot = std::move(resolved);
+    }
+    if (ec || !realRoot || !IsInside(real, *realRoot))
       throw ContentError(file, "", "the file lies outside the content root");
 
     found();
