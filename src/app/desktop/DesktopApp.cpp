@@ -17,6 +17,7 @@
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/SdlSession.h"
 #include "app/session/PointerRouter.h"
+#include "app/session/RedrawGate.h"
 #include "app/session/ScreenFit.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -71,6 +72,7 @@ class Loop {
   bool fingerDown_ = false;
   bool snapshotWanted_ = false;
   std::string dataDir_;
+  RedrawGate redraw_;
 };
 
 engine::Vec2 Loop::ToScreen(float windowX, float windowY) const {
@@ -121,10 +123,11 @@ bool Loop::HandleEvents() {
         return false;
       case SDL_KEYDOWN:
         // F12 keeps what the player sees, for a bug report.
-        if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) snapshotWanted_ = true;
+        if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) snapshotWanted_ = true, redraw_.Invalidate();
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Refit();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) redraw_.Invalidate();
         break;
       case SDL_MOUSEBUTTONDOWN:
         // A touch arrives twice, as itself and as a mouse; the touch is read below.
@@ -231,6 +234,7 @@ int Loop::Run() {
   bool vsync = false;
   int askedVSync = -1;
   const int refresh = window.RefreshRate();
+  bool drew = true;
   for (long long frame = 0; options_.frames <= 0 || frame < options_.frames; ++frame) {
     if (!HandleEvents()) break;
     const engine::DisplaySettings& display = world_->displaySettings();
@@ -240,7 +244,8 @@ int Loop::Run() {
     }
     // A display near 60 Hz paces the frames by itself; otherwise the pacer keeps the game's rate.
     const int fps = display.targetFrameRate > 0 ? display.targetFrameRate : 60;
-    const bool displayPaces = vsync && refresh >= fps - 1 && refresh <= fps + 1;
+    // An unchanged frame is not drawn, so no swap waits for the display: the pacer sleeps then.
+    const bool displayPaces = drew && vsync && refresh >= fps - 1 && refresh <= fps + 1;
     const double dt = pacer.WaitForNextFrame(displayPaces ? 0 : fps);
 
     int dw = 1, dh = 1;
@@ -251,14 +256,16 @@ int Loop::Run() {
       pointer_.Report(*world_);
       world_->RunFrame(dt);
       window.DrawableSize(dw, dh);
-      renderer.Draw(*world_, dw, dh, Frame(fit_, *world_, pointer_.heldButton()));
+      const render::FrameInput input = Frame(fit_, *world_, pointer_.heldButton());
+      drew = redraw_.ShouldDraw(*world_, dw, dh, input);
+      if (drew) renderer.Draw(*world_, dw, dh, input);
       world_->EndFrame();
     }
     if (snapshotWanted_) {
       snapshotWanted_ = false;
       SaveSnapshot(dw, dh);
     }
-    window.Swap();
+    if (drew) window.Swap();
   }
 
   // Every stored setting was written when its frame ended; the world, its sources and the
