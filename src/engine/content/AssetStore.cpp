@@ -595,6 +595,17 @@ bool AssetStore::LoadAheadStep() {
   return impl_->LoadAheadStep();
 }
 
+double AssetStore::LoadAheadProgress() const {
+  const Impl& i = *impl_;
+  if (i.aheadScene) return 0;
+  // The walk, a read of each name met, a load of each file read (or to be read).
+  const std::size_t seen = i.aheadSeen.size(), toRead = i.aheadQueue.size();
+  const std::size_t loads = i.aheadPlanned ? i.aheadPlan.size() : i.ahead.size() + toRead;
+  const std::size_t loaded = i.aheadPlanned ? i.aheadPlanAt : 0;
+  const double total = static_cast<double>(1 + seen + loads);
+  return static_cast<double>(1 + (seen - toRead) + loaded) / total;
+}
+
 void AssetStore::DropLoadAhead() {
   Impl& i = *impl_;
   i.aheadScene.reset();
