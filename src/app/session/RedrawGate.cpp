@@ -169,13 +169,14 @@ void RedrawGate::ReadLoops(const std::string& root) {
   if (!in) return;
   const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
   if (!doc.is_object() || !doc.contains("controllers") || !doc["controllers"].is_object()) return;
-  for (const auto& [controller, fields] : doc["controllers"].items()) {
-    const auto name = [&](const char* field) {
+  for (const auto& item : doc["controllers"].items()) {
+    const nlohmann::json& fields = item.value();
+    const auto name = [&fields](const char* field) {
       return fields.is_object() && fields.contains(field) && fields[field].is_string()
                  ? fields[field].get<std::string>()
                  : std::string();
     };
-    loops_[controller] = {name("walkWhile"), name("waveWhile"), name("tapWhile")};
+    loops_[item.key()] = {name("walkWhile"), name("waveWhile"), name("tapWhile")};
   }
 }
 
