@@ -4,11 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 
+#include "AllocCounter.h"
 #include "app/session/RedrawGate.h"
 #include "app/session/Runner.h"
 #include "engine/world/World.h"
@@ -35,12 +37,19 @@ void BM_RedrawGate(benchmark::State& state, const char* scene) {
   desktop::RedrawGate gate;
   std::size_t objects = 0;
   world.ForEachObject([&](const engine::GameObject&) { ++objects; });
+  gate.ShouldDraw(world, 1080, 2340, desktop::RedrawGate::Extras{});  // reads the motions' file
+  std::uint64_t allocations = 0;
   for (auto _ : state) {
     state.PauseTiming();
     world.Step(1.0 / 60);
+    const std::uint64_t before = bench::AllocationCount();
     state.ResumeTiming();
     benchmark::DoNotOptimize(gate.ShouldDraw(world, 1080, 2340, desktop::RedrawGate::Extras{}));
+    state.PauseTiming();
+    allocations += bench::AllocationCount() - before;
+    state.ResumeTiming();
   }
+  state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
   state.counters["objects"] = static_cast<double>(objects);
   state.counters["drawnShare"] =
       static_cast<double>(gate.drawn()) / static_cast<double>(gate.drawn() + gate.skipped());
