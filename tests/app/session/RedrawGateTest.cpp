@@ -29,14 +29,14 @@ constexpr int kWidth = 540, kHeight = 1170;
 
 class RedrawGateTest : public ::testing::Test {
  public:
-  void SetUp() override {
+  void SetUp() override { Boot("boot SampleScene\nframes 1\n"); }
+  void Boot(const std::string& script) {
     headless::RunOptions options;
     options.assetsDir = MM_ASSETS_DIR;
     options.memory = true;
     runner.reset();
     runner = std::make_unique<headless::Runner>(options, trace);
-    ASSERT_EQ(runner->RunScript("boot SampleScene\nframes 1\n", diagnostics), headless::kOk)
-        << diagnostics.str();
+    ASSERT_EQ(runner->RunScript(script, diagnostics), headless::kOk) << diagnostics.str() << trace.str();
     world = runner->world();
     ASSERT_NE(world, nullptr);
   }
@@ -81,6 +81,42 @@ TEST_F(RedrawGateTest, TheIdleMenuIsDrawnOnceWhileItsClockRuns) {
   gate.Invalidate();
   EXPECT_TRUE(Frame()) << "an exposed window draws again";
   EXPECT_FALSE(Frame());
+}
+
+// Screens a player leaves standing: once their motions are over, a paused match draws nothing while
+// the unscaled clock runs on; the lost level's panel draws every frame, its units bobbing where
+// they stand.
+TEST_F(RedrawGateTest, APausedMatchIdlesAndALostLevelsUnitsStillMove) {
+  const std::string pastTheLessons =
+      "pref tutorialBuyIndex 1\npref tutorialBuyIndexDouble 1\npref tutorialMergeIndex 1\n"
+      "pref tutorialRoadIndex 1\npref tutorialUpgradeIndex 1\n";
+  struct Case {
+    const char* what;
+    std::string script;
+    int drawn;  // of 120 frames
+  };
+  const Case cases[] = {
+      {"a new player's first level paused",
+       "boot SampleScene\nframes 1\nclick \"Start Button\"\nframes 30\nclick \"Pause Button\"\nframes "
+       "2\nexpect panels.pause == true\n",
+       0},
+      {"a match paused with a unit on its way",
+       pastTheLessons + "boot SampleScene\nframes 1\nclick \"Start Button\"\nframes 2\ntap area 0\ndrag area "
+                        "0 road 0\nframes 60\n"
+                        "click \"Pause Button\"\nframes 2\nexpect panels.pause == true\n",
+       0},
+      {"the lost level's panel",
+       pastTheLessons + "boot SampleScene\nframes 1\nclick \"Start Button\"\nuntil state == LevelFailed 60\n",
+       120},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Boot(c.script);
+    gate = RedrawGate();
+    Settle();
+    Settle();
+    EXPECT_EQ(DrawnOf(120), c.drawn);
+  }
 }
 
 TEST_F(RedrawGateTest, EachChangeTheRendererShowsIsDrawn) {
