@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,9 +26,17 @@ namespace fs = std::filesystem;
 
 constexpr int kRealLevels = 24;
 
+// The content as the programs ship it: each JSON file without the whitespace between its tokens.
+void Pack(const fs::path& root) {
+  const std::string command = "python3 \"" MM_PACK_TOOL "\" \"" + root.string() + "\" \"" + root.string() +
+                              "\" \"" + (root.string() + ".stamp") + "\"";
+  if (std::system(command.c_str()) != 0) throw std::runtime_error("packing the content failed: " + command);
+  fs::remove(root.string() + ".stamp");
+}
+
 // A content root under the system's temporary folder: the default content, its levels repeated
-// up to `levels`.
-fs::path ContentWithLevels(int levels) {
+// up to `levels`, indented as written or packed.
+fs::path ContentWithLevels(int levels, bool packed = false) {
   const fs::path root = fs::temp_directory_path() / ("mergemarch-boot-bench-" + std::to_string(levels));
   std::error_code ec;
   fs::remove_all(root, ec);
@@ -49,12 +58,14 @@ fs::path ContentWithLevels(int levels) {
   }
   list << "\n  ]\n}\n";
   std::ofstream(root / "Level Settings.json") << list.str();
+  if (packed) Pack(root);
   return root;
 }
 
 void BM_Boot(benchmark::State& state) {
   const int levels = static_cast<int>(state.range(0));
-  const fs::path root = ContentWithLevels(levels);
+  const bool packed = state.range(1) != 0;
+  const fs::path root = ContentWithLevels(levels, packed);
   headless::RunOptions options;
   options.assetsDir = root.string();
   options.memory = true;
@@ -71,7 +82,11 @@ void BM_Boot(benchmark::State& state) {
   std::error_code ec;
   fs::remove_all(root, ec);
 }
-BENCHMARK(BM_Boot)->Arg(24)->Arg(70)->Arg(700)->ArgName("levels")->Unit(benchmark::kMillisecond);
+// packed:0 is the content as written (indented), packed:1 as the programs read it.
+BENCHMARK(BM_Boot)
+    ->ArgsProduct({{24, 70, 700}, {0, 1}})
+    ->ArgNames({"levels", "packed"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

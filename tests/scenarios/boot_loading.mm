@@ -1,20 +1,20 @@
-# Booting alone starts where a player starts: the loading screen. Its bar climbs by the frame's
-# time, never past the load's 0.9, shows full once it gets there, and then "SampleScene" takes over
-# and selects the main menu.
+# Booting alone starts where a player starts: the loading screen. Its bar follows the load, but
+# never fills faster than 0.9 in 0.2 s of frame time (the default content loads ahead of that), it
+# shows full once it gets to 0.9, and then "SampleScene" takes over and selects the main menu.
 boot
 expect scene == Loading
 expect loading.fill == 0
 expect state == null
-frames 30
-expect loading.fill > 0.49
-expect loading.fill < 0.51
-frames 24
-# 54 frames: a sixtieth added 54 times in single precision falls a hair short of 0.9.
+frames 6
+expect loading.fill > 0.449
+expect loading.fill < 0.451
+frames 6
+# 12 frames: 0.075 added 12 times in single precision falls a hair short of 0.9.
 expect scene == Loading
 expect loading.fill < 0.9
 expect loading.fill > 0.89
 frames 1
-# The 55th frame lands the bar on 0.9: it shows full, and the switch is allowed.
+# The 13th frame lands the bar on 0.9: it shows full, and the switch is allowed.
 expect scene == Loading
 expect loading.fill == 1
 frames 1

@@ -315,8 +315,9 @@ await check("one bar fills once from this machine, the game's loading screen und
   await watchBar(page);
 });
 
-await check("a first sitting writes no warning; the game's debug lines are at the debug level", async (page, warnings, messages) => {
-  await page.goto(url);
+// A first sitting by touch, up to its first fight and a little of it.
+async function toTheFirstFight(page, address) {
+  await page.goto(address);
   await ready(page);
   const play = await buttonCenter(page, "Start Button");
   await page.touchscreen.tap(play.x, play.y);
@@ -332,13 +333,27 @@ await check("a first sitting writes no warning; the game's debug lines are at th
   await touchDrag(page, await areaCenter(page, 1), await roadCenter(page, 0));
   await until(page, "a fight", (s) => s.roads.some((r) => r.isFightCont), 40);
   await page.waitForTimeout(1500);
+}
+
+// The test browser's own notice of its software WebGL is no word of the page's.
+function loudLines(messages) {
+  return messages.filter((m) => (m.type === "warning" || m.type === "error") && !/fallback to software WebGL/.test(m.text));
+}
+
+await check("a first sitting writes no warning and, unless asked, no debug line", async (page, warnings, messages) => {
+  await toTheFirstFight(page, url);
+  const debug = messages.filter((m) => m.type === "debug");
+  assert.deepEqual(debug.slice(0, 3), [], "debug lines without ?debug");
+  assert.deepEqual(loudLines(messages), [], "warnings or errors on the console");
+});
+
+await check("with ?debug the game's debug lines are at the debug level", async (page, warnings, messages) => {
+  await toTheFirstFight(page, url + "?debug");
   const strikes = messages.filter((m) => m.text === "Hasar verildi");
   assert.ok(strikes.length >= 1 && strikes.every((m) => m.type === "debug"),
     `the strikes' lines: ${JSON.stringify(strikes.slice(0, 3))}`);
   assert.ok(messages.some((m) => m.type === "debug" && /"status":"Start"/.test(m.text)), "no analytics line at the debug level");
-  // The test browser's own notice of its software WebGL is no word of the page's.
-  const loud = messages.filter((m) => (m.type === "warning" || m.type === "error") && !/fallback to software WebGL/.test(m.text));
-  assert.deepEqual(loud, [], "warnings or errors on the console");
+  assert.deepEqual(loudLines(messages), [], "warnings or errors on the console");
   const byType = {};
   for (const m of messages) byType[m.type] = (byType[m.type] || 0) + 1;
   console.log(`     ${messages.length} console lines to the first fight (${JSON.stringify(byType)}), ${strikes.length} strikes`);

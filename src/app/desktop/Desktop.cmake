@@ -20,4 +20,5 @@ target_include_directories(mm_desktop SYSTEM INTERFACE ${MM_STB_INCLUDE_DIR})
 
 add_executable(mergemarch ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(mergemarch PRIVATE mm_desktop)
-target_compile_definitions(mergemarch PRIVATE MM_ASSETS_DIR="${MM_ASSETS_DIR}")
+target_compile_definitions(mergemarch PRIVATE MM_ASSETS_DIR="${MM_CONTENT_DIR}")
+add_dependencies(mergemarch mm_content)

@@ -21,6 +21,7 @@
 #include "app/session/FixedSteps.h"
 #include "app/session/PointerRouter.h"
 #include "app/session/Recorder.h"
+#include "app/session/RedrawGate.h"
 #include "app/session/ScreenFit.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -68,6 +69,8 @@ class Loop {
   void SaveSitting() const;
   // One step of the game; the last of a frame is drawn.
   void RunStep(headless::Runner& runner, bool draw, render::Renderer& renderer);
+  // Draws the world unless the frame would look as the last one drawn did.
+  void DrawIfChanged(render::Renderer& renderer);
   // What the recording has written since the last call goes to its file.
   void WriteRecording(bool closing);
 
@@ -86,6 +89,8 @@ class Loop {
   std::ofstream recordFile_;
   std::size_t recordWritten_ = 0;
   int drawnWidth_ = 1, drawnHeight_ = 1;
+  RedrawGate redraw_;
+  bool drew_ = true;  // the last frame was drawn, so its swap waits for the display
 };
 
 engine::Vec2 Loop::ToScreen(float windowX, float windowY) const {
@@ -137,12 +142,16 @@ void Loop::RunStep(headless::Runner& runner, bool draw, render::Renderer& render
   if (recorder_)
     recorder_->Step(*world_, pointer_.position(), pointer_.held() && !pointer_.capturedByCanvas());
   world_->RunFrame(FixedSteps::kStepSeconds);
-  if (draw) {
-    window_->DrawableSize(drawnWidth_, drawnHeight_);
-    renderer.Draw(*world_, drawnWidth_, drawnHeight_, Frame(fit_, *world_, pointer_.heldButton()));
-  }
+  if (draw) DrawIfChanged(renderer);
   world_->EndFrame();
   if (recorder_) recorder_->AfterStep(*world_, runner.sceneName());
+}
+
+void Loop::DrawIfChanged(render::Renderer& renderer) {
+  window_->DrawableSize(drawnWidth_, drawnHeight_);
+  const render::FrameInput input = Frame(fit_, *world_, pointer_.heldButton());
+  drew_ = redraw_.ShouldDraw(*world_, drawnWidth_, drawnHeight_, input);
+  if (drew_) renderer.Draw(*world_, drawnWidth_, drawnHeight_, input);
 }
 
 void Loop::WriteRecording(bool closing) {
@@ -189,10 +198,11 @@ bool Loop::HandleEvents() {
         return false;
       case SDL_KEYDOWN:
         // F12 keeps what the player sees, for a bug report.
-        if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) snapshotWanted_ = true;
+        if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) snapshotWanted_ = true, redraw_.Invalidate();
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Refit();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) redraw_.Invalidate();
         break;
       case SDL_MOUSEBUTTONDOWN:
         // A touch arrives twice, as itself and as a mouse; the touch is read below.
@@ -324,22 +334,23 @@ int Loop::Run() {
       vsync = window.SetVSync(askedVSync > 0);
     }
     // A display at the game's rate or faster paces the frames by itself (the steps keep the game's
-    // time); otherwise the pacer keeps the game's rate.
+    // time); otherwise the pacer keeps the game's rate. An unchanged frame is not drawn, so no
+    // swap waits for the display: the pacer sleeps then.
     const int fps = display.targetFrameRate > 0 ? display.targetFrameRate : 60;
-    const bool displayPaces = vsync && refresh >= fps - 1;
+    const bool displayPaces = drew_ && vsync && refresh >= fps - 1;
     const double wall = pacer.WaitForNextFrame(displayPaces ? 0 : fps);
     const int owed = steps.Advance(wall);
+    drew_ = false;
     for (int i = 0; i < owed; ++i) RunStep(runner, i == owed - 1, renderer);
-    if (owed == 0) {
-      window.DrawableSize(drawnWidth_, drawnHeight_);
-      renderer.Draw(*world_, drawnWidth_, drawnHeight_, Frame(fit_, *world_, pointer_.heldButton()));
-    }
+    // No step owed (a display faster than the game): the latest state is drawn again only when
+    // the gate asks for it (an expose, a resize, a picture).
+    if (owed == 0) DrawIfChanged(renderer);
     if (recorder_ && recorder_->written().size() != recordWritten_) WriteRecording(false);
     if (snapshotWanted_) {
       snapshotWanted_ = false;
       SaveSnapshot(drawnWidth_, drawnHeight_);
     }
-    window.Swap();
+    if (drew_) window.Swap();
   }
   WriteRecording(true);
 

@@ -18,6 +18,7 @@ void WriteConsole(ConsoleLevel level, std::string_view line) {
 }
 
 void ConsoleLogSink::Write(engine::LogLevel level, std::string_view message) {
+  if (!Wants(level)) return;
   WriteConsole(level == engine::LogLevel::Error ? ConsoleLevel::Warning : ConsoleLevel::Debug, message);
 }
 
@@ -41,7 +42,8 @@ void ConsoleLines::Put(char c) {
     return;
   }
   const bool error = line_.find("\"kind\":\"error\"") != std::string::npos;
-  WriteConsole(error ? ConsoleLevel::Warning : level_, line_);
+  const ConsoleLevel level = error ? ConsoleLevel::Warning : level_;
+  if (level == ConsoleLevel::Warning || debug) WriteConsole(level, line_);
   line_.clear();
 }
 

@@ -21,18 +21,9 @@ add_custom_target(mm_web_font DEPENDS ${MM_WEB_FONT})
 target_link_options(mergemarch-headless PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
                     -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)
 
-# The content goes into game.data without the whitespace between its JSON tokens (a quarter of
-# the bytes for the browser to take in, unpack and parse before the first frame); the values, and
-# so every trace, are the native build's.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
-file(GLOB_RECURSE MM_WEB_CONTENT CONFIGURE_DEPENDS ${MM_ASSETS_DIR}/*)
-list(FILTER MM_WEB_CONTENT EXCLUDE REGEX "\\.wav$")
-set(MM_WEB_ASSETS ${CMAKE_BINARY_DIR}/content)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/content.stamp
-  COMMAND ${Python3_EXECUTABLE} ${MM_WEB_DIR}/../../../tools/web/pack_content.py ${MM_ASSETS_DIR} ${MM_WEB_ASSETS}
-          ${CMAKE_BINARY_DIR}/content.stamp
-  DEPENDS ${MM_WEB_CONTENT} ${MM_WEB_DIR}/../../../tools/web/pack_content.py VERBATIM)
-add_custom_target(mm_web_content DEPENDS ${CMAKE_BINARY_DIR}/content.stamp)
+# The content goes into game.data in the packed form the native programs read (mm_content): a
+# quarter of the bytes for the browser to take in, unpack and parse before the first frame.
+set(MM_WEB_ASSETS ${MM_CONTENT_DIR})
 
 set(MM_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
 add_executable(mergemarch-web ${MM_WEB_DIR}/main.cpp ${MM_WEB_DIR}/Console.cpp ${MM_WEB_DIR}/LocalStorage.cpp ${MM_WEB_DIR}/WebAudio.cpp)
@@ -43,7 +34,7 @@ target_link_options(mergemarch-web PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_mm_snapshot,_mm_screen,_mm_button_center,_mm_area_center,_mm_road_center,_mm_record_dump,_mm_record_script,_mm_record_trace,_mm_record_hold,_mm_frame_cost,_mm_sitting_script,_mm_sitting_steps,_mm_test_script
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,ccall
   "--preload-file=${MM_WEB_ASSETS}@/assets" "--preload-file=${MM_WEB_FONT}@/font.ttf")
-add_dependencies(mergemarch-web mm_web_font mm_web_content)
+add_dependencies(mergemarch-web mm_web_font mm_content)
 # game.data is made by the link: a changed content file (a clip's recipe, say) makes it again.
 set_property(TARGET mergemarch-web APPEND PROPERTY LINK_DEPENDS ${MM_WEB_FONT} ${CMAKE_BINARY_DIR}/content.stamp)
 # The page around the game: our own index.html, the manifest and icon that make it installable,

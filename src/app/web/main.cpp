@@ -11,6 +11,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -24,6 +25,7 @@
 #include "app/session/PointerRouter.h"
 #include "app/session/Pressable.h"
 #include "app/session/Recorder.h"
+#include "app/session/RedrawGate.h"
 #include "app/session/Runner.h"
 #include "app/session/ScreenFit.h"
 #include "app/session/Snapshot.h"
@@ -91,6 +93,7 @@ struct Page {
   engine::World* world = nullptr;
   render::Renderer renderer;
   desktop::PointerRouter pointer;
+  desktop::RedrawGate redraw;
   desktop::ScreenFit fit;
   int drawableWidth = 1, drawableHeight = 1;
   double cssWidth = 1, cssHeight = 1;
@@ -166,6 +169,9 @@ EM_JS(void, mm_page_elsewhere, (), {
 EM_JS(int, mm_page_records, (), {
   return new URLSearchParams(location.search).has("record") ? 1 : 0;
 });
+EM_JS(int, mm_page_debugs, (), {
+  return new URLSearchParams(location.search).has("debug") ? 1 : 0;
+});
 // clang-format on
 
 // The part of the world's screen clear of notches and rounded corners, from the page's insets
@@ -185,10 +191,19 @@ engine::ScreenRect SafeArea() {
           static_cast<float>(std::max(0.0, x1 - x0)), static_cast<float>(std::max(0.0, y1 - y0))};
 }
 
-// The canvas fills the window; its drawing buffer has the device's pixels.
+// The drawing buffer's pixels per CSS pixel: the device's, at most kMaxPixelRatio. A phone at 3
+// fills 2.25 times the pixels of 2 for little to see in a 3D scene of flat colours; at 2 every
+// phone's buffer is 1.0 to 1.5 million pixels, and the browser scales it to the screen. The page's
+// script sizes the canvas by the same rule before the context is made (index.html).
+constexpr double kMaxPixelRatio = 2;
+double PixelRatio() {
+  return std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
+}
+
+// The canvas fills the window; its drawing buffer has the device's pixels, up to the ratio above.
 void Refit() {
   emscripten_get_element_css_size(kCanvas, &page->cssWidth, &page->cssHeight);
-  const double ratio = emscripten_get_device_pixel_ratio();
+  const double ratio = PixelRatio();
   page->drawableWidth = std::max(1, static_cast<int>(std::lround(page->cssWidth * ratio)));
   page->drawableHeight = std::max(1, static_cast<int>(std::lround(page->cssHeight * ratio)));
   // Setting a canvas's size reallocates its drawing buffer even when the size is the same; the
@@ -324,9 +339,12 @@ void Step(bool draw) {
   if (page->recording) page->recording->Frame(page->pointer.position(), down);
   page->sitting.Step(*page->world, page->pointer.position(), down);
   page->world->RunFrame(desktop::FixedSteps::kStepSeconds);
-  if (draw)
-    page->renderer.Draw(*page->world, page->drawableWidth, page->drawableHeight,
-                        FrameFor(page->pointer.heldButton()));
+  if (draw) {
+    const render::FrameInput input = FrameFor(page->pointer.heldButton());
+    // An unchanged frame is not drawn: the canvas keeps showing the last one, and the GPU rests.
+    if (page->redraw.ShouldDraw(*page->world, page->drawableWidth, page->drawableHeight, input))
+      page->renderer.Draw(*page->world, page->drawableWidth, page->drawableHeight, input);
+  }
   page->world->EndFrame();
   page->sitting.AfterStep(*page->world, page->runner->sceneName());
 }
@@ -422,6 +440,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void mm_record_hold(int hold) {
   if (!page || !page->recording) return;
   page->recording->hold = hold != 0;
   page->recording->redraw = hold != 0;
+  page->redraw.Invalidate();
   // The held picture is compared with the native program's still of the same state.
   if (hold) page->renderer.ForgetMotion();
 }
@@ -507,6 +526,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mm_road_center(int index) {
 int main() {
   mm_mark("main");
   page = new Page();  // lives as long as the page
+  page->log.debug = page->traceLines.debug = mm_page_debugs() != 0;
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.majorVersion = 1;

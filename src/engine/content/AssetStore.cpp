@@ -243,6 +243,8 @@ struct AssetStore::Impl {
 
   SceneHost& world;
   fs::path root;
+  // The root as links resolve it, found on the first read: every file's path is checked against it.
+  std::optional<fs::path> realRoot;
   std::map<std::string, Entry, std::less<>> cache;
   std::map<std::string, std::size_t, std::less<>> reads;
   std::map<std::string, std::vector<Override>, std::less<>> overrides;
@@ -415,10 +417,13 @@ struct AssetStore::Impl {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return std::nullopt;
     // A link inside the root may still point out of it.
-    std::error_code rootEc;
     fs::path real = fs::weakly_canonical(path, ec);
-    fs::path realRoot = fs::weakly_canonical(root, rootEc);
-    if (ec || rootEc || !IsInside(real, realRoot))
+    if (!realRoot) {
+      std::error_code rootEc;
+      fs::path resolved = fs::weakly_canonical(root, rootEc);
+      if (!rootEc) realRoot = std::move(resolved);
+    }
+    if (ec || !realRoot || !IsInside(real, *realRoot))
       throw ContentError(file, "", "the file lies outside the content root");
 
     found();
@@ -588,6 +593,17 @@ void AssetStore::LoadAhead(std::shared_ptr<const PreparedScene> scene, std::vect
 
 bool AssetStore::LoadAheadStep() {
   return impl_->LoadAheadStep();
+}
+
+double AssetStore::LoadAheadProgress() const {
+  const Impl& i = *impl_;
+  if (i.aheadScene) return 0;
+  // The walk, a read of each name met, a load of each file read (or to be read).
+  const std::size_t seen = i.aheadSeen.size(), toRead = i.aheadQueue.size();
+  const std::size_t loads = i.aheadPlanned ? i.aheadPlan.size() : i.ahead.size() + toRead;
+  const std::size_t loaded = i.aheadPlanned ? i.aheadPlanAt : 0;
+  const double total = static_cast<double>(1 + seen + loads);
+  return static_cast<double>(1 + (seen - toRead) + loaded) / total;
 }
 
 void AssetStore::DropLoadAhead() {

@@ -62,6 +62,10 @@ class AssetStore {
   void LoadAhead(std::shared_ptr<const PreparedScene> scene, std::vector<std::string> alsoLoads = {});
   // Does the next step; false once there is nothing left to do.
   bool LoadAheadStep();
+  // How much of it is done, 0 to 1: the scene's walk, each file met read and then loaded. Files
+  // are met as the ones before them are read, so until the last is read the share is an estimate,
+  // and it may fall back a little when a file names many new ones.
+  double LoadAheadProgress() const;
   // Forgets whatever was read ahead and not taken (what was loaded stays loaded).
   void DropLoadAhead();
   // How many files read ahead wait to be taken, for tests.

@@ -11,8 +11,12 @@ void StderrLogSink::Write(LogLevel level, std::string_view message) {
 }
 
 namespace Debug {
+bool Logging() {
+  return Installed<LogSink>::Ref().Wants(LogLevel::Info);
+}
 void Log(std::string_view message) {
-  Installed<LogSink>::Ref().Write(LogLevel::Info, message);
+  LogSink& sink = Installed<LogSink>::Ref();
+  if (sink.Wants(LogLevel::Info)) sink.Write(LogLevel::Info, message);
 }
 void LogError(std::string_view message) {
   Installed<LogSink>::Ref().Write(LogLevel::Error, message);

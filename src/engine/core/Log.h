@@ -11,6 +11,9 @@ class LogSink {
  public:
   virtual ~LogSink() = default;
   virtual void Write(LogLevel level, std::string_view message) = 0;
+  // Whether lines of this level go anywhere: a sink that drops them costs a caller nothing more
+  // than the question.
+  virtual bool Wants(LogLevel) const { return true; }
 };
 
 // Writes every line to standard error.
@@ -20,6 +23,8 @@ class StderrLogSink final : public LogSink {
 };
 
 namespace Debug {
+// Whether info lines are wanted: ask before building a line that costs something to format.
+bool Logging();
 void Log(std::string_view message);
 void LogError(std::string_view message);
 }  // namespace Debug

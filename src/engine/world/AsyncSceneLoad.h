@@ -1,9 +1,9 @@
 #pragma once
 // The handle of a scene load in the background (World::LoadSceneAsync). The scene's file is read
-// when the load starts, so the load itself is complete at once and its progress reads 0.9; while
-// activation is held back it stays there, and each frame it waits reads or loads a few of the
-// content files its build and start-up will load (AssetStore::LoadAhead). Once activation is
-// allowed, the scene replaces the current one when the next frame begins, and only then is the
+// when the load starts; while activation is held back, each frame it waits reads or loads a few of
+// the content files its build and start-up will load (AssetStore::LoadAhead), and its progress
+// rises from 0 with that work to 0.9 once all of it is done (it never falls back). Once activation
+// is allowed, the scene replaces the current one when the next frame begins, and only then is the
 // load done, with progress 1.
 
 #include <memory>
@@ -28,7 +28,7 @@ class AsyncSceneLoad {
   // that waits; a name the start-up turns out not to need costs only its load.
   std::vector<std::string> alsoLoads;
 
-  float progress() const { return done_ ? 1.0f : kLoadedProgress; }
+  float progress() const { return done_ ? 1.0f : kLoadedProgress * loaded_; }
   bool isDone() const { return done_; }
   const std::string& sceneName() const { return sceneName_; }
 
@@ -38,6 +38,7 @@ class AsyncSceneLoad {
   std::shared_ptr<const PreparedScene> scene_;
   bool loadingAhead_ = false;
   bool done_ = false;
+  float loaded_ = 0;  // of the work ahead
 };
 
 }  // namespace engine

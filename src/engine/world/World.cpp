@@ -289,7 +289,7 @@ void World::ReportException(std::string_view callback, const Component& c, const
 // ---- scenes: LoadScene at once, LoadSceneAsync held back until allowed -----------------------
 
 namespace {
-constexpr int kLoadAheadStepsPerFrame = 4;
+constexpr int kLoadAheadStepsPerFrame = 8;
 }  // namespace
 
 void World::DestroySceneObjects() {
@@ -325,9 +325,12 @@ void World::ActivatePendingScene() {
       assets_->LoadAhead(load->scene_, std::move(load->alsoLoads));
     }
     // A few files a frame: the game scene's content takes about 85 steps of 0.05-0.2 ms (one of
-    // 1.4 ms), and the bar fills in 55 frames at 60 frames a second, 27 at 30.
-    for (int step = 0; step < kLoadAheadStepsPerFrame && assets_->LoadAheadStep(); ++step) {
+    // 1.4 ms), 11 frames; the loading bar follows that.
+    bool more = true;
+    for (int step = 0; step < kLoadAheadStepsPerFrame && (more = assets_->LoadAheadStep()); ++step) {
     }
+    const float loaded = more ? static_cast<float>(assets_->LoadAheadProgress()) : 1.0f;
+    load->loaded_ = std::max(load->loaded_, std::min(loaded, 1.0f));
     return;
   }
   // Off the queue first: a scene that fails to build is not tried again every frame.

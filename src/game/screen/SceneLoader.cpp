@@ -31,7 +31,9 @@ engine::Routine SceneLoader::LoadScene() {
   float shownProgress = 0;
   while (true) {
     if (operation->isDone()) co_return;
-    const float step = static_cast<float>(engine::Time::deltaTime());
+    // Up to the switch's 0.9 in no less than the shortest fill (none: at once).
+    const float rate = shortestFill > 0 ? engine::AsyncSceneLoad::kLoadedProgress / shortestFill : 1e9f;
+    const float step = static_cast<float>(engine::Time::deltaTime()) * rate;
     const float progress = operation->progress();
     // Lands exactly on the load's progress when a frame covers the rest of the gap, never past it.
     if (std::abs(progress - shownProgress) <= step)

@@ -1,7 +1,9 @@
 #pragma once
-// The loading screen: brings up the gameplay scene in the background while a bar fills. The bar is
-// smoothed so that even an instant load shows it filling, at no more than one full bar per second
-// of frame time; the switch is held back until the bar has caught up.
+// The loading screen: brings up the gameplay scene in the background while a bar fills. The bar
+// follows the load's real progress, smoothed so that even an instant load shows it filling: it
+// never fills faster than a full bar in `shortestFill` seconds of frame time, short enough not to
+// keep a player waiting and long enough that the bar is seen rather than flickered. The switch is
+// held back until the bar has caught up.
 
 #include "engine/core/Handle.h"
 #include "engine/scene/Component.h"
@@ -14,7 +16,10 @@ class SceneLoader : public engine::Component {
   // The scene the loading screen brings up.
   static constexpr const char* kTargetScene = "SampleScene";
 
-  void Fields(engine::FieldVisitor& f) override { f("targetFillImage", targetFillImage); }
+  void Fields(engine::FieldVisitor& f) override {
+    f("targetFillImage", targetFillImage);
+    f("shortestFill", shortestFill);
+  }
   void Awake() override;
 
   // The bar, to look at.
@@ -25,4 +30,6 @@ class SceneLoader : public engine::Component {
   void SetFill(float amount);
 
   engine::Handle<engine::Image> targetFillImage;
+  // Seconds of frame time the bar takes at the least from empty to where the switch is allowed.
+  float shortestFill = 0.2f;
 };

@@ -1,5 +1,5 @@
-// Scene switching: a load in the background held back at 0.9, then replacing the scene when the
-// next frame begins, with the new scene's Starts before its first frame.
+// Scene switching: a load in the background held back at 0.9 (once its work ahead is done), then replacing
+// the scene when the next frame begins, with the new scene's Starts before its first frame.
 
 #include <gtest/gtest.h>
 
@@ -370,12 +370,27 @@ TEST_F(LoadAhead, EachStepReadsThenLoadsOneFileInTheOrderTheBuildFinishesThem) {
   EXPECT_EQ(assets.readAheadCount(), 0u);
 }
 
+TEST_F(LoadAhead, AWaitingLoadsProgressFollowsItsWorkUpToNinetyPercent) {
+  auto load = world->LoadSceneAsync("Depot");
+  load->allowSceneActivation = false;
+  EXPECT_FLOAT_EQ(load->progress(), 0) << "nothing done before its first frame";
+  // The scene's walk, then each file read and loaded: 15 steps, 8 of them in the first frame.
+  const float steps = static_cast<float>(1 + 2 * kDepotFiles.size());
+  Steps(1);
+  EXPECT_FLOAT_EQ(load->progress(), 0.9f * 8 / steps);
+  Steps(1);
+  EXPECT_FLOAT_EQ(load->progress(), 0.9f);
+  Steps(5);
+  EXPECT_FLOAT_EQ(load->progress(), 0.9f) << "held back, it stays there";
+  EXPECT_FALSE(load->isDone());
+}
+
 TEST_F(LoadAhead, AWaitingLoadLoadsAheadAFewFilesAFrameAndTheSwitchFindsThemLoaded) {
   auto load = world->LoadSceneAsync("Depot");
   load->allowSceneActivation = false;
   Steps(1);
   EXPECT_GT(world->assets().readAheadCount(), 0u) << "the first frame reads";
-  EXPECT_LT(world->assets().readAheadCount(), kDepotFiles.size()) << "a few files, not all";
+  EXPECT_LT(Loaded(kDepotFiles), kDepotFiles.size()) << "a few steps a frame, not all";
   Steps(10);
   EXPECT_EQ(Loaded(kDepotFiles), kDepotFiles.size()) << "each once";
   EXPECT_EQ(world->assets().readCount(kLaterFile), 0u);

@@ -1,5 +1,6 @@
-// The loading screen: the bar starts empty, climbs with the frame time and never past the load's
-// progress, shows full once it reaches 0.9, and the gameplay scene takes over on the next frame.
+// The loading screen: the bar starts empty, follows the load's progress but never faster than a
+// full bar in the shortest fill, shows full once it reaches 0.9, and the gameplay scene takes over
+// on the next frame.
 
 #include <gtest/gtest.h>
 
@@ -77,11 +78,13 @@ class LoadingScreen : public testing::Test {
   std::unique_ptr<engine::World> world;
 };
 
-TEST_F(LoadingScreen, AnInstantLoadStillFillsTheBarOverAtLeastNineTenthsOfASecond) {
+TEST_F(LoadingScreen, AnInstantLoadStillFillsTheBarOverTheShortestFill) {
   Boot();
   ASSERT_NE(Bar(), nullptr);
   EXPECT_FLOAT_EQ(Bar()->fillAmount(), 0.0f) << "emptied before the load starts, whatever the scene said";
   const double dt = 1.0 / 60;
+  // 0.9 in the shortest fill, 0.2 s.
+  const double perFrame = 0.9 / 0.2 * dt;
   float last = 0;
   int frames = 0;
   while (Bar()->fillAmount() < 1.0f) {
@@ -91,11 +94,11 @@ TEST_F(LoadingScreen, AnInstantLoadStillFillsTheBarOverAtLeastNineTenthsOfASecon
     ASSERT_LE(frames, 60) << "the bar never filled";
     if (fill == 1.0f) break;
     ASSERT_LE(fill, 0.9f) << "frame " << frames << ": the bar runs ahead of the load";
-    ASSERT_NEAR(fill - last, dt, 1e-5) << "frame " << frames << ": one frame's time a frame";
+    ASSERT_NEAR(fill - last, perFrame, 1e-5) << "frame " << frames << ": as fast as it may";
     last = fill;
   }
-  EXPECT_GE(world->time(), 0.9 - 1e-6) << "the switch is allowed only once 0.9 s of frame time have passed";
-  EXPECT_LE(world->time(), 0.9 + dt + 1e-6);
+  EXPECT_GE(world->time(), 0.2 - 1e-6) << "the switch is allowed only once 0.2 s of frame time have passed";
+  EXPECT_LE(world->time(), 0.2 + dt + 1e-6);
   EXPECT_EQ(world->activeScene(), "Loading") << "the frame that fills the bar still shows it";
   EXPECT_TRUE(Notes().empty());
 }
@@ -127,18 +130,19 @@ TEST_P(LoadingFrames, TheBarMovesByTheGameTimeOfEachFrameAndLandsOnTheLoad) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoadingFrames,
     testing::Values(
-        // The fourth frame would carry the bar to 1.0; it stops on the load's 0.9 and shows full.
-        FrameCase{"QuarterSeconds", 1, {0.25, 0.25, 0.25, 0.25}, {0.25f, 0.5f, 0.75f, 1}},
+        // At most 4.5 a second (0.9 in 0.2 s). The fourth frame would carry the bar to 1.0; it
+        // stops on the load's 0.9 and shows full.
+        FrameCase{"TwentiethsOfASecond", 1, {0.05, 0.05, 0.05, 0.1}, {0.225f, 0.45f, 0.675f, 1}},
         FrameCase{"OneLongFrame", 1, {3.0}, {1}},
-        FrameCase{"UnevenFrames", 1, {0.1, 0.5, 0.05, 0.2}, {0.1f, 0.6f, 0.65f, 0.85f}},
-        FrameCase{"HalfSpeedClock", 0.5, {0.4, 0.4, 0.4, 0.4, 0.4}, {0.2f, 0.4f, 0.6f, 0.8f, 1}},
+        FrameCase{"UnevenFrames", 1, {0.02, 0.1, 0.01, 0.04}, {0.09f, 0.54f, 0.585f, 0.765f}},
+        FrameCase{"HalfSpeedClock", 0.5, {0.1, 0.1, 0.1, 0.4}, {0.225f, 0.45f, 0.675f, 1}},
         FrameCase{"StoppedClock", 0, {1, 1, 1}, {0, 0, 0}}),
     support::CaseName());
 
 TEST_F(LoadingScreen, TheGameplaySceneTakesOverOnTheFrameAfterTheBarIsFull) {
   Boot();
   world->Step(0.5);
-  world->Step(0.5);
+  ASSERT_NE(Bar(), nullptr);
   ASSERT_FLOAT_EQ(Bar()->fillAmount(), 1.0f);
   EXPECT_EQ(world->activeScene(), "Loading");
 
@@ -146,7 +150,7 @@ TEST_F(LoadingScreen, TheGameplaySceneTakesOverOnTheFrameAfterTheBarIsFull) {
   EXPECT_EQ(world->activeScene(), "SampleScene");
   EXPECT_EQ(world->FindFirstObjectOfType<SceneLoader>(), nullptr)
       << "the loading scene is gone, loader and all";
-  EXPECT_EQ(Notes(), (std::vector<std::string>{"Start@2", "Update@3"})) << "started before its first frame";
+  EXPECT_EQ(Notes(), (std::vector<std::string>{"Start@1", "Update@2"})) << "started before its first frame";
   EXPECT_EQ(world->runningRoutineCount(), 0u);
   EXPECT_TRUE(log.errors().empty());
 }
@@ -208,7 +212,7 @@ TEST_P(GameLoadingScreen, TheBarsFramesLoadWhatTheGameSceneWillLoad) {
                                             "Prefabs/Pieces/Piece 1",
                                             level,
                                             levelWorld};
-  for (int frame = 0; frame < 45; ++frame) world.Step(1.0 / 60);
+  for (int frame = 0; frame < 11; ++frame) world.Step(1.0 / 60);
   ASSERT_EQ(world.activeScene(), "Loading") << "the bar is not full yet";
   for (const std::string& name : startUp) EXPECT_EQ(world.assets().readCount(name), 1u) << name;
 
@@ -219,6 +223,38 @@ TEST_P(GameLoadingScreen, TheBarsFramesLoadWhatTheGameSceneWillLoad) {
     if (other != level && other != levelWorld) {
       EXPECT_EQ(world.assets().readCount(other), 0u) << other;
     }
+  EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+}
+
+// The game's own content takes the loading screen's frames some work: with frames long enough
+// for the bar to go anywhere, it shows the load's progress, rising to 0.9 as the work is done.
+TEST(GameLoadingBar, FollowsTheRealLoad) {
+  engine::RegisterEngineTypes();
+  Vandrel::Core::RegisterFrameworkTypes();
+  RegisterGameTypes();
+  engine::MemoryPrefs prefs;
+  support::CapturingLog log;
+  engine::WorldServices services;
+  services.log = &log;
+  services.prefs = &prefs;
+  services.contentRoot = MM_ASSETS_DIR;
+  engine::World world(services);
+  world.LoadScene("Loading");
+  world.StartNewComponents();
+  const auto bar = [&] { return world.FindFirstObjectOfType<SceneLoader>()->fillImage()->fillAmount(); };
+  std::vector<float> fills;
+  while (world.activeScene() == "Loading" && bar() < 1 && fills.size() < 100) {
+    world.Step(0.5);
+    fills.push_back(bar());
+  }
+  ASSERT_GE(fills.size(), 4u) << "the game scene's content is more than a few frames' work";
+  ASSERT_EQ(fills.back(), 1.0f);
+  for (std::size_t i = 0; i + 1 < fills.size(); ++i) {
+    EXPECT_GT(fills[i], i == 0 ? 0.0f : fills[i - 1]) << "frame " << i + 1 << ": it rises with the load";
+    EXPECT_LT(fills[i], 0.9f) << "frame " << i + 1 << ": the load is not done yet";
+  }
+  world.Step(0.5);
+  EXPECT_EQ(world.activeScene(), "SampleScene");
   EXPECT_TRUE(log.errors().empty()) << log.errors().front();
 }
 
