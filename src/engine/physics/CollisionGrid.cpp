@@ -503,7 +503,8 @@ const CollisionGrid::Repeat* CollisionGrid::FindRepeat(const Ray& ray, float max
     if (r.version != placementVersion_ || r.layerMask != layerMask || !SameBits(r.maxDistance, maxDistance) ||
         !SameBits(r.ray.origin, ray.origin) || !SameBits(r.ray.direction, ray.direction))
       continue;
-    if (moveCount_ - r.moves > kMoveLog) return nullptr;
+    const std::uint64_t since = moveCount_ - r.moves;
+    if (since > kMoveLog || since > std::max<std::uint64_t>(r.tested, 4)) return nullptr;
     for (std::uint64_t m = r.moves; m < moveCount_; ++m) {
       const std::uint32_t index = moveLog_[m % kMoveLog];
       if (colliders_[index] == r.collider) return nullptr;
@@ -532,6 +533,7 @@ bool CollisionGrid::Raycast(PhysicsHost& host, const Ray& ray, float maxDistance
       hit.point = ray.GetPoint(r->distance);
       return true;
     }
+    const std::uint64_t testedBefore = tested_;
     if (++stamp_ == 0) {
       std::fill(stamps_.begin(), stamps_.end(), 0);
       stamp_ = 1;
@@ -542,9 +544,18 @@ bool CollisionGrid::Raycast(PhysicsHost& host, const Ray& ray, float maxDistance
     }
     WalkCells(ray, maxDistance, layerMask, nearest);
     // Testing reads each tested collider's placement, so any later change of one is heard of.
-    recent_[nextRecent_] = {ray,        maxDistance,      layerMask,     placementVersion_,
-                            moveCount_, nearest.collider, nearest.index, nearest.distance};
+    recent_[nextRecent_] = {
+        ray,
+        maxDistance,
+        layerMask,
+        placementVersion_,
+        moveCount_,
+        nearest.collider,
+        nearest.index,
+        nearest.distance,
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(tested_ - testedBefore, 0xffffffffu))};
     nextRecent_ = (nextRecent_ + 1) % kRepeats;
+    sealed_ = moveCount_;
   } else {
     // In registration order: the first of equally near hits stays.
     const std::vector<Collider*>& all = host.colliders();

@@ -95,7 +95,10 @@ class CollisionGrid final : public PlacementWatcher {
       placementUnknown_ = true;
       return;
     }
-    moveLog_[moveCount_++ % kMoveLog] = index;
+    // A unit's step writes its position and its rotation: one entry does for both, unless a cast
+    // was kept in between.
+    if (moveCount_ == sealed_ || moveLog_[(moveCount_ - 1) % kMoveLog] != index)
+      moveLog_[moveCount_++ % kMoveLog] = index;
     if (!movedFlags_[index]) {
       movedFlags_[index] = 1;
       moved_.push_back(index);
@@ -191,9 +194,10 @@ class CollisionGrid final : public PlacementWatcher {
   // again. A change of a collider's own fields or of its object's layer is seen from the next
   // phase on.
   std::uint64_t placementVersion_ = 1;
-  static constexpr std::size_t kMoveLog = 32;
+  static constexpr std::size_t kMoveLog = 64;
   std::uint32_t moveLog_[kMoveLog] = {};
   std::uint64_t moveCount_ = 0;
+  std::uint64_t sealed_ = 0;  // moveCount_ when the last cast was kept
   struct Repeat {
     Ray ray;
     float maxDistance = 0;
@@ -203,6 +207,7 @@ class CollisionGrid final : public PlacementWatcher {
     Collider* collider = nullptr;  // none when nothing was hit; a raw pointer for the phase only
     std::uint32_t index = 0;       // the collider's, in registration order
     float distance = 0;
+    std::uint32_t tested = 0;  // colliders the cast tested: checking more moves than that costs more
   };
   static constexpr std::size_t kRepeats = 8;
   Repeat recent_[kRepeats];

@@ -711,11 +711,16 @@ TEST_F(CollisionGridStackTest, CastsAmongStacksMarchingInStepAnswerAsATestOfEver
                            s % 2 ? road : nullptr, s % 3 ? Layers::Enemy : Layers::Player));
   for (int i = 0; i < 25; ++i) RandomCollider(r, {road, other});
   // From the unit's spot along its facing, or from behind it through its stack.
+  Vec3 lastFrom, lastTo;  // the last of these casts, to be made again
   const auto castNear = [&](GameObject* unit, const char* where) {
-    const Vec3 forward = unit->transform.forward();
-    const Vec3 from =
-        unit->transform.position() + Vec3{0, 0.1f, 0} - forward * (r.NextFloat() < 0.5f ? 0 : 1.2f);
-    const Vec3 to = from + forward * 2.5f;
+    Vec3 from = lastFrom, to = lastTo;
+    if (unit) {
+      const Vec3 forward = unit->transform.forward();
+      from = unit->transform.position() + Vec3{0, 0.1f, 0} - forward * (r.NextFloat() < 0.5f ? 0 : 1.2f);
+      to = from + forward * 2.5f;
+    }
+    lastFrom = from;
+    lastTo = to;
     RaycastHit hit;
     const bool got = Physics::Linecast(from, to, hit, Layers::DefaultRaycastLayers);
     const Vec3 d = to - from;
@@ -751,6 +756,11 @@ TEST_F(CollisionGridStackTest, CastsAmongStacksMarchingInStepAnswerAsATestOfEver
           t.localPosition = t.localPosition.get() + step;
         }
         castNear(o, "next to the unit that just stepped");
+        if (r.NextFloat() < 0.1f) {
+          // It steps back, nearer the start of the cast it has just made, which is made again.
+          t.localPosition = t.localPosition.get() - t.forward() * 0.2f;
+          castNear(nullptr, "the same cast, after its unit stepped back");
+        }
         if (r.NextFloat() < 0.3f) CastAndCompare(r, "anywhere, while a stack marches");
         if (r.NextFloat() < 0.2f) castNear(stack.front(), "from the first of the stack");
       }
