@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -176,14 +177,14 @@ BENCHMARK(BM_BattleFrame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicros
 // on another, as they do in a match whose front does not move. Natural spawns are then switched off,
 // so that the measured frames are steady play: no purchase, spawn or pop-up.
 
-std::string GameBattleScript() {
+std::string GameBattleScript(bool deploy) {
   std::ostringstream s;
   for (int level = 0; level < 9; ++level)
     s << "content \"Tables/ZorbitData.json\" /datas/" << level << "/health 100000000\n";
   s << "pref tutorialBuyIndex 1\npref tutorialBuyIndexDouble 1\npref tutorialMergeIndex 1\n"
        "pref tutorialRoadIndex 1\npref money 1000000\n"
        "boot SampleScene\nframes 1\nclick \"Start Button\"\nseconds 5\n";
-  for (int wave = 0; wave < 5; ++wave)
+  for (int wave = 0; wave < (deploy ? 5 : 0); ++wave)
     for (int road = 0; road < 3; ++road)
       s << "tap area 0\ntap area 1\ndrag area 0 area 1\ndrag area 1 road " << road << "\nseconds 0.3\n";
   return s.str();
@@ -207,15 +208,37 @@ class SetUpTrace final : public std::streambuf {
   }
 };
 
+// How the battle is laid out: the game's own (pieces of ours stall the front, enemies queue back to
+// their spawning spot), or a march: no pieces of ours, and roads `kMarchStretch` times their length,
+// so that the enemies walk down them in one close crowd for the whole of the measurement.
+enum class Layout { kStalled, kMarch };
+constexpr float kMarchStretch = 40;
+
 class GameBattle {
  public:
   // `roads` of the level's three get `enemies` between them.
-  GameBattle(int enemies, int roads) : runner_(Options(), trace_) {
-    if (runner_.RunScript(GameBattleScript(), diagnostics_) != 0)
+  GameBattle(int enemies, int roads, Layout layout = Layout::kStalled) : runner_(Options(), trace_) {
+    if (runner_.RunScript(GameBattleScript(layout == Layout::kStalled), diagnostics_) != 0)
       throw std::runtime_error(diagnostics_.str() + traceText_.text);
     world_ = runner_.world();
     EnemySpawner* spawner = EnemySpawner::Instance();
     if (!world_ || !spawner) throw std::runtime_error("the level has no enemy spawner");
+    if (layout == Layout::kMarch)
+      for (const enemysOntheRoad& road : spawner->enemysRoad)
+        if (engine::BezierPath* path = road.path.Get()) {
+          // Stretched back from its far end, which stays where the enemies come from; the few
+          // already out find their places on the longer road.
+          std::vector<engine::Vec3> points = path->points;
+          const float end = points.back().z;
+          for (engine::Vec3& p : points) p.z = end + (p.z - end) * kMarchStretch;
+          path->SetPoints(std::move(points));
+        }
+    if (layout == Layout::kMarch)
+      if (GameManager* match = GameManager::Instance())
+        for (const auto& e : match->enemyZorbitList)
+          if (engine::GameObject* enemy = e.Get())
+            if (auto* follower = enemy->GetComponent<PathFollower>()) follower->OnPathChanged();
+    const auto setUpStart = std::chrono::steady_clock::now();
     // In rounds of a few at a time, each round hatching and walking a little before the next.
     constexpr int kRounds = 30;
     const int perRound = (enemies + kRounds - 1) / kRounds;
@@ -227,6 +250,7 @@ class GameBattle {
     }
     spawner->isGameOver = false;
     for (int f = 0; f < 240; ++f) world_->Step(kFrame);
+    setUpSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - setUpStart).count();
     GameManager* match = GameManager::Instance();
     if (!match || match->isFinish) throw std::runtime_error("the battle ended before it was measured");
     world_->ForEachObject([&](const engine::GameObject& o) {
@@ -244,6 +268,8 @@ class GameBattle {
   engine::World& world() { return *world_; }
   int units() const { return enemies_ + players_; }
   int enemies() const { return enemies_; }
+  // Wall time of placing the enemies and the frames after, up to the measurement.
+  double setUpSeconds() const { return setUpSeconds_; }
 
  private:
   static headless::RunOptions Options() {
@@ -258,12 +284,13 @@ class GameBattle {
   headless::Runner runner_;
   engine::World* world_ = nullptr;
   int enemies_ = 0, players_ = 0;
+  double setUpSeconds_ = 0;
 };
 
-void MeasureGameBattle(benchmark::State& state, int roads) {
+void MeasureGameBattle(benchmark::State& state, int roads, Layout layout = Layout::kStalled) {
   std::unique_ptr<GameBattle> battle;
   try {
-    battle = std::make_unique<GameBattle>(static_cast<int>(state.range(0)), roads);
+    battle = std::make_unique<GameBattle>(static_cast<int>(state.range(0)), roads, layout);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
     return;
@@ -309,5 +336,43 @@ void BM_GameStackFrame(benchmark::State& state) {
   MeasureGameBattle(state, 1);
 }
 BENCHMARK(BM_GameStackFrame)->Arg(100)->Arg(300)->ArgName("enemies")->Unit(benchmark::kMicrosecond);
+
+// A crowd marching close together down three long roads: no front, every enemy walking or
+// standing behind the one before it.
+void BM_GameMarchFrame(benchmark::State& state) {
+  MeasureGameBattle(state, 3, Layout::kMarch);
+}
+BENCHMARK(BM_GameMarchFrame)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->ArgName("enemies")
+    ->Unit(benchmark::kMicrosecond);
+
+// Setting the game's battle up: placing the enemies, a few each round, and the frames between the
+// rounds (the measurement of BM_GameBattleFrame's set-up, which grows with the crowd).
+void BM_GameBattleSetUp(benchmark::State& state) {
+  double seconds = 0;
+  for (auto _ : state) {
+    try {
+      GameBattle battle(static_cast<int>(state.range(0)), 3);
+      seconds = battle.setUpSeconds();
+      state.SetIterationTime(seconds);
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      return;
+    }
+  }
+  state.counters["enemies"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_GameBattleSetUp)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->ArgName("enemies")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

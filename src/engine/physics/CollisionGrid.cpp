@@ -192,7 +192,9 @@ void CollisionGrid::Build(PhysicsHost& host) {
   // Counted, summed into where each cell ends, then filled backwards so that each cell lists its
   // colliders in registration order and its start is left in cellStart_.
   const std::size_t cells = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
-  Room(cellStart_, cells + 1);
+  // Room for as many cells as a grid of these colliders may ever have, and a few cells a collider:
+  // a crowd that spreads or bunches as it marches needs no more.
+  Room(cellStart_, static_cast<std::size_t>(limit) + 2);
   cellStart_.assign(cells + 1, 0);
   for (std::size_t i = 0; i < n; ++i) {
     const Bounds& b = bounds_[i];
@@ -206,7 +208,7 @@ void CollisionGrid::Build(PhysicsHost& host) {
   std::uint32_t total = 0;
   for (std::size_t c = 0; c < cells; ++c) cellStart_[c] = total += cellStart_[c];
   cellStart_[cells] = total;
-  Room(cellItems_, total);
+  Room(cellItems_, std::max<std::size_t>(total, 4 * n));
   cellItems_.resize(total);
   for (std::size_t i = n; i-- > 0;) {
     const CellRange& r = ranges_[i];
@@ -285,23 +287,38 @@ void CollisionGrid::FindTwins() {
   for (std::uint32_t g = 0; g < groups; ++g) groupStart_[g + 1] += groupStart_[g];
   Room(groupItems_, groupStart_[groups]);
   groupItems_.resize(groupStart_[groups]);
-  Room(groupLoose_, groups);
-  groupLoose_.assign(groups, 0);
-  Room(groupPose_, groups);
-  groupPose_.resize(groups);
-  for (std::size_t i = 0; i < n; ++i)
-    if (groupOf_[i] != kNone && firstTwin_[i] == i) {
-      const Transform& t = colliders_[i]->transform();
-      groupPose_[groupOf_[i]] = {t.parent(), t.localPosition, t.localRotation, t.localScale};
-    }
-  Room(loose_, n);
-  loose_.assign(n, 0);
   // Filled from each stack's start on; the table is done with and holds the places taken.
   std::vector<std::uint32_t>& ends = twinTable_;
   ends.assign(groupStart_.begin(), groupStart_.end() - 1);
+  Room(placeOf_, n);
+  placeOf_.assign(n, 0);
   for (std::size_t i = 0; i < n; ++i)
-    if (groupOf_[i] != kNone && firstTwin_[i] != i)
-      groupItems_[ends[groupOf_[i]]++] = static_cast<std::uint32_t>(i);
+    if (groupOf_[i] != kNone && firstTwin_[i] != i) {
+      const std::uint32_t g = groupOf_[i];
+      placeOf_[i] = ends[g] - groupStart_[g] + 1;
+      groupItems_[ends[g]++] = static_cast<std::uint32_t>(i);
+    }
+  // Each stack stands in one pose, as built.
+  Room(groupFirst_, groups);
+  groupFirst_.resize(groups);
+  Room(groupPoses_, groups);
+  groupPoses_.assign(groups, kNone);
+  Room(poses_, groups);
+  poses_.clear();
+  freePoses_ = kNone;
+  Room(poseOf_, n);
+  poseOf_.assign(n, kNone);
+  for (std::size_t i = 0; i < n; ++i)
+    if (groupOf_[i] != kNone && firstTwin_[i] == i) {
+      const std::uint32_t g = groupOf_[i];
+      groupFirst_[g] = static_cast<std::uint32_t>(i);
+      const std::uint32_t pose = NewPose(g, PoseOf(colliders_[i]->transform()), false);
+      StackPose& p = poses_[pose];
+      p.count = groupStart_[g + 1] - groupStart_[g] + 1;
+      p.first = 0;
+      poseOf_[i] = pose;
+      for (std::uint32_t k = groupStart_[g]; k < groupStart_[g + 1]; ++k) poseOf_[groupItems_[k]] = pose;
+    }
 
   // Every transform of a stack tells the grid when it is written. A transform with colliders in
   // two stacks can tell of one only: both of its colliders are tested on their own.
@@ -312,8 +329,11 @@ void CollisionGrid::FindTwins() {
     if (groupOf_[i] == kNone) continue;
     Transform& t = colliders_[i]->transform();
     if (t.twinWatcher_ == this) {
-      SetLoose(static_cast<std::uint32_t>(i), true);
-      SetLoose(t.twinIndex_, true);
+      for (std::uint32_t k : {static_cast<std::uint32_t>(i), t.twinIndex_})
+        if (k != kNone) {
+          LeavePose(k);
+          JoinPose(k, NewPose(groupOf_[k], PoseOf(t), true));
+        }
       t.twinIndex_ = kNone;  // a write then tells of nothing
       continue;
     }
@@ -323,25 +343,90 @@ void CollisionGrid::FindTwins() {
   }
 }
 
-void CollisionGrid::SetLoose(std::uint32_t index, bool loose) {
-  if (index == kNone || static_cast<bool>(loose_[index]) == loose) return;
-  loose_[index] = loose ? 1 : 0;
-  std::uint32_t& count = groupLoose_[groupOf_[index]];
-  count = loose ? count + 1 : count - 1;
+CollisionGrid::Pose CollisionGrid::PoseOf(const Transform& t) {
+  return {t.parent(), t.localPosition, t.localRotation, t.localScale};
 }
 
-bool CollisionGrid::StandsAsBuilt(std::uint32_t index) const {
-  const Transform& t = colliders_[index]->transform();
-  const Pose& p = groupPose_[groupOf_[index]];
-  return t.parent() == p.parent && SameBits(t.localPosition.get(), p.position) &&
-         SameBits(t.localRotation.get(), p.rotation) && SameBits(t.localScale.get(), p.scale);
+bool CollisionGrid::SamePose(const Pose& a, const Pose& b) {
+  return a.parent == b.parent && SameBits(a.position, b.position) && SameBits(a.rotation, b.rotation) &&
+         SameBits(a.scale, b.scale);
+}
+
+std::uint32_t CollisionGrid::NewPose(std::uint32_t group, const Pose& pose, bool alone) {
+  std::uint32_t id = freePoses_;
+  if (id != kNone) {
+    freePoses_ = poses_[id].next;
+  } else {
+    id = static_cast<std::uint32_t>(poses_.size());
+    Room(poses_, poses_.size() + 1);
+    poses_.emplace_back();
+  }
+  StackPose& p = poses_[id];
+  p = {};
+  p.pose = pose;
+  p.alone = alone;
+  p.first = kNone;  // lowered by the first to join
+  p.next = groupPoses_[group];
+  groupPoses_[group] = id;
+  return id;
+}
+
+void CollisionGrid::JoinPose(std::uint32_t index, std::uint32_t pose) {
+  StackPose& p = poses_[pose];
+  poseOf_[index] = pose;
+  ++p.count;
+  // No collider of the pose stands below `first`: one that joins there is the first.
+  const std::uint32_t place = placeOf_[index];
+  if (place <= p.first) {
+    p.first = place;
+    p.firstKnown = true;
+  }
+}
+
+void CollisionGrid::LeavePose(std::uint32_t index) {
+  const std::uint32_t pose = poseOf_[index];
+  StackPose& p = poses_[pose];
+  poseOf_[index] = kNone;
+  if (--p.count > 0) {
+    // The first is found again, by looking further up the stack, when a cast needs it.
+    if (p.firstKnown && p.first == placeOf_[index]) {
+      ++p.first;
+      p.firstKnown = false;
+    }
+    return;
+  }
+  std::uint32_t* link = &groupPoses_[groupOf_[index]];
+  while (*link != pose) link = &poses_[*link].next;
+  *link = p.next;
+  p.next = freePoses_;
+  freePoses_ = pose;
+}
+
+std::uint32_t CollisionGrid::FirstOf(std::uint32_t group, std::uint32_t pose) {
+  StackPose& p = poses_[pose];
+  if (!p.firstKnown) {
+    // Some collider of the pose stands at `first` or above it.
+    while (poseOf_[Member(group, p.first)] != pose) ++p.first;
+    p.firstKnown = true;
+  }
+  return Member(group, p.first);
 }
 
 void CollisionGrid::SettleTouched() {
   for (std::uint32_t index : touched_) {
     if (index == kNone) continue;
-    colliders_[index]->transform().twinTouched_ = false;
-    SetLoose(index, !StandsAsBuilt(index));
+    Transform& t = colliders_[index]->transform();
+    t.twinTouched_ = false;
+    const std::uint32_t now = poseOf_[index];
+    if (poses_[now].alone) continue;
+    const Pose pose = PoseOf(t);
+    if (SamePose(poses_[now].pose, pose)) continue;  // written and back
+    LeavePose(index);
+    const std::uint32_t g = groupOf_[index];
+    std::uint32_t found = groupPoses_[g];
+    while (found != kNone && (poses_[found].alone || !SamePose(poses_[found].pose, pose)))
+      found = poses_[found].next;
+    JoinPose(index, found != kNone ? found : NewPose(g, pose, false));
   }
   touched_.clear();
 }
@@ -352,26 +437,12 @@ void CollisionGrid::Visit(std::uint32_t index, const Ray& ray, std::uint32_t lay
     Consider(index, ray, layerMask, nearest);
     return;
   }
-  const std::uint32_t begin = groupStart_[g], end = groupStart_[g + 1];
-  if (groupLoose_[g] == 0) {
-    Consider(index, ray, layerMask, nearest);
-    twins_ += end - begin;
-    return;
+  // Twins standing alike give the same answer: the first registered of each pose is tested for
+  // all of them.
+  for (std::uint32_t pose = groupPoses_[g]; pose != kNone; pose = poses_[pose].next) {
+    Consider(FirstOf(g, pose), ray, layerMask, nearest);
+    twins_ += poses_[pose].count - 1;
   }
-  // The steady twins stand alike: the first of them is tested for all; loose ones on their own.
-  bool steadyTested = false;
-  const auto visit = [&](std::uint32_t i) {
-    if (loose_[i]) {
-      Consider(i, ray, layerMask, nearest);
-    } else if (!steadyTested) {
-      steadyTested = true;
-      Consider(i, ray, layerMask, nearest);
-    } else {
-      ++twins_;
-    }
-  };
-  visit(index);
-  for (std::uint32_t k = begin; k < end; ++k) visit(groupItems_[k]);
 }
 
 void CollisionGrid::Consider(std::uint32_t index, const Ray& ray, std::uint32_t layerMask, Nearest& nearest) {
@@ -428,10 +499,22 @@ void CollisionGrid::WalkCells(const Ray& ray, float maxDistance, std::uint32_t l
 
 const CollisionGrid::Repeat* CollisionGrid::FindRepeat(const Ray& ray, float maxDistance,
                                                        std::uint32_t layerMask) const {
-  for (const Repeat& r : recent_)
-    if (r.version == placementVersion_ && r.layerMask == layerMask && SameBits(r.maxDistance, maxDistance) &&
-        SameBits(r.ray.origin, ray.origin) && SameBits(r.ray.direction, ray.direction))
-      return &r;
+  for (const Repeat& r : recent_) {
+    if (r.version != placementVersion_ || r.layerMask != layerMask || !SameBits(r.maxDistance, maxDistance) ||
+        !SameBits(r.ray.origin, ray.origin) || !SameBits(r.ray.direction, ray.direction))
+      continue;
+    const std::uint64_t since = moveCount_ - r.moves;
+    if (since > kMoveLog || since > std::max<std::uint64_t>(r.tested, 4)) return nullptr;
+    for (std::uint64_t m = r.moves; m < moveCount_; ++m) {
+      const std::uint32_t index = moveLog_[m % kMoveLog];
+      if (colliders_[index] == r.collider) return nullptr;
+      float d;
+      if (Hits(*colliders_[index], ray, layerMask, r.collider ? r.distance : maxDistance, d) &&
+          (!r.collider || d < r.distance || index < r.index))
+        return nullptr;
+    }
+    return &r;
+  }
   return nullptr;
 }
 
@@ -441,8 +524,7 @@ bool CollisionGrid::Raycast(PhysicsHost& host, const Ray& ray, float maxDistance
   Nearest nearest;
   nearest.distance = maxDistance;
   if (std::isfinite(maxDistance) && IsFinite(ray.origin) && IsFinite(ray.direction) && Prepare(host)) {
-    // A moved twin must be settled before an earlier answer can stand (it bumps the version).
-    if (!touched_.empty()) ++placementVersion_;
+    SettleTouched();
     if (const Repeat* r = FindRepeat(ray, maxDistance, layerMask)) {
       ++repeats_;
       if (!r->collider) return false;
@@ -451,11 +533,11 @@ bool CollisionGrid::Raycast(PhysicsHost& host, const Ray& ray, float maxDistance
       hit.point = ray.GetPoint(r->distance);
       return true;
     }
+    const std::uint64_t testedBefore = tested_;
     if (++stamp_ == 0) {
       std::fill(stamps_.begin(), stamps_.end(), 0);
       stamp_ = 1;
     }
-    SettleTouched();
     for (std::uint32_t i : wide_) {
       stamps_[i] = stamp_;
       Visit(i, ray, layerMask, nearest);
@@ -463,8 +545,17 @@ bool CollisionGrid::Raycast(PhysicsHost& host, const Ray& ray, float maxDistance
     WalkCells(ray, maxDistance, layerMask, nearest);
     // Testing reads each tested collider's placement, so any later change of one is heard of.
     recent_[nextRecent_] = {
-        ray, maxDistance, layerMask, placementVersion_, nearest.collider, nearest.distance};
+        ray,
+        maxDistance,
+        layerMask,
+        placementVersion_,
+        moveCount_,
+        nearest.collider,
+        nearest.index,
+        nearest.distance,
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(tested_ - testedBefore, 0xffffffffu))};
     nextRecent_ = (nextRecent_ + 1) % kRepeats;
+    sealed_ = moveCount_;
   } else {
     // In registration order: the first of equally near hits stays.
     const std::vector<Collider*>& all = host.colliders();

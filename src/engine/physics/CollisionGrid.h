@@ -22,9 +22,11 @@ class PhysicsHost;
 // Colliders that are twins when the grid is built (units stacked on one spot: same parent, same
 // local values, same shape, same layer) are entered once, and a cast tests one of a stack for all
 // of them: the others would give the same hit, which the first registered wins anyway. Their
-// transforms tell the grid when they are written; one that no longer stands as its stack did is
-// tested on its own from the next cast on, and joins again once it is back. A change of a
-// collider's own fields or of its object's layer is seen from the next phase on.
+// transforms tell the grid when they are written, and a stack keeps its twins in poses: those that
+// stand alike (the same parent and local values, bit for bit) share one, and a cast tests the
+// first registered of each pose. A stack marching in step, each unit written in turn, is so tested
+// once or twice a cast however many units it holds. A change of a collider's own fields or of its
+// object's layer is seen from the next phase on.
 //
 // A new phase keeps the grid as it was built while no collider has joined or left, none has
 // changed its own fields or layer, and each one that moved still lies inside the cells it was
@@ -82,16 +84,22 @@ class CollisionGrid final : public PlacementWatcher {
   // Sorts the colliders into stacks of twins; each stack's first is entered in the cells for all.
   void FindTwins();
   void StopWatching();
-  // The transform of that collider of a stack has been written; the next cast sees whether it still
-  // stands as its stack did.
+  // The transform of that collider of a stack has been written; the next cast sees which pose of
+  // its stack it stands in.
   void TwinMoved(std::uint32_t index) override { touched_.push_back(index); }
   // The world placement of that collider's transform (kNone: of a transform with several) may have
   // changed: casts made before are not repeated, and the next phase checks where it stands.
   void PlacementChanged(std::uint32_t index) override {
-    ++placementVersion_;
     if (index == kNone) {
+      ++placementVersion_;
       placementUnknown_ = true;
-    } else if (!movedFlags_[index]) {
+      return;
+    }
+    // A unit's step writes its position and its rotation: one entry does for both, unless a cast
+    // was kept in between.
+    if (moveCount_ == sealed_ || moveLog_[(moveCount_ - 1) % kMoveLog] != index)
+      moveLog_[moveCount_++ % kMoveLog] = index;
+    if (!movedFlags_[index]) {
       movedFlags_[index] = 1;
       moved_.push_back(index);
     }
@@ -101,13 +109,24 @@ class CollisionGrid final : public PlacementWatcher {
   // its stack) was entered in the cells with, so that every cast still finds it.
   bool StillFits() const;
   void StopWatchingPlacements();
-  // A cast equal to one made since the last change of placement, or none.
+  // A cast equal to one made before, whose answer no collider moved since can have changed, or
+  // none.
   struct Repeat;
   const Repeat* FindRepeat(const Ray& ray, float maxDistance, std::uint32_t layerMask) const;
-  // Whether that collider of a stack has the parent and local values its stack was built with.
-  bool StandsAsBuilt(std::uint32_t index) const;
+  struct Pose;
+  static bool SamePose(const Pose& a, const Pose& b);
+  static Pose PoseOf(const Transform& t);
+  // Puts each written collider of a stack in the pose it stands in now.
   void SettleTouched();
-  void SetLoose(std::uint32_t index, bool loose);
+  std::uint32_t NewPose(std::uint32_t group, const Pose& pose, bool alone);
+  void JoinPose(std::uint32_t index, std::uint32_t pose);
+  void LeavePose(std::uint32_t index);
+  // The collider of the stack at that place (0: its first).
+  std::uint32_t Member(std::uint32_t group, std::uint32_t place) const {
+    return place == 0 ? groupFirst_[group] : groupItems_[groupStart_[group] + place - 1];
+  }
+  // The first registered collider of the stack standing in that pose.
+  std::uint32_t FirstOf(std::uint32_t group, std::uint32_t pose);
   // Tests the collider and, for the first of a stack, its twins.
   void Visit(std::uint32_t index, const Ray& ray, std::uint32_t layerMask, Nearest& nearest);
   void Consider(std::uint32_t index, const Ray& ray, std::uint32_t layerMask, Nearest& nearest);
@@ -123,21 +142,35 @@ class CollisionGrid final : public PlacementWatcher {
   std::vector<std::uint32_t> cellItems_;  // collider indices, cell after cell
   std::vector<std::uint32_t> stamps_;     // per collider, the last cast that tested it
   // Stacks of twins (Collider::TwinOf as built): per collider the first of its twins (itself when
-  // none), its stack (kNone when alone) and whether it no longer stands as its stack did (loose);
-  // per stack its later twins and how many of its colliders are loose.
+  // none), its stack (kNone when alone), its place in the stack (registration order) and the pose
+  // it stands in; per stack its first, its later twins and its poses.
   std::vector<std::uint32_t> firstTwin_;
   std::vector<std::uint32_t> groupOf_;
-  std::vector<std::uint8_t> loose_;
+  std::vector<std::uint32_t> placeOf_;
+  std::vector<std::uint32_t> poseOf_;
+  std::vector<std::uint32_t> groupFirst_;
   std::vector<std::uint32_t> groupStart_;
   std::vector<std::uint32_t> groupItems_;
-  std::vector<std::uint32_t> groupLoose_;
+  std::vector<std::uint32_t> groupPoses_;  // the first of the stack's poses, linked by `next`
   struct Pose {
     const Transform* parent = nullptr;
     Vec3 position;
     Quat rotation;
     Vec3 scale;
   };
-  std::vector<Pose> groupPose_;               // per stack, as built
+  // Twins standing alike. `first` is the lowest place of a collider in the pose, or, while not
+  // `firstKnown`, no more than it. A collider whose transform holds another collider too stands
+  // `alone`: its writes tell the grid nothing, so it is tested on its own by every cast.
+  struct StackPose {
+    Pose pose;
+    std::uint32_t count = 0;
+    std::uint32_t first = 0;
+    std::uint32_t next = kNone;  // the stack's next pose, or the next free one
+    bool firstKnown = true;
+    bool alone = false;
+  };
+  std::vector<StackPose> poses_;
+  std::uint32_t freePoses_ = kNone;
   std::vector<std::uint32_t> touched_;        // colliders of stacks whose transforms were written
   std::vector<std::uint32_t> twinTable_;      // open addressing by TwinHash: the first of each kind
   std::vector<Transform*> watched_;           // transforms that tell this grid of their changes
@@ -151,18 +184,30 @@ class CollisionGrid final : public PlacementWatcher {
   std::vector<std::uint32_t> moved_;      // colliders whose placement changed since the build
   std::vector<std::uint8_t> movedFlags_;  // per collider, whether it is in moved_
   bool placementUnknown_ = false;         // a transform with several colliders changed
-  // Bumped by every change of a collider's placement, a rebuild and an invalidation. The last few
-  // casts are kept with the version they were made at: in a stalled crowd each stack's units cast
-  // the very same segment one after the other, and the answer cannot have changed in between.
-  // A change of a collider's own fields or of its object's layer is seen from the next phase on.
+  // Bumped by a rebuild, an invalidation, a new phase and a change of a transform with several
+  // colliders. The last few casts are kept with the version and the count of moves they were made
+  // at: in a crowd each stack's units cast the very same segment one after the other, each just
+  // after its own step. The answer stands unless a collider that moved since is the one hit, or is
+  // now hit nearer (or as near and registered first): any other collider stands as it stood, and
+  // one that moved but lost then, or is no candidate now, leaves the nearest as it was. The last
+  // kMoveLog moves are kept, in order; a cast made before more moves than that is not answered
+  // again. A change of a collider's own fields or of its object's layer is seen from the next
+  // phase on.
   std::uint64_t placementVersion_ = 1;
+  static constexpr std::size_t kMoveLog = 64;
+  std::uint32_t moveLog_[kMoveLog] = {};
+  std::uint64_t moveCount_ = 0;
+  std::uint64_t sealed_ = 0;  // moveCount_ when the last cast was kept
   struct Repeat {
     Ray ray;
     float maxDistance = 0;
     std::uint32_t layerMask = 0;
     std::uint64_t version = 0;     // 0: empty
+    std::uint64_t moves = 0;       // moveCount_ when it was made
     Collider* collider = nullptr;  // none when nothing was hit; a raw pointer for the phase only
+    std::uint32_t index = 0;       // the collider's, in registration order
     float distance = 0;
+    std::uint32_t tested = 0;  // colliders the cast tested: checking more moves than that costs more
   };
   static constexpr std::size_t kRepeats = 8;
   Repeat recent_[kRepeats];

@@ -135,8 +135,9 @@ class SphereCollider final : public Collider {
 // from the transforms at the phase's first such cast, so a collider that an earlier callback of the
 // same phase moved by more than CollisionGrid::kMargin can be missed until the next phase; a
 // callback that teleports a collider and then casts calls SyncTransforms in between. A cast equal
-// to one of the last few of the phase, with no collider, parent or grandparent moved and none
-// joined or left since, is given that one's answer. Outside a frame, and for rays of unbounded
+// to one of the last few of the phase, with none joined or left since and no collider moved since
+// that could now be hit nearer (or as near and registered earlier) or was the one hit, is given
+// that one's answer. Outside a frame, and for rays of unbounded
 // length (camera picks), a cast tests every collider.
 namespace Physics {
 constexpr float Infinity = std::numeric_limits<float>::infinity();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -670,14 +671,132 @@ TEST_F(CollisionGridStackTest, CastsAmongStacksWhoseTwinsMoveInTheSamePhaseAnswe
   EXPECT_GT(world->collisionGrid().twinCount(), twinsBefore) << "the stacks were tested as stacks";
 }
 
+// A stack marching in step: its units are written one after another, each cast between two writes
+// finds the stack in two poses (stepped and not yet), and tests one unit of each.
+TEST_F(CollisionGridStackTest, AStackMarchingInStepIsTestedOnceAPose) {
+  const std::vector<GameObject*> stack = Stack(100, {0, 0, 3}, nullptr, Layers::Enemy);
+  int mismatchesSeen = 0;
+  std::uint64_t mostTested = 0;
+  AddHook("marcher")->onUpdate = [&] {
+    const CollisionGrid& grid = world->collisionGrid();
+    for (GameObject* o : stack) {
+      const std::uint64_t testedBefore = grid.testedCount();
+      RaycastHit hit;
+      const bool got = Physics::Linecast({0, 0, 0}, {0, 0, 6}, hit, Layers::DefaultRaycastLayers);
+      mostTested = std::max(mostTested, grid.testedCount() - testedBefore);
+      const Answer want = Reference(*world, {{0, 0, 0}, {0, 0, 1}}, 6, Layers::DefaultRaycastLayers);
+      if ((got ? hit.collider : nullptr) != want.collider || (got && hit.distance != want.distance))
+        ++mismatchesSeen;
+      o->transform.localPosition = o->transform.localPosition.get() + Vec3{0, 0, 0.02f};
+    }
+  };
+  Steps(5, kFrame);
+  EXPECT_EQ(mismatchesSeen, 0);
+  EXPECT_LE(mostTested, 2u) << "one test for each pose the stack stands in";
+}
+
+// Stacks whose units step alike one after another, in any order, with now and then one that steps
+// otherwise, turns, steps and comes back, changes parent, or is written and written back: every
+// cast in between answers what a test of every collider answers.
+TEST_F(CollisionGridStackTest, CastsAmongStacksMarchingInStepAnswerAsATestOfEveryCollider) {
+  engine::RandomStream r(11);
+  GameObject* road = world->CreateObject("road");
+  road->transform.localPosition = {0.5f, 0, -1};
+  road->transform.localRotation = Quat::Euler(0, 40, 0);
+  GameObject* other = world->CreateObject("other road");
+  other->transform.localPosition = {-3, 0, 2};
+  std::vector<std::vector<GameObject*>> stacks;
+  for (int s = 0; s < 5; ++s)
+    stacks.push_back(Stack(8 + s * 6, {static_cast<float>(s) * 0.9f - 2, 0, 0.4f * static_cast<float>(s)},
+                           s % 2 ? road : nullptr, s % 3 ? Layers::Enemy : Layers::Player));
+  for (int i = 0; i < 25; ++i) RandomCollider(r, {road, other});
+  // From the unit's spot along its facing, or from behind it through its stack.
+  Vec3 lastFrom, lastTo;  // the last of these casts, to be made again
+  const auto castNear = [&](GameObject* unit, const char* where) {
+    Vec3 from = lastFrom, to = lastTo;
+    if (unit) {
+      const Vec3 forward = unit->transform.forward();
+      from = unit->transform.position() + Vec3{0, 0.1f, 0} - forward * (r.NextFloat() < 0.5f ? 0 : 1.2f);
+      to = from + forward * 2.5f;
+    }
+    lastFrom = from;
+    lastTo = to;
+    RaycastHit hit;
+    const bool got = Physics::Linecast(from, to, hit, Layers::DefaultRaycastLayers);
+    const Vec3 d = to - from;
+    const Answer want = Reference(*world, {from, (d / d.Magnitude()).Normalized()}, d.Magnitude(),
+                                  Layers::DefaultRaycastLayers);
+    ++casts;
+    if ((got ? hit.collider : nullptr) != want.collider || (got && hit.distance != want.distance)) {
+      ++mismatches;
+      if (report.size() < 5) report.push_back(where);
+    }
+  };
+  std::uint64_t twinsBefore = 0;
+  AddHook("marchers")->onUpdate = [&] {
+    twinsBefore = world->collisionGrid().twinCount();
+    for (auto& stack : stacks) {
+      const Vec3 step{Uniform(r, -0.05f, 0.05f), 0, Uniform(r, -0.05f, 0.05f)};
+      std::vector<GameObject*> order = stack;
+      for (std::size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[r.NextU32() % i]);
+      for (GameObject* o : order) {
+        engine::Transform& t = o->transform;
+        const float roll = r.NextFloat();
+        if (roll < 0.05f) {
+          t.localPosition = t.localPosition.get() + step * 2.0f;  // one steps further
+        } else if (roll < 0.08f) {
+          t.localRotation = Quat::Euler(0, Uniform(r, 0, 360), 0);
+        } else if (roll < 0.1f) {
+          const Vec3 stood = t.localPosition;
+          t.localPosition = stood + Vec3{1, 0, 0};
+          t.localPosition = stood + step;  // written twice, ends in step
+        } else if (roll < 0.11f) {
+          t.SetParent(t.parent() ? nullptr : &other->transform, true);  // stays where it stands
+        } else {
+          t.localPosition = t.localPosition.get() + step;
+        }
+        castNear(o, "next to the unit that just stepped");
+        if (r.NextFloat() < 0.1f) {
+          // It steps back, nearer the start of the cast it has just made, which is made again.
+          t.localPosition = t.localPosition.get() - t.forward() * 0.2f;
+          castNear(nullptr, "the same cast, after its unit stepped back");
+        }
+        if (r.NextFloat() < 0.3f) CastAndCompare(r, "anywhere, while a stack marches");
+        if (r.NextFloat() < 0.2f) castNear(stack.front(), "from the first of the stack");
+      }
+    }
+  };
+  // Now and then the stacks are gathered again on their first's spot and turn, parent and size.
+  int frame = 0;
+  AddHook("gatherer")->onLateUpdate = [&] {
+    if (++frame % 4 != 0) return;
+    for (auto& stack : stacks)
+      for (GameObject* o : stack) {
+        o->transform.SetParent(stack.front()->transform.parent(), false);
+        o->transform.localRotation = stack.front()->transform.localRotation;
+        o->transform.localScale = {1, 1, 1};
+        o->transform.localPosition = stack.front()->transform.localPosition;
+      }
+  };
+  const std::uint64_t repeatsBefore = world->collisionGrid().repeatCount();
+  Steps(24, kFrame);
+  EXPECT_GT(casts, 2000);
+  EXPECT_EQ(mismatches, 0) << Report();
+  EXPECT_GT(world->collisionGrid().repeatCount(), repeatsBefore + 100) << "casts answered again";
+  EXPECT_GT(world->collisionGrid().twinCount(), twinsBefore) << "the stacks were tested as stacks";
+}
+
 // A cast equal to one just made is answered as that one was, but only while nothing that could
-// change its answer has happened in between: any move of a collider, its parent or a grandparent,
-// a collider that joins or leaves, a stack of which one unit steps away.
+// change its answer has happened in between: a move of the collider hit, its parent or a
+// grandparent, a collider that joins or leaves, the first of a stack that steps away, one that
+// steps into the way. A move that leaves the segment clear (a later twin, one beside the way)
+// changes nothing.
 TEST_F(CollisionGridTest, AnEqualCastIsAnsweredAgainOnlyWhileNothingHasMoved) {
   struct Lane {
     GameObject* grandparent;
     GameObject* parent;
     GameObject* target;              // a sphere 3 ahead of the start
+    GameObject* beside;              // a sphere beside the way
     std::vector<GameObject*> stack;  // twins 2 ahead, where a case asks for them
   };
   struct Case {
@@ -718,7 +837,22 @@ TEST_F(CollisionGridTest, AnEqualCastIsAnsweredAgainOnlyWhileNothingHasMoved) {
        [](Lane& l) {
          l.stack.back()->transform.localPosition = Vec3{2, 0, 2};
        },
+       true},
+      {"one beside the way moves on beside it", false,
+       [](Lane& l) {
+         l.beside->transform.localPosition = Vec3{0.5f, 0, 1.2f};
+       },
+       true},
+      {"one beside the way steps into it", false,
+       [](Lane& l) {
+         l.beside->transform.localPosition = Vec3{0.28f, 0, 1};
+       },
        false},
+      {"one beside the way steps to a hair's breadth from it", false,
+       [](Lane& l) {
+         l.beside->transform.localPosition = Vec3{0.305f, 0, 1};
+       },
+       true},
   };
   std::vector<Lane> lanes;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -729,6 +863,9 @@ TEST_F(CollisionGridTest, AnEqualCastIsAnsweredAgainOnlyWhileNothingHasMoved) {
     l.target = Sphere({}, 0.5f);
     l.target->transform.SetParent(&l.parent->transform, false);
     l.target->transform.localPosition = Vec3{0, 0, 3};
+    l.beside = Sphere({}, 0.3f);
+    l.beside->transform.SetParent(&l.parent->transform, false);
+    l.beside->transform.localPosition = Vec3{0.5f, 0, 1};
     if (cases[i].stacked)
       for (int k = 0; k < 3; ++k) {
         GameObject* twin = Sphere({}, 0.4f);
