@@ -194,9 +194,10 @@ int Loop::Run() {
   // Sound first, so it outlives the world: sources that stop as the world goes still find it.
   // Clips load on their first play, at the rate the card was opened with.
   int outputRate = AudioOut::kPreferredRate;
-  Mixer mixer([this, root = run.assetsDir, &outputRate](std::string_view name, Clip& clip) {
+  Mixer mixer([this, &outputRate](std::string_view name, Clip& clip) {
     std::string why;
-    if (AudioOut::LoadClip(root, name, outputRate, clip, why)) return true;
+    engine::World* world = engine::World::CurrentOrNull();
+    if (world && AudioOut::LoadClip(world->assets(), name, outputRate, clip, why)) return true;
     diagnostics_ << "mergemarch: no sound clip \"" << name << "\" (" << why << ")\n";
     return false;
   });
@@ -254,6 +255,7 @@ int Loop::Run() {
       renderer.Draw(*world_, dw, dh, Frame(fit_, *world_, pointer_.heldButton()));
       world_->EndFrame();
     }
+    mixer.Pump();
     if (snapshotWanted_) {
       snapshotWanted_ = false;
       SaveSnapshot(dw, dh);
