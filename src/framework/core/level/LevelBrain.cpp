@@ -1,5 +1,6 @@
 #include "framework/core/level/LevelBrain.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -113,7 +114,7 @@ void LevelBrain::LoadNextLevel() {
   LevelData* next = SetNextLevel();
   if (!next) return;
   if (LevelData* left = currentLevel.Get(); left && left->levelNameType == Enum::Enum_LevelType::Id)
-    Prefs().SetLevelNumber(Prefs().LevelNumber() + 1);
+    Prefs().SetLevelNumber(std::min(Prefs().LevelNumber() + 1, PrefsBrain::kHighestLevelNumber));
   SetLevel(next);
   DestroyLevel();
   InitializeLevel();
