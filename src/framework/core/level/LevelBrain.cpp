@@ -88,7 +88,8 @@ void LevelBrain::InitializeLevel() {
   OnLevelBeforeInitialize.Raise();
   engine::GameObject* world = level->templateObject.Get();
   if (!world)
-    throw std::runtime_error("[LevelBrain] Level has no world to copy. Level : " + level->levelName);
+    throw std::runtime_error("[LevelBrain] Level has no world to copy. Level : " + level->levelName + " (" +
+                             level->name + ".json: /templateObject)");
   currentLevelObject = engine::Instantiate(*world, engine::Vec3{}, engine::Quat::Identity());
   if (auto* pools = Pool::PoolBrain::Instance()) pools->SetLevelWorld(currentLevelObject.Get());
   if (level->useNavmesh) {
