@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/desktop/AudioOut.h"
+#include "app/desktop/DisplayLoss.h"
 #include "app/desktop/EventLog.h"
 #include "app/desktop/FramePacer.h"
 #include "app/desktop/GlWindow.h"
@@ -177,6 +178,7 @@ int Loop::Run() {
   }
   GlWindow window({"Merge March", options_.windowWidth, options_.windowHeight, true, true});
   window_ = &window;
+  ExitOnDisplayLoss();
   render::Renderer renderer;
   renderer.Init(FontOf(options_));
   Refit();
