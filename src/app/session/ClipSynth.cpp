@@ -117,21 +117,76 @@ class SineTable {
   float values_[kSize + 1];
 };
 
-float Oscillator(Wave wave, double phase, std::uint32_t& noise) {
-  static const SineTable sine;
-  switch (wave) {
-    case Wave::Sine:
-      return sine(phase);
-    case Wave::Triangle:
-      return static_cast<float>(phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase);
-    case Wave::Square:
-      return phase < 0.5 ? 1.0f : -1.0f;
-    case Wave::Saw:
-      return static_cast<float>(2 * phase - 1);
-    case Wave::Noise:
-      return NextNoise(noise);
-  }
+const SineTable kSine;
+
+// One sample of a wave other than noise at `phase` (0..1).
+template <Wave W>
+float Oscillator(double phase) {
+  if constexpr (W == Wave::Sine) return kSine(phase);
+  if constexpr (W == Wave::Triangle) return static_cast<float>(phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase);
+  if constexpr (W == Wave::Square) return phase < 0.5 ? 1.0f : -1.0f;
+  if constexpr (W == Wave::Saw) return static_cast<float>(2 * phase - 1);
   return 0;
+}
+
+// A note's running state, and what stays fixed while it renders.
+struct Voice {
+  double phase, filtered, freq, falling, rising, fading;
+  std::uint32_t noise;
+};
+struct Params {
+  float* out;
+  std::size_t frames, first, held;
+  bool loop, decays;
+  float sustain, volume;
+  double smoothing, attackStep, decayStep, releaseStep, glideStep, step;
+};
+
+// Samples [from, until) of a note, one wave to a loop; `cut` when the clip's end cut the note
+// short. The state goes in and comes back by value: through references the compiler kept it in
+// memory, and every note took twice as long.
+template <Wave W>
+Voice Run(const Params& p, Voice v, std::size_t& from, std::size_t until, bool& cut) {
+  // Every value the loop keeps in a local of its own, so that all of them stay in registers.
+  float* const out = p.out;
+  const std::size_t frames = p.frames, first = p.first, held = p.held;
+  const bool loop = p.loop, decays = p.decays;
+  const float sustain = p.sustain, volume = p.volume;
+  const double smoothing = p.smoothing, attackStep = p.attackStep, decayStep = p.decayStep,
+               releaseStep = p.releaseStep, glideStep = p.glideStep, step = p.step;
+  double phase = v.phase, filtered = v.filtered, freq = v.freq, falling = v.falling, rising = v.rising,
+         fading = v.fading;
+  std::uint32_t noise = v.noise;
+  cut = false;
+  std::size_t i = from;
+  for (; i < until; ++i) {
+    std::size_t at = first + i;
+    if (at >= frames) {
+      if (!loop) {
+        cut = true;
+        break;
+      }
+      at %= frames;
+    }
+    double level = rising * fading;
+    if (decays) level *= sustain + (1 - sustain) * falling;
+    float raw;
+    if constexpr (W == Wave::Noise) {
+      raw = NextNoise(noise);
+    } else {
+      raw = Oscillator<W>(phase);
+    }
+    filtered += smoothing * (raw - filtered);
+    out[at] += static_cast<float>(filtered * level) * volume;
+    rising = std::min(1.0, rising + attackStep);
+    falling *= decayStep;
+    if (i + 1 >= held) fading = std::max(0.0, fading - releaseStep);
+    if (i < held) freq *= glideStep;
+    phase += freq * step;
+    if (phase >= 1) phase -= std::floor(phase);
+  }
+  from = i;
+  return {phase, filtered, freq, falling, rising, fading, noise};
 }
 
 std::size_t Frames(double seconds, double rate) {
@@ -259,29 +314,36 @@ bool ClipRender::Step(std::size_t budget) {
     const Note& n = recipe_.notes[note_];
     const std::size_t until = sample_ + std::min(budget, count_ - sample_);
     budget -= until - sample_;
+    Voice v{phase_, filtered_, freq_, falling_, rising_, fading_, noise_};
+    const Params p{out_.data(), frames,     first_,      held_,      recipe_.loop, n.decay > 0, n.sustain,
+                   n.volume,    smoothing_, attackStep_, decayStep_, releaseStep_, glideStep_,  step};
     bool cut = false;
-    for (; sample_ < until; ++sample_) {
-      const std::size_t i = sample_;
-      std::size_t at = first_ + i;
-      if (at >= frames) {
-        if (!recipe_.loop) {
-          cut = true;
-          break;
-        }
-        at %= frames;
-      }
-      double level = rising_ * fading_;
-      if (n.decay > 0) level *= n.sustain + (1 - n.sustain) * falling_;
-      const float raw = Oscillator(n.wave, phase_, noise_);
-      filtered_ += smoothing_ * (raw - filtered_);
-      out_[at] += static_cast<float>(filtered_ * level) * n.volume;
-      rising_ = std::min(1.0, rising_ + attackStep_);
-      falling_ *= decayStep_;
-      if (i + 1 >= held_) fading_ = std::max(0.0, fading_ - releaseStep_);
-      if (i < held_) freq_ *= glideStep_;
-      phase_ += freq_ * step;
-      if (phase_ >= 1) phase_ -= std::floor(phase_);
+    std::size_t from = sample_;
+    switch (n.wave) {
+      case Wave::Sine:
+        v = Run<Wave::Sine>(p, v, from, until, cut);
+        break;
+      case Wave::Triangle:
+        v = Run<Wave::Triangle>(p, v, from, until, cut);
+        break;
+      case Wave::Square:
+        v = Run<Wave::Square>(p, v, from, until, cut);
+        break;
+      case Wave::Saw:
+        v = Run<Wave::Saw>(p, v, from, until, cut);
+        break;
+      case Wave::Noise:
+        v = Run<Wave::Noise>(p, v, from, until, cut);
+        break;
     }
+    sample_ = from;
+    phase_ = v.phase;
+    filtered_ = v.filtered;
+    freq_ = v.freq;
+    falling_ = v.falling;
+    rising_ = v.rising;
+    fading_ = v.fading;
+    noise_ = v.noise;
     if (cut || sample_ >= count_) {
       ++note_;
       started_ = false;

@@ -47,7 +47,7 @@ struct Recipe {
 
 // What a recipe may ask for. The music, the longest clip, is 16 s of 174 notes that sound for 51 s
 // in all; these leave it room to grow four times over and keep the worst recipe to a rendering of
-// about a tenth of a second and a clip of 23 MB at 48 kHz in stereo.
+// about 30 ms (in steps, BM_RenderWorstRecipe) and a clip of 23 MB at 48 kHz in stereo.
 inline constexpr double kLongestClip = 60;  // seconds, the clip's length and every note's end
 inline constexpr std::size_t kMostNotes = 1024;
 inline constexpr double kMostNoteSeconds = 240;                    // the notes' lengths and releases added up
