@@ -193,9 +193,16 @@ void WebAudio::Pump() {
     return;
   }
   // What waits for a clip still being made waits on; the rest starts.
-  std::map<std::uint64_t, Waiting> plays;
-  plays.swap(waiting_);
-  for (const auto& [key, play] : plays) Start(key, play);
+  for (auto it = waiting_.begin(); it != waiting_.end();) {
+    if (BufferFor(it->second.clip) == kPending) {
+      ++it;
+      continue;
+    }
+    const std::uint64_t key = it->first;
+    const Waiting play = std::move(it->second);
+    it = waiting_.erase(it);
+    Start(key, play);
+  }
 }
 
 void WebAudio::SetHidden(bool hidden) {
