@@ -49,9 +49,11 @@ try {
   const screen = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._mm_screen())));
   await page.touchscreen.tap((at[0] / screen.world[0]) * screen.css[0],
     ((screen.world[1] - at[1]) / screen.world[1]) * screen.css[1]);
+  // The music is rendered a step a frame from the menu's first frames: a tap before it is whole
+  // hears it a few frames later.
   a = await until("the music after the first tap", async () => {
     const now = await audio();
-    return now.state === "running" && now.voices >= 1 ? now : null;
+    return now.state === "running" && now.voices >= 1 && now.buffers >= 2 ? now : null;
   });
   assert.ok(a.buffers >= 2, "the music and the button's tick were rendered");
   assert.equal((await snapshot()).state, "Gameplay");

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/session/ClipSynth.h"
+#include "engine/content/AssetStore.h"
 
 namespace desktop {
 
@@ -65,23 +67,40 @@ bool AudioOut::LoadWav(const std::string& path, int rate, Clip& clip) {
   return true;
 }
 
-bool AudioOut::LoadClip(const std::string& root, std::string_view name, int rate, Clip& clip,
+bool AudioOut::LoadClip(engine::AssetStore& content, std::string_view name, int rate, Clip& clip,
                         std::string& why) {
-  const std::string recipePath = sound::ClipPath(root, name, ".json");
-  const std::string wavPath = sound::ClipPath(root, name, ".wav");
-  if (recipePath.empty()) {
+  const std::string wavPath = sound::ClipPath(content.root(), name, ".wav");
+  if (wavPath.empty()) {
     why = "\"" + std::string(name) + "\" is not a clip's name";
     return false;
   }
-  if (std::filesystem::exists(recipePath)) {
-    std::vector<float> mono;
-    if (!sound::RenderClip(root, name, rate, mono, why)) return false;
-    clip.samples.resize(mono.size() * 2);
-    for (std::size_t i = 0; i < mono.size(); ++i) clip.samples[2 * i] = clip.samples[2 * i + 1] = mono[i];
-    return true;
+  sound::Recipe recipe;
+  try {
+    if (sound::LoadRecipe(content, name, recipe)) {
+      auto render = std::make_shared<sound::ClipRender>(std::move(recipe), rate);
+      // Both channels alike, once the mono samples are whole.
+      auto rest = [render](Clip& into) {
+        if (!render->Step(sound::kStepWork)) return false;
+        const std::vector<float>& mono = render->samples();
+        into.samples.resize(mono.size() * 2);
+        for (std::size_t i = 0; i < mono.size(); ++i) into.samples[2 * i] = into.samples[2 * i + 1] = mono[i];
+        return true;
+      };
+      clip.samples.clear();
+      // A short clip is made at once, so that an effect sounds on the frame it is played.
+      if (render->work() <= sound::kStepWork) {
+        rest(clip);
+      } else {
+        clip.rest = std::move(rest);
+      }
+      return true;
+    }
+  } catch (const std::exception& e) {
+    why = e.what();
+    return false;
   }
   if (LoadWav(wavPath, rate, clip)) return true;
-  why = "looked for " + recipePath + " and " + wavPath;
+  why = "looked for " + sound::RecipeName(name) + ".json and " + wavPath;
   return false;
 }
 

@@ -8,6 +8,10 @@
 
 #include "app/desktop/Mixer.h"
 
+namespace engine {
+class AssetStore;
+}
+
 namespace desktop {
 
 class AudioOut {
@@ -27,10 +31,12 @@ class AudioOut {
 
   // A WAV file as stereo floats at `rate`; false when it cannot be read.
   static bool LoadWav(const std::string& path, int rate, Clip& clip);
-  // The clip of that content name under the content root: its recipe (Sounds/Clips/NAME.json)
-  // synthesised at `rate`, or else its recording (NAME.wav). False, and why, when neither can be
-  // had; a name that would leave the content root is none.
-  static bool LoadClip(const std::string& root, std::string_view name, int rate, Clip& clip,
+  // The clip of that content name: its recipe (Sounds/Clips/NAME.json, through the content store,
+  // with the run's content changes) synthesised at `rate`, or else its recording (NAME.wav under
+  // the content root). A recipe that takes more than a step of work is left to the clip's `rest`,
+  // a step at a time. False, and why, when neither can be had or the recipe is bad; a name that
+  // would leave the content root is none.
+  static bool LoadClip(engine::AssetStore& content, std::string_view name, int rate, Clip& clip,
                        std::string& why);
 
   static constexpr int kPreferredRate = 48000;

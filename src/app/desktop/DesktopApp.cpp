@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/desktop/AudioOut.h"
+#include "app/desktop/DisplayLoss.h"
 #include "app/desktop/EventLog.h"
 #include "app/desktop/FramePacer.h"
 #include "app/desktop/GlWindow.h"
@@ -255,6 +256,7 @@ int Loop::Run() {
   }
   GlWindow window({"Merge March", options_.windowWidth, options_.windowHeight, true, true});
   window_ = &window;
+  ExitOnDisplayLoss();
   render::Renderer renderer;
   renderer.Init(FontOf(options_));
   Refit();
@@ -272,9 +274,10 @@ int Loop::Run() {
   // Sound first, so it outlives the world: sources that stop as the world goes still find it.
   // Clips load on their first play, at the rate the card was opened with.
   int outputRate = AudioOut::kPreferredRate;
-  Mixer mixer([this, root = run.assetsDir, &outputRate](std::string_view name, Clip& clip) {
+  Mixer mixer([this, &outputRate](std::string_view name, Clip& clip) {
     std::string why;
-    if (AudioOut::LoadClip(root, name, outputRate, clip, why)) return true;
+    engine::World* world = engine::World::CurrentOrNull();
+    if (world && AudioOut::LoadClip(world->assets(), name, outputRate, clip, why)) return true;
     diagnostics_ << "mergemarch: no sound clip \"" << name << "\" (" << why << ")\n";
     return false;
   });
@@ -345,6 +348,7 @@ int Loop::Run() {
     // No step owed (a display faster than the game): the latest state is drawn again only when
     // the gate asks for it (an expose, a resize, a picture).
     if (owed == 0) DrawIfChanged(renderer);
+    mixer.Pump();
     if (recorder_ && recorder_->written().size() != recordWritten_) WriteRecording(false);
     if (snapshotWanted_) {
       snapshotWanted_ = false;

@@ -11,7 +11,7 @@ const Clip* Mixer::ClipFor(std::string_view name) {
   auto it = clips_.find(name);
   if (it == clips_.end()) {
     Clip clip;
-    if (!load_ || !load_(name, clip)) clip.samples.clear();
+    if (!load_ || !load_(name, clip)) clip = Clip{};
     it = clips_.emplace(std::string(name), std::move(clip)).first;
   }
   return &it->second;
@@ -19,7 +19,8 @@ const Clip* Mixer::ClipFor(std::string_view name) {
 
 Mixer::Voice* Mixer::VoiceOf(const engine::AudioSource& source) {
   for (Voice& v : voices_)
-    if (v.active && v.sourceId == source.id() && v.sourceGeneration == source.generation()) return &v;
+    if ((v.active || v.waiting) && v.sourceId == source.id() && v.sourceGeneration == source.generation())
+      return &v;
   return nullptr;
 }
 
@@ -34,7 +35,7 @@ void Mixer::Play(const engine::AudioSource& source) {
   Voice* voice = VoiceOf(source);
   if (!voice)
     for (Voice& v : voices_)
-      if (!v.active) {
+      if (!v.active && !v.waiting) {
         voice = &v;
         break;
       }
@@ -54,12 +55,30 @@ void Mixer::Play(const engine::AudioSource& source) {
   voice->volume = std::max(0.0f, source.volume);
   voice->pitch = source.pitch > 0 ? source.pitch : 1;
   voice->loop = source.loop;
-  voice->active = clip->frames() > 0;
+  voice->waiting = static_cast<bool>(clip->rest);
+  voice->active = !voice->waiting && clip->frames() > 0;
+}
+
+void Mixer::Pump() {
+  for (auto& [name, clip] : clips_) {
+    if (!clip.rest) continue;
+    // The audio thread reads no sample of a clip that is not whole: no voice of it is active.
+    if (!clip.rest(clip)) return;
+    clip.rest = nullptr;
+    std::lock_guard lock(mutex_);
+    for (Voice& v : voices_)
+      if (v.waiting && v.clip == &clip) {
+        v.waiting = false;
+        v.active = clip.frames() > 0;
+      }
+    // One clip's step a frame.
+    return;
+  }
 }
 
 void Mixer::Stop(const engine::AudioSource& source) {
   std::lock_guard lock(mutex_);
-  if (Voice* v = VoiceOf(source)) v->active = false;
+  if (Voice* v = VoiceOf(source)) v->active = v->waiting = false;
 }
 
 bool Mixer::IsPlaying(const engine::AudioSource& source) const {

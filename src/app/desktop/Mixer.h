@@ -19,6 +19,9 @@ namespace desktop {
 
 struct Clip {
   std::vector<float> samples;  // interleaved left and right
+  // A clip too long to make in one frame is made in steps: while this is set, each call makes a
+  // bounded piece of it and says whether it is whole. Plays of it wait until it is.
+  std::function<bool(Clip&)> rest;
   std::size_t frames() const { return samples.size() / 2; }
 };
 
@@ -32,6 +35,10 @@ class Mixer final : public engine::AudioPlayer {
   void Play(const engine::AudioSource& source) override;
   void Stop(const engine::AudioSource& source) override;
   bool IsPlaying(const engine::AudioSource& source) const override;
+
+  // Once a frame, on the game thread: a step of the clips still being made, and the plays that
+  // waited for them started once they are whole.
+  void Pump();
 
   // Sums every voice into `frames` stereo frames (overwriting `out`); for the audio thread.
   void Mix(float* out, std::size_t frames);
@@ -47,6 +54,7 @@ class Mixer final : public engine::AudioPlayer {
     float volume = 1, pitch = 1;
     bool loop = false;
     bool active = false;
+    bool waiting = false;  // for its clip to be whole; not mixed, but playing to the game
   };
   const Clip* ClipFor(std::string_view name);
   Voice* VoiceOf(const engine::AudioSource& source);

@@ -9,6 +9,7 @@ enum ExitStatus : int {
   kBadScript = 2,     // a malformed script or command line: nothing ran
   kCrashed = 3,       // the game could not go on (bad content, a store that cannot open)
   kNoDisplay = 4,     // the window could not be shown here
+  kDisplayLost = 5,   // the window's display went away while it played; the progress is kept
 };
 
 }  // namespace headless

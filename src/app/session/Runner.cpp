@@ -4,13 +4,16 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 
+#include "app/session/ClipSynth.h"
 #include "app/session/Pressable.h"
 #include "app/session/Snapshot.h"
 #include "engine/content/AssetStore.h"
 #include "engine/physics/Camera.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scene/AudioSource.h"
 #include "engine/ui/CanvasHit.h"
 #include "engine/world/PointerDrag.h"
 #include "framework/FrameworkTypes.h"
@@ -302,7 +305,26 @@ void Runner::Boot(const std::string& scene) {
     world_->StartNewComponents();
   });
   scene_ = scene;
+  CheckClips();
   if (trace_.errorCount() > errorsBefore) startupFailed_ = true;
+}
+
+// The recipe of every clip the scene's sound sources name is read as a front end will read it, so
+// that a bad one is a content error as the scene comes up rather than a silence at its first play.
+void Runner::CheckClips() {
+  std::set<std::string> clips;
+  world_->ForEachObject([&](engine::GameObject& o) {
+    if (auto* source = o.GetComponent<engine::AudioSource>(); source && !source->clip.empty())
+      clips.insert(source->clip);
+  });
+  for (const std::string& clip : clips) {
+    try {
+      sound::Recipe recipe;
+      sound::LoadRecipe(world_->assets(), clip, recipe);
+    } catch (const std::exception& e) {
+      trace_.Error(e.what());
+    }
+  }
 }
 
 int Runner::Click(const Command& cmd) {
@@ -498,7 +520,9 @@ void Runner::Frame() {
   const std::string scene = world_->activeScene();
   const std::size_t errorsBefore = trace_.errorCount();
   Operation([this] { world_->Step(options_.dt); });
-  if (world_->activeScene() != scene && trace_.errorCount() > errorsBefore) startupFailed_ = true;
+  if (world_->activeScene() == scene) return;
+  CheckClips();
+  if (trace_.errorCount() > errorsBefore) startupFailed_ = true;
 }
 
 // Before the batch ends, so that the file never holds a state the trace has not shown: a process

@@ -90,6 +90,7 @@ class Runner {
   // An error in the trace at the command's line of its script.
   void Error(const Command& cmd, std::string_view message);
   void Boot(const std::string& scene);
+  void CheckClips();
   void StepFrames(long long n);
   // One frame, its writes stored in one step; an error in the frame that brought up a new scene
   // marks the start-up failed.

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <iostream>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "app/session/ClipSynth.h"
+#include "engine/world/World.h"
 
 namespace {
 
@@ -87,17 +89,41 @@ namespace web {
 int WebAudio::BufferFor(std::string_view clip) {
   auto it = buffers_.find(clip);
   if (it != buffers_.end()) return it->second;
+  if (rendering_.find(clip) != rendering_.end()) return kPending;
   int buffer = -1;
-  std::vector<float> mono;
   std::string why;
-  // The recipe is rendered at the context's rate, so the browser resamples nothing.
-  if (sound::RenderClip(root_, clip, mm_audio_rate(), mono, why)) {
-    buffer = mm_audio_buffer(mono.data(), static_cast<int>(mono.size()));
-  } else {
-    std::cerr << "mergemarch: no sound clip \"" << clip << "\" (" << why << ")\n";
+  try {
+    sound::Recipe recipe;
+    engine::World* world = engine::World::CurrentOrNull();
+    if (world && sound::LoadRecipe(world->assets(), clip, recipe)) {
+      // The recipe is rendered at the context's rate, so the browser resamples nothing; a long
+      // one a step a frame (Pump), a short one at once.
+      auto render = std::make_unique<sound::ClipRender>(std::move(recipe), mm_audio_rate());
+      if (render->work() > sound::kStepWork) {
+        rendering_.emplace(std::string(clip), std::move(render));
+        return kPending;
+      }
+      render->Step(sound::kStepWork);
+      buffer = mm_audio_buffer(render->samples().data(), static_cast<int>(render->samples().size()));
+    } else {
+      why = "no recipe " + sound::RecipeName(clip) + ".json";
+    }
+  } catch (const std::exception& e) {
+    why = e.what();
   }
+  if (buffer < 0) std::cerr << "mergemarch: no sound clip \"" << clip << "\" (" << why << ")\n";
   buffers_.emplace(std::string(clip), buffer);
   return buffer;
+}
+
+void WebAudio::StepRendering() {
+  if (rendering_.empty()) return;
+  auto it = rendering_.begin();
+  sound::ClipRender& render = *it->second;
+  if (!render.Step(sound::kStepWork)) return;
+  buffers_.emplace(it->first,
+                   mm_audio_buffer(render.samples().data(), static_cast<int>(render.samples().size())));
+  rendering_.erase(it);
 }
 
 std::uint64_t WebAudio::KeyOf(const engine::AudioSource& source) {
@@ -107,6 +133,12 @@ std::uint64_t WebAudio::KeyOf(const engine::AudioSource& source) {
 void WebAudio::Start(std::uint64_t key, const Waiting& play) {
   const int id = static_cast<int>(key >> 32), generation = static_cast<int>(key & 0xFFFFFFFFu);
   const int buffer = BufferFor(play.clip);
+  if (buffer == kPending) {
+    // Heard once its clip is whole (Pump).
+    mm_audio_stop(id, generation);
+    waiting_[key] = play;
+    return;
+  }
   if (buffer < 0) {
     mm_audio_stop(id, generation);
     return;
@@ -147,19 +179,30 @@ void WebAudio::Pump() {
       waiting_.clear();
     }
   }
-  if (!available_ || waiting_.empty()) return;
+  if (!available_) return;
+  StepRendering();
+  if (waiting_.empty()) return;
   if (!mm_audio_unlocked()) {
-    // Meanwhile, one waiting clip a frame is rendered, so that the first touch finds it ready
+    // Meanwhile, one waiting clip a frame is asked for, so that the first touch finds it ready
     // rather than stalling on the music.
     for (const auto& [key, play] : waiting_)
-      if (buffers_.find(play.clip) == buffers_.end()) {
+      if (buffers_.find(play.clip) == buffers_.end() && rendering_.find(play.clip) == rendering_.end()) {
         BufferFor(play.clip);
         return;
       }
     return;
   }
-  for (const auto& [key, play] : waiting_) Start(key, play);
-  waiting_.clear();
+  // What waits for a clip still being made waits on; the rest starts.
+  for (auto it = waiting_.begin(); it != waiting_.end();) {
+    if (BufferFor(it->second.clip) == kPending) {
+      ++it;
+      continue;
+    }
+    const std::uint64_t key = it->first;
+    const Waiting play = std::move(it->second);
+    it = waiting_.erase(it);
+    Start(key, play);
+  }
 }
 
 void WebAudio::SetHidden(bool hidden) {

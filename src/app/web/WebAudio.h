@@ -1,6 +1,7 @@
 #pragma once
 // The engine's audio player in a browser: Web Audio, through a small bridge of our own. Each clip
-// is synthesised from its recipe once, at the audio context's rate, into a buffer of the page;
+// is synthesised from its recipe once, at the audio context's rate, into a buffer of the page (a
+// long one a step a frame, its plays waiting for it);
 // each playing source is a buffer source node with its gain, loop and rate. Browsers start sound
 // only after a gesture, so the context wakes on the first touch, click or key; a hidden tab
 // suspends it and a shown one resumes it, where it left off. The context itself is made at the
@@ -9,18 +10,21 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "app/session/ClipSynth.h"
 #include "engine/scene/AudioSource.h"
 
 namespace web {
 
 class WebAudio final : public engine::AudioPlayer {
  public:
-  // Clips are read from `contentRoot`/Sounds/Clips. Without Web Audio everything stays silent.
-  explicit WebAudio(std::string contentRoot) : root_(std::move(contentRoot)) {}
+  // Clips' recipes are read through the current world's content. Without Web Audio everything
+  // stays silent.
+  WebAudio() = default;
 
   void Play(const engine::AudioSource& source) override;
   void Stop(const engine::AudioSource& source) override;
@@ -44,9 +48,12 @@ class WebAudio final : public engine::AudioPlayer {
   };
   static std::uint64_t KeyOf(const engine::AudioSource& source);
   void Start(std::uint64_t key, const Waiting& play);
-  int BufferFor(std::string_view clip);  // the page's buffer of the clip; -1 when it has none
+  // The page's buffer of the clip; -1 when it has none, kPending while it is being made.
+  int BufferFor(std::string_view clip);
+  void StepRendering();  // a step of the first clip being made
+  static constexpr int kPending = -2;
 
-  std::string root_;
+  std::map<std::string, std::unique_ptr<sound::ClipRender>, std::less<>> rendering_;
   bool opened_ = false;  // the context was asked for (Pump)
   bool available_ = false;
   std::map<std::string, int, std::less<>> buffers_;

@@ -549,7 +549,7 @@ int main() {
   // Before the game boots, so that the menu's music reaches it; it sounds from the first touch on.
   // A recording plays silent, as the runner does: a source's "playing" then reads the same in both.
   if (!mm_page_records()) {
-    page->audio = std::make_unique<web::WebAudio>("/assets");
+    page->audio = std::make_unique<web::WebAudio>();
     engine::AudioSource::SetPlayer(page->audio.get());
   }
 

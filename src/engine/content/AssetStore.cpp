@@ -246,6 +246,7 @@ struct AssetStore::Impl {
   // The root as links resolve it, found on the first read: every file's path is checked against it.
   std::optional<fs::path> realRoot;
   std::map<std::string, Entry, std::less<>> cache;
+  std::map<std::string, json, std::less<>> documents;  // LoadDocument's
   std::map<std::string, std::size_t, std::less<>> reads;
   std::map<std::string, std::vector<Override>, std::less<>> overrides;
   std::set<std::string, std::less<>> parsedFiles;
@@ -566,6 +567,14 @@ std::vector<Asset*> AssetStore::LoadAll(std::string_view folder) {
   for (const std::string& stem : JsonFilesIn(impl_->root / dir))
     if (Asset* a = Load(dir.empty() ? stem : dir + "/" + stem)) out.push_back(a);
   return out;
+}
+
+const json* AssetStore::LoadDocument(std::string_view rawName) {
+  const std::string name = CheckName(rawName, false);
+  if (auto it = impl_->documents.find(name); it != impl_->documents.end()) return &it->second;
+  std::optional<json> doc = impl_->Read(name);
+  if (!doc) return nullptr;
+  return &impl_->documents.emplace(name, std::move(*doc)).first->second;
 }
 
 GameObject* AssetStore::LoadTemplate(std::string_view name) {

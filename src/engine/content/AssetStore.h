@@ -35,6 +35,10 @@ class AssetStore {
   std::vector<Asset*> LoadAll(std::string_view folder);
   // The template object of that name, or none when there is no such file.
   GameObject* LoadTemplate(std::string_view name);
+  // A content file of plain JSON that no class of the engine reads (a clip's recipe), by name,
+  // parsed, with this run's overrides applied, and kept for the next call; none when there is no
+  // such file. A file that does not parse, or is not a JSON object, is a ContentError.
+  const nlohmann::json* LoadDocument(std::string_view name);
   // Drops a loaded asset and frees it at once; handles to it read none and the next Load reads
   // the file again.
   void Unload(Asset* asset);

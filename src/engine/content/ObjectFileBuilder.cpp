@@ -67,6 +67,12 @@ GameObject* ObjectFileBuilder::Construct(const json& object, const std::string& 
   if (go->layer < 0 || go->layer > 31)
     throw ContentError(file_, pointer + "/layer",
                        "layer " + std::to_string(go->layer) + " is not between 0 and 31");
+  try {
+    CheckExtent({position.x, position.y, position.z}, kContentExtent, false, "/position", "a position");
+    CheckExtent({scale.x, scale.y, scale.z}, kContentExtent, false, "/scale", "a scale");
+  } catch (const ContentError& e) {
+    throw ContentError(file_, pointer + e.pointer(), e.detail());
+  }
   go->transform.localPosition = position;
   go->transform.localRotation = rotation;
   go->transform.localScale = scale;
@@ -96,6 +102,7 @@ void ObjectFileBuilder::AddComponent(GameObject& owner, const json& node, const 
       throw ContentError(file_, pointer + "/enabled", "expected true or false, got " + DescribeJson(*it));
     enabled = it->get<bool>();
   }
+  if (type == "Camera") cameras_.push_back({&owner, pointer.substr(0, pointer.rfind("/components/"))});
   std::unique_ptr<Component> c = t->create();
   c->SetEnabled(enabled);
   Component* raw = c.get();
@@ -117,6 +124,16 @@ void ObjectFileBuilder::Fill() {
     }
   }
   pending_.clear();
+}
+
+void ObjectFileBuilder::CheckMainCamera() const {
+  if (cameras_.empty()) return;
+  for (const auto& [owner, pointer] : cameras_)
+    if (owner->tag == "MainCamera") return;
+  // The board is aimed at and drawn through the main camera: without one, every tap misses.
+  throw ContentError(file_, cameras_.front().second + "/tag",
+                     "none of the scene's cameras is tagged \"MainCamera\"; the first one's object is \"" +
+                         cameras_.front().first->name + "\"");
 }
 
 void ObjectFileBuilder::DestroyAll() {
@@ -152,6 +169,7 @@ void BuildAll(ObjectFileBuilder& builder, const json* objects) {
     for (std::size_t i = 0; i < objects->size(); ++i)
       builder.Construct((*objects)[i], "/objects/" + std::to_string(i));
   builder.Fill();
+  builder.CheckMainCamera();
 }
 
 }  // namespace

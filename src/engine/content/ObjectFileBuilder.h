@@ -25,6 +25,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/content/JsonFieldReader.h"
@@ -49,6 +50,9 @@ class ObjectFileBuilder final : public RefResolver {
   GameObject* Construct(const nlohmann::json& object, const std::string& pointer,
                         GameObject* parent = nullptr);
   void Fill();
+  // A scene that holds cameras has one tagged "MainCamera", or it is a ContentError at the first
+  // camera's object's "/tag".
+  void CheckMainCamera() const;
   // Takes back everything constructed, at once, after a failure.
   void DestroyAll();
 
@@ -72,6 +76,7 @@ class ObjectFileBuilder final : public RefResolver {
   ContentLookup content_;
   std::vector<GameObject*> roots_;
   std::vector<Pending> pending_;
+  std::vector<std::pair<GameObject*, std::string>> cameras_;  // each camera's object and its pointer
 };
 
 // Reads a parsed scene file into the world: every object and component is constructed and filled

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "engine/core/Installed.h"
 #include "engine/core/Screen.h"
@@ -9,6 +10,19 @@
 #include "engine/scene/GameObject.h"
 
 namespace engine {
+
+void Camera::CheckContent() const {
+  if (!(fieldOfView >= 1 && fieldOfView <= 179))
+    throw ContentError("", "/fieldOfView",
+                       "the field of view is " + std::to_string(fieldOfView) + " degrees, outside 1 to 179");
+  CheckExtent({nearClipPlane}, kContentExtent, true, "/nearClipPlane", "the near clip plane");
+  if (!(nearClipPlane > 0))
+    throw ContentError("", "/nearClipPlane", "the near clip plane is in front of the camera, not at it");
+  CheckExtent({farClipPlane}, 100 * kContentExtent, true, "/farClipPlane", "the far clip plane");
+  if (!(farClipPlane > nearClipPlane))
+    throw ContentError("", "/farClipPlane", "the far clip plane lies beyond the near one");
+  CheckExtent({framedFor.x, framedFor.y}, 100000, true, "/framedFor", "a screen size framed for");
+}
 
 namespace {
 

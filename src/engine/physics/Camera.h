@@ -5,6 +5,7 @@
 // Screen points are pixels with the origin at the bottom left and y up; their z is the depth in
 // world units along the camera's forward.
 
+#include "engine/core/ContentChecked.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Component.h"
@@ -12,7 +13,10 @@
 
 namespace engine {
 
-class Camera final : public Component {
+// Its field of view is 1 to 179 degrees and its clip planes are in front of it, the far one
+// beyond the near one and within 100 times kContentExtent; anything else draws nothing or makes
+// every screen point the same ray (a content error).
+class Camera final : public Component, public ContentChecked {
  public:
   float fieldOfView = 60;  // vertical, degrees
   float nearClipPlane = 0.3f;
@@ -48,6 +52,7 @@ class Camera final : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void CheckContent() const override;
 
   void Fields(FieldVisitor& f) override {
     f("fieldOfView", fieldOfView);

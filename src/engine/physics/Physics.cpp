@@ -11,6 +11,20 @@
 
 namespace engine {
 
+void Collider::CheckContent() const {
+  CheckExtent({center.x, center.y, center.z}, kContentExtent, false, "/center", "a collider's centre");
+}
+
+void BoxCollider::CheckContent() const {
+  Collider::CheckContent();
+  CheckExtent({size.x, size.y, size.z}, kContentExtent, true, "/size", "a box's size");
+}
+
+void SphereCollider::CheckContent() const {
+  Collider::CheckContent();
+  CheckExtent({radius}, kContentExtent, true, "/radius", "a sphere's radius");
+}
+
 namespace Layers {
 namespace {
 struct NamedLayer {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ContentChecked.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Fields.h"
@@ -53,7 +54,8 @@ struct RaycastHit {
   Transform& transform() const;
 };
 
-class Collider : public Component {
+// A collider's placement and size are within kContentExtent (a content error otherwise).
+class Collider : public Component, public ContentChecked {
  public:
   Vec3 center{};  // in the object's local space
 
@@ -82,6 +84,7 @@ class Collider : public Component {
   virtual Vec3 shapeExtent() const = 0;
 
   void Fields(FieldVisitor& f) override { f("center", center); }
+  void CheckContent() const override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -104,6 +107,7 @@ class BoxCollider final : public Collider {
     Collider::Fields(f);
     f("size", size);
   }
+  void CheckContent() const override;
 
  protected:
   bool SameShape(const Collider& other) const override;
@@ -122,6 +126,7 @@ class SphereCollider final : public Collider {
     Collider::Fields(f);
     f("radius", radius);
   }
+  void CheckContent() const override;
 
  protected:
   bool SameShape(const Collider& other) const override;

@@ -1,6 +1,7 @@
 #include "framework/core/PrefsBrain.h"
 
 #include "engine/prefs/Prefs.h"
+#include "framework/core/StoredInt.h"
 
 namespace Vandrel::Core {
 
@@ -17,7 +18,8 @@ void PrefsBrain::SetLevelIndex(std::int32_t value) {
   engine::Prefs::SetInt(KEY_LEVELINDEX, value);
 }
 std::int32_t PrefsBrain::LevelNumber() const {
-  return Read(KEY_LEVELNUM, 1);
+  // No negative prize, and no overflow at the next level.
+  return StoredInt(KEY_LEVELNUM, 1, 0, kHighestLevelNumber);
 }
 void PrefsBrain::SetLevelNumber(std::int32_t value) {
   engine::Prefs::SetInt(KEY_LEVELNUM, value);

@@ -56,7 +56,8 @@ void PoolBrain::InitializeBrain() {
     PoolObjectClass pool;
     pool.data = definition;
     if (!definition->templateObject)
-      engine::Debug::LogError(kNoTemplate + definition->poolName);
+      engine::Debug::LogError(kNoTemplate + definition->poolName + " (" + definition->name +
+                              ".json: /templateObject)");
     else if (definition->spawnCount > 0)
       SpawnPoolObject(pool, definition->spawnCount);
     pools.push_back(std::move(pool));
@@ -97,7 +98,8 @@ GameObject* PoolBrain::HandOut(Key targetPoolName) {
     member = pool->passiveObjects.front().Get();
   } else if (!pool->IsFullCapacity()) {
     if (!pool->data->templateObject)
-      throw MissingMemberException(kNoTemplate + engine::EnumText(targetPoolName));
+      throw MissingMemberException(kNoTemplate + engine::EnumText(targetPoolName) + " (" + pool->data->name +
+                                   ".json: /templateObject)");
     member = SpawnPoolObject(*pool);
   } else {
     throw MissingMemberException(kFull + engine::EnumText(targetPoolName));

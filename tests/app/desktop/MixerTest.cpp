@@ -26,7 +26,7 @@ Clip Ramp(std::size_t frames) {
 }
 
 // A mixer playing the sources of the fixture's world: clips "short" (8 frames) and "long" (1000),
-// and "missing", which cannot be loaded.
+// "slow" (8 frames, made in three steps) and "missing", which cannot be loaded.
 class MixerTest : public support::WorldFixture {
  protected:
   int loads = 0;
@@ -34,6 +34,15 @@ class MixerTest : public support::WorldFixture {
     ++loads;
     if (name == "missing") return false;
     clip = Ramp(name == "long" ? 1000 : 8);
+    // "slow" is made in three steps, as a long recipe is.
+    if (name == "slow") {
+      clip.samples.clear();
+      clip.rest = [steps = 0](Clip& into) mutable {
+        if (++steps < 3) return false;
+        into = Ramp(8);
+        return true;
+      };
+    }
     return true;
   }};
   engine::AudioSource* Source(const char* clip) {
@@ -124,3 +133,26 @@ TEST_F(MixerTest, ASourceThatIsDeactivatedFallsSilent) {
 }
 
 }  // namespace
+
+// A clip still being made holds its play back, not the frame: the source plays to the game, the
+// card hears nothing, and the clip is heard from its start once it is whole; a stop meanwhile
+// cancels it.
+TEST_F(MixerTest, APlayOfAClipStillBeingMadeWaitsForIt) {
+  auto* source = Source("slow");
+  auto* stopped = world->CreateObject("Other")->AddComponent<engine::AudioSource>();
+  stopped->clip = "slow";
+  source->Play();
+  stopped->Play();
+  stopped->Stop();
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_EQ(mixer.voicesPlaying(), 0u);
+  EXPECT_EQ(Pull(2)[0], 0.0f);
+  mixer.Pump();
+  mixer.Pump();
+  EXPECT_EQ(mixer.voicesPlaying(), 0u);
+  mixer.Pump();
+  EXPECT_EQ(mixer.voicesPlaying(), 1u);
+  EXPECT_FALSE(stopped->isPlaying());
+  EXPECT_FLOAT_EQ(Pull(1)[0], 0.01f);
+  EXPECT_EQ(loads, 1);
+}

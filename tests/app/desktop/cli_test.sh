@@ -33,6 +33,28 @@ SDL_VIDEODRIVER=offscreen "$game" --memory --frames 20 --window 270x585 >"$dir/w
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$game" --probe-display >"$dir/probe.out" 2>&1
 [ $? -eq 4 ] || fail "with no display the probe must say 4"
 [ -s "$dir/probe.out" ] && fail "the probe prints nothing: $(cat "$dir/probe.out")"
+# The X server dying under the window: its own status (5) and one line of the game's, not Xlib's
+# exit 1, and what was stored before is kept. Where Xvfb is installed.
+if command -v Xvfb >/dev/null; then
+  Xvfb -displayfd 3 -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 50); do [ -s "$dir/display" ] && break; sleep 0.1; done
+  printf 'pref money 4321\nboot\nframes 2\n' >"$dir/lost.mm"
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" DISPLAY=":$(cat "$dir/display")" SDL_AUDIODRIVER=dummy \
+    timeout 120 "$game" --data-dir "$dir/lost" --script "$dir/lost.mm" >/dev/null 2>"$dir/lost.err" &
+  window=$!
+  for _ in $(seq 600); do [ -s "$dir/lost/prefs.db" ] && break; sleep 0.1; done
+  sleep 1
+  kill "$xvfb"
+  wait "$window"
+  got=$?
+  [ "$got" -eq 5 ] || fail "a lost display must exit with 5, not $got: $(cat "$dir/lost.err")"
+  [ "$(grep -c 'the display went away' "$dir/lost.err")" -eq 1 ] || fail "no line of its own: $(cat "$dir/lost.err")"
+  grep -q 'XIO\|X connection' "$dir/lost.err" && fail "Xlib's own message is not the game's: $(cat "$dir/lost.err")"
+  printf 'boot SampleScene\nexpect prefs.money == 4321\n' | "$game" --data-dir "$dir/lost" --script - --screenshot "$dir/lost.png" \
+    >/dev/null 2>&1 || fail "the progress stored before the display went away was lost"
+fi
+
 # Bad options and files end in a clear line and a non-zero status, never a crash: one row a fault,
 # as "status|what the line says|arguments".
 printf 'boot SampleScene\nframes 1\n' >"$dir/ok.mm"

@@ -296,6 +296,26 @@ TEST(Runner, AbsurdContentValuesEndInAnErrorOrAClamp) {
       {level + "1/points/1/0 2147483648", headless::kCrashed,
        "Prefabs/Levels/Level 1.json: /object/children/1/children/0/components/1/points: the path is"},
       {level + "2/minSpawnTimer -2147483648", headless::kOk, "Spawn timers"},
+      // An empty creature row, once accepted and then failing every merge into it, naming nothing.
+      {"content Tables/ZorbitData.json /datas/3 {}", headless::kCrashed,
+       "Tables/ZorbitData.json: /datas/3/zorbitObject"},
+      // A slot collider 2^31 deep, once accepted, after which no tap bought an egg.
+      {"content Scenes/SampleScene.json /objects/11/children/0/components/3/size/1 2147483648",
+       headless::kCrashed,
+       "Scenes/SampleScene.json: /objects/11/children/0/components/3/size/1: a box's size is 2.14748e+09"},
+      {"content Scenes/SampleScene.json /objects/11/children/0/components/3/center [0,-1e6,0]",
+       headless::kCrashed, "Scenes/SampleScene.json: /objects/11/children/0/components/3/center/1"},
+      {"content Scenes/SampleScene.json /objects/11/children/0/position [0,0,3e9]", headless::kCrashed,
+       "Scenes/SampleScene.json: /objects/11/children/0/position/2: a position is 3e+09"},
+      {"content Scenes/SampleScene.json /objects/11/scale [1,1e12,1]", headless::kCrashed,
+       "Scenes/SampleScene.json: /objects/11/scale/1"},
+      {"content Scenes/SampleScene.json /objects/10/components/0/fieldOfView 0", headless::kCrashed,
+       "Scenes/SampleScene.json: /objects/10/components/0/fieldOfView"},
+      {"content Scenes/SampleScene.json /objects/10/components/0/farClipPlane 0.1", headless::kCrashed,
+       "Scenes/SampleScene.json: /objects/10/components/0/farClipPlane"},
+      // The main camera's tag deleted: once only found when a gesture had no camera to aim with.
+      {"content Scenes/SampleScene.json /objects/10/tag \"\\\"Untagged\\\"\"", headless::kCrashed,
+       "Scenes/SampleScene.json: /objects/10/tag: none of the scene's cameras is tagged \"MainCamera\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.change);
@@ -323,6 +343,15 @@ TEST(Runner, AStartUpThatCannotCompleteExitsThree) {
       {"content \"Levels/Level 1.json\" /templateObject 5", "Levels/Level 1.json"},
       {"content PoolObject/Datas/Coin.json /maxCount \"\\\"many\\\"\"", "PoolObject/Datas/Coin.json"},
       {"content Sounds/SoundDatas/merge.json /volume \"\\\"loud\\\"\"", "Sounds/SoundDatas/merge.json"},
+      // A pool without its template and a level without its world say where they came from.
+      {"content PoolObject/Datas/Coin.json /templateObject null",
+       "[PoolBrain] Target pool has no template object : 1 (PoolObject/Datas/Coin.json: /templateObject)"},
+      {"content \"Levels/Level 1.json\" /templateObject null",
+       "[LevelBrain] Level has no world to copy. Level : Meadow (Levels/Level 1.json: /templateObject)"},
+      // A clip's recipe is content: a change to it is read, and a bad one stops the start-up.
+      {"content Sounds/Clips/music.json /notes 0", "Sounds/Clips/music.json: /notes: a clip recipe has"},
+      {"content Sounds/Clips/music.json /notes/0/freq [1e-300]",
+       "Sounds/Clips/music.json: /notes/0/freq/0: 1e-300 Hz is out of range 20 to 20000 Hz"},
   };
   for (const char* boot : {"boot SampleScene", "boot"}) {
     for (const auto& c : cases) {

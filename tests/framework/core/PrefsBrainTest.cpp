@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -28,7 +29,7 @@ TEST_P(PrefsBrainRead, ReadsTheStoredValueOrTheDefaultWhenTheKeyIsAbsent) {
   PrefsBrain& brain = Vandrel::Core::Required(PrefsBrain::Instance(), "PrefsBrain");
   EXPECT_EQ(brain.LevelIndex(), c.index);
   EXPECT_EQ(brain.LevelNumber(), c.number);
-  // Reading stores nothing.
+  // Reading stores nothing but a clamped value.
   EXPECT_EQ(prefs.HasKey("levelindex"), c.storedIndex.has_value());
   EXPECT_EQ(prefs.HasKey("levelnum"), c.storedNumber.has_value());
 }
@@ -39,7 +40,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrefsBrainRead,
                                            ReadCase{"Stored", 3, 12, 3, 12},
                                            ReadCase{"OnlyIndexStored", 5, std::nullopt, 5, 1},
                                            ReadCase{"OnlyNumberStored", std::nullopt, 7, 0, 7},
-                                           ReadCase{"NegativeUsedAsRead", -2, -9, -2, -9}),
+                                           // A level number outside 0..999999 is clamped, like the
+                                           // other stored values: no negative prize, no overflow.
+                                           ReadCase{"NegativeNumberClamped", -2, -9, -2, 0},
+                                           ReadCase{"HugeNumberClamped", 1, INT32_MAX, 1, 999999}),
                          [](const auto& tested) { return std::string(tested.param.label); });
 
 TEST_F(WorldTest, PrefsBrainWritesGoToTheStoreAtOnce) {

@@ -194,9 +194,10 @@ TEST_P(MatchPrizeTest, IsFiftyTimesTheLevelNumberAndHalfOfItOnLoss) {
 INSTANTIATE_TEST_SUITE_P(LevelNumbers, MatchPrizeTest,
                          testing::Values(PrizeCase{std::nullopt, 50, "+$50", "+$25"},
                                          PrizeCase{1, 50, "+$50", "+$25"}, PrizeCase{3, 150, "+$150", "+$75"},
-                                         PrizeCase{42949672, 2147483600, "+$2147483600", "+$1073741800"},
-                                         PrizeCase{42949673, kMax, "+$2147483647", "+$1073741823"},
-                                         PrizeCase{kMax, kMax, "+$2147483647", "+$1073741823"}),
+                                         // The stored number is clamped to 0..999999 first.
+                                         PrizeCase{999999, 49999950, "+$49999950", "+$24999975"},
+                                         PrizeCase{kMax, 49999950, "+$49999950", "+$24999975"},
+                                         PrizeCase{-5, 0, "+$0", "+$0"}),
                          support::CaseName());
 
 TEST_F(MatchTest, TheLevelsWorldSetsThePrizePerLevelNumber) {

@@ -1,5 +1,6 @@
 #include "framework/core/level/LevelBrain.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -87,7 +88,8 @@ void LevelBrain::InitializeLevel() {
   OnLevelBeforeInitialize.Raise();
   engine::GameObject* world = level->templateObject.Get();
   if (!world)
-    throw std::runtime_error("[LevelBrain] Level has no world to copy. Level : " + level->levelName);
+    throw std::runtime_error("[LevelBrain] Level has no world to copy. Level : " + level->levelName + " (" +
+                             level->name + ".json: /templateObject)");
   currentLevelObject = engine::Instantiate(*world, engine::Vec3{}, engine::Quat::Identity());
   if (auto* pools = Pool::PoolBrain::Instance()) pools->SetLevelWorld(currentLevelObject.Get());
   if (level->useNavmesh) {
@@ -113,7 +115,7 @@ void LevelBrain::LoadNextLevel() {
   LevelData* next = SetNextLevel();
   if (!next) return;
   if (LevelData* left = currentLevel.Get(); left && left->levelNameType == Enum::Enum_LevelType::Id)
-    Prefs().SetLevelNumber(Prefs().LevelNumber() + 1);
+    Prefs().SetLevelNumber(std::min(Prefs().LevelNumber() + 1, PrefsBrain::kHighestLevelNumber));
   SetLevel(next);
   DestroyLevel();
   InitializeLevel();
