@@ -334,6 +334,7 @@ void Renderer::Draw(const engine::World& world, int width, int height, const Fra
       for (const Deferred& d : transparent_) DrawMesh(*d.mesh, d.model, d.tint);
     }
     FlushMeshes();
+    stats_.copiesLeftOut = batch_.copiesLeftOut();
     for (const WorldUi& item : worldUi_) AddWorldUi(item);
     ui_.SetPlacement(nullptr);
     FlushUi(viewProjection_, true, 0);
