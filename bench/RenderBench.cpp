@@ -301,7 +301,7 @@ void BM_GrowingCrowd(benchmark::State& state) {
   EnemySpawner* spawner = EnemySpawner::Instance();
   const std::uint64_t allocs = bench::AllocationCount(), mallocs = Mallocs();
   const double cpu = ProcessCpuMs();
-  double play = 0, draw = 0, drawCalls = 0, triangles = 0;
+  double play = 0, draw = 0, drawCalls = 0, triangles = 0, sceneryBuilds = 0, instances = 0;
   int frame = 0;
   for (auto _ : state) {
     // As many enemies come as the crowd loses, about: one a road now and then.
@@ -311,6 +311,8 @@ void BM_GrowingCrowd(benchmark::State& state) {
     play += battle.playMs;
     draw += battle.drawMs;
     drawCalls += static_cast<double>(battle.renderer.stats().drawCalls);
+    sceneryBuilds += battle.renderer.stats().sceneryBuilt ? 1 : 0;
+    instances += static_cast<double>(battle.renderer.stats().instances);
     triangles += static_cast<double>(battle.renderer.stats().triangles);
   }
   const std::uint64_t spent = bench::AllocationCount() - allocs, mallocSpent = Mallocs() - mallocs;
@@ -323,6 +325,8 @@ void BM_GrowingCrowd(benchmark::State& state) {
   state.counters["drawMs"] = draw / frames;
   state.counters["drawCalls"] = drawCalls / frames;
   state.counters["triangles"] = triangles / frames;
+  state.counters["instances"] = instances / frames;
+  state.counters["sceneryBuilds/frame"] = sceneryBuilds / frames;
 }
 BENCHMARK(BM_GrowingCrowd)
     ->Arg(20)

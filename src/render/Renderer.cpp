@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -55,6 +56,39 @@ varying vec4 vColor;
 void main() {
   vColor = aColor;
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+// The moving shapes: each instance's placement (its first three rows) and colour per instance,
+// placed and lit here as the shape-at-a-time shader did: the normal by the placement's inverse
+// transpose (its cofactors, the determinant's sign kept: the length goes in the normalising),
+// ambient plus diffuse, each channel capped at one.
+constexpr const char* kInstanceVertex = R"(
+attribute vec3 aPosition;
+attribute vec3 aNormal;
+attribute vec4 aRow0;
+attribute vec4 aRow1;
+attribute vec4 aRow2;
+attribute vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uToLight;
+uniform vec2 uLight;
+varying vec4 vColor;
+void main() {
+  vec3 c0 = vec3(aRow0.x, aRow1.x, aRow2.x);
+  vec3 c1 = vec3(aRow0.y, aRow1.y, aRow2.y);
+  vec3 c2 = vec3(aRow0.z, aRow1.z, aRow2.z);
+  vec3 world = c0 * aPosition.x + c1 * aPosition.y + c2 * aPosition.z + vec3(aRow0.w, aRow1.w, aRow2.w);
+  vec3 x12 = cross(c1, c2);
+  float det = dot(c0, x12);
+  vec3 n = abs(det) > 1e-12
+      ? (x12 * aNormal.x + cross(c2, c0) * aNormal.y + cross(c0, c1) * aNormal.z) * sign(det)
+      : c0 * aNormal.x + c1 * aNormal.y + c2 * aNormal.z;
+  float len = length(n);
+  float facing = len > 0.0 ? dot(n, uToLight) / len : 0.0;
+  float shade = uLight.x + uLight.y * max(facing, 0.0);
+  vColor = vec4(min(aColor.rgb * shade, vec3(1.0)), aColor.a);
+  gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
@@ -115,6 +149,7 @@ constexpr const char* kUiFragmentTail = R"(
 
 constexpr const char* kShapeAttributes[] = {"aPosition", "aNormal"};
 constexpr const char* kBatchAttributes[] = {"aPosition", "aColor"};
+constexpr const char* kInstanceAttributes[] = {"aPosition", "aNormal", "aRow0", "aRow1", "aRow2", "aColor"};
 constexpr const char* kUiAttributes[] = {"aPosition", "aUv", "aColor", "aShape", "aStyle"};
 
 // A road slot's border: the second material rims the top of the first, this wide.
@@ -155,7 +190,16 @@ UiRect Renderer::UiPlace::Apply(const UiRect& r) const {
   return {r.x0 * scale + dx, r.y0 * scale + dy, r.x1 * scale + dx, r.y1 * scale + dy};
 }
 
-Renderer::Renderer() : batch_(shapes_) {
+bool Renderer::SceneryItem::operator==(const SceneryItem& o) const {
+  return object == o.object && shape == o.shape && shell == o.shell &&
+         std::memcmp(model.m, o.model.m, sizeof model.m) == 0 &&
+         std::memcmp(&color, &o.color, sizeof color) == 0;
+}
+
+Renderer::Renderer() : batch_(shapes_), scenery_(shapes_) {
+  sceneryNow_.reserve(2048);
+  restless_.reserve(256);
+  sceneryBuilt_.reserve(2048);
   transparent_.reserve(256);
   worldUi_.reserve(512);
   canvases_.reserve(8);
@@ -163,8 +207,9 @@ Renderer::Renderer() : batch_(shapes_) {
 
 Renderer::~Renderer() {
   if (meshVbo_ == 0) return;  // Init makes its buffers before its texture: nothing was made
-  const GLuint buffers[] = {meshVbo_, meshIbo_, batchVbo_, batchIbo_, uiVbo_[0], uiVbo_[1]};
-  glDeleteBuffers(6, buffers);
+  const GLuint buffers[] = {meshVbo_,  meshIbo_,     batchVbo_,   batchIbo_,  uiVbo_[0],
+                            uiVbo_[1], instanceVbo_, sceneryVbo_, sceneryIbo_};
+  glDeleteBuffers(9, buffers);
   glDeleteTextures(1, &atlasTexture_);
 }
 
@@ -180,6 +225,7 @@ void Renderer::Init(const std::string& fontPath) {
   // Every program is handed to the driver before the font is baked, and waited for after it.
   shapeProgram_.Begin("shape", kShapeVertex, kMeshFragment, kShapeAttributes, 2);
   batchProgram_.Begin("mesh", kBatchVertex, kMeshFragment, kBatchAttributes, 2);
+  instanceProgram_.Begin("instance", kInstanceVertex, kMeshFragment, kInstanceAttributes, 6);
   const std::string both = std::string(kUiFragmentHead) + "  if (vStyle.y > 0.5) {" + kGlyphCoverage +
                            "  } else {" + kRectangleCoverage + "  }" + kUiFragmentTail;
   const std::string glyphs = std::string(kUiFragmentHead) + kGlyphCoverage + kUiFragmentTail;
@@ -192,10 +238,14 @@ void Renderer::Init(const std::string& fontPath) {
   glFlush();
   font_.Load(fontPath, 64);
 
-  GLuint buffers[6];
-  glGenBuffers(6, buffers);
+  GLuint buffers[9];
+  glGenBuffers(9, buffers);
   meshVbo_ = buffers[0], meshIbo_ = buffers[1], batchVbo_ = buffers[2], batchIbo_ = buffers[3];
   uiVbo_[0] = buffers[4], uiVbo_[1] = buffers[5];
+  instanceVbo_ = buffers[6], sceneryVbo_ = buffers[7], sceneryIbo_ = buffers[8];
+  instanceVboBytes_ = 0;
+  sceneryMade_ = false;
+  instancing_ = FindInstancedArrays();
   glBindBuffer(GL_ARRAY_BUFFER, meshVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shapes_.vertices().size() * sizeof(MeshVertex)),
                shapes_.vertices().data(), GL_STATIC_DRAW);
@@ -218,6 +268,7 @@ void Renderer::Init(const std::string& fontPath) {
   glFlush();
   shapeProgram_.Finish();
   batchProgram_.Finish();
+  instanceProgram_.Finish();
   for (GlProgram& program : uiPrograms_) program.Finish();
   uMvp_ = shapeProgram_.Uniform("uMvp");
   uNormal_ = shapeProgram_.Uniform("uNormal");
@@ -225,6 +276,9 @@ void Renderer::Init(const std::string& fontPath) {
   uToLight_ = shapeProgram_.Uniform("uToLight");
   uLight_ = shapeProgram_.Uniform("uLight");
   uViewProjection_ = batchProgram_.Uniform("uViewProjection");
+  uInstanceViewProjection_ = instanceProgram_.Uniform("uViewProjection");
+  uInstanceToLight_ = instanceProgram_.Uniform("uToLight");
+  uInstanceLight_ = instanceProgram_.Uniform("uLight");
   for (int p = 0; p < 3; ++p) {
     uUiMatrix_[p] = uiPrograms_[p].Uniform("uMatrix");
     uAtlas_[p] = uiPrograms_[p].Uniform("uAtlas");
@@ -314,6 +368,15 @@ void Renderer::Draw(const engine::World& world, int width, int height, const Fra
 
   // Opaque models are drawn (or batched) as they are met; the rest is gathered for the passes after.
   batch_.Clear(cameraPosition_);
+  instances_.Clear();
+  sceneryNow_.clear();
+  ++frame_;
+  // Those that kept still long enough are scenery again (which builds it once more).
+  restless_.erase(std::remove_if(restless_.begin(), restless_.end(),
+                                 [&](const Restless& r) { return frame_ - r.lastChanged > kRestFrames; }),
+                  restless_.end());
+  sceneryDiffers_ = false;
+  blendedPass_ = false;
   deferring_ = true;
   world.ForEachObject([&](const engine::GameObject& o) {
     if (!o.transform.parent()) VisitScene(o, Mat4::Identity(), Tint{});
@@ -326,6 +389,7 @@ void Renderer::Draw(const engine::World& world, int width, int height, const Fra
                 [](const Deferred& a, const Deferred& b) { return a.depth > b.depth; });
       if (batching_) {
         batch_.BeginBlended();
+        blendedPass_ = true;
       } else {
         BlendOn();
         glDepthMask(GL_FALSE);
@@ -334,7 +398,6 @@ void Renderer::Draw(const engine::World& world, int width, int height, const Fra
       for (const Deferred& d : transparent_) DrawMesh(*d.mesh, d.model, d.tint);
     }
     FlushMeshes();
-    stats_.copiesLeftOut = batch_.copiesLeftOut();
     for (const WorldUi& item : worldUi_) AddWorldUi(item);
     ui_.SetPlacement(nullptr);
     FlushUi(viewProjection_, true, 0);
@@ -389,6 +452,10 @@ void Renderer::VisitScene(const engine::GameObject& o, const Mat4& parent, const
       flat = true;
   }
   Tint tint = parentTint;
+  object_ = static_cast<std::uint64_t>(o.id()) << 32 | o.generation();
+  const engine::Transform* up = t.parent();
+  parent_ = up ? static_cast<std::uint64_t>(up->gameObject().id()) << 32 | up->gameObject().generation() : 0;
+  if (!tint.moving && !restless_.empty() && IsRestless(object_)) tint.moving = true;
   if (outline && outline->OutlineColor.a > 0) {
     tint.outline = outline->OutlineColor;
     // The width is content's, in tenths of a unit of the outlined model: its own scale counts.
@@ -399,6 +466,7 @@ void Renderer::VisitScene(const engine::GameObject& o, const Mat4& parent, const
     if (!pose.placed()) model = model * Mat4::TRS(pose.offset, pose.rotation, pose.stretch * pose.scale);
     tint.alpha *= pose.alpha;
     tint.flash = std::max(tint.flash, pose.flash);
+    tint.moving = true;
     // Faded out (a burst that is over, a unit gone): nothing under it can show.
     if (tint.alpha <= 0) return;
   }
@@ -411,6 +479,7 @@ void Renderer::VisitScene(const engine::GameObject& o, const Mat4& parent, const
 
 void Renderer::DrawMesh(const engine::MeshRenderer& mesh, const Mat4& model, const Tint& tint) {
   static const engine::Material kPlain;
+  moving_ = tint.moving;
   const engine::Color body = tint.Apply((mesh.materials.empty() ? kPlain : mesh.materials[0]).color);
   const bool bordered = mesh.materials.size() >= 2;
   const engine::Color border = bordered ? tint.Apply(mesh.materials[1].color) : engine::Color{};
@@ -465,10 +534,30 @@ void Renderer::DrawShape(Shape shape, const Mat4& model, const engine::Color& co
   if (color.a <= 0) return;
   ++stats_.meshes;
   if (batching_) {
-    if (shell)
+    if (!blendedPass_ && !moving_) {
+      // Scenery: kept for its buffers, which are built again only when the list differs.
+      const SceneryItem item{shape, shell, model, color, object_};
+      const std::size_t i = sceneryNow_.size();
+      if (!sceneryDiffers_ && (i >= sceneryBuilt_.size() || !(sceneryBuilt_[i] == item))) {
+        sceneryDiffers_ = true;
+        // The same object's shape, changed: it moves or fades by other means than an animator.
+        // Its parent too: the parts of one model (an egg's pieces) tend to change together.
+        if (i < sceneryBuilt_.size() && sceneryBuilt_[i].object == object_) {
+          MarkRestless(object_);
+          if (parent_ != 0) MarkRestless(parent_);
+        }
+      }
+      sceneryNow_.push_back(item);
+    } else if (!blendedPass_ && instancing()) {
+      if (shell)
+        instances_.AddShell(shape, model, color);
+      else
+        instances_.Add(shape, model, color);
+    } else if (shell) {
       batch_.AddShell(shape, model, color);
-    else
+    } else {
       batch_.Add(shape, model, color);
+    }
     return;
   }
   if (shell) {
@@ -497,16 +586,72 @@ void Renderer::DrawShape(Shape shape, const Mat4& model, const engine::Color& co
 }
 
 void Renderer::FlushMeshes() {
+  if (batching_) {
+    DrawScenery();
+    DrawInstances();
+  }
+  stats_.copiesLeftOut = scenery_.copiesLeftOut() + instances_.copiesLeftOut() + batch_.copiesLeftOut();
   const std::vector<LitVertex>& v = batch_.vertices();
   if (v.empty()) return;
-  glUseProgram(batchProgram_.id());
-  glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, viewProjection_.m);
   // Both arrays go up once, before any draw reads them: refilling a buffer a queued draw still
   // reads would make the driver wait for it.
   Stream(GL_ARRAY_BUFFER, batchVbo_, v.data(), v.size() * sizeof(LitVertex), batchVboBytes_);
   const std::vector<std::uint16_t>& i = batch_.indices();
-  stats_.triangles += i.size() / 3;
   Stream(GL_ELEMENT_ARRAY_BUFFER, batchIbo_, i.data(), i.size() * sizeof(std::uint16_t), batchIboBytes_);
+  DrawRuns(batch_);
+}
+
+bool Renderer::IsRestless(std::uint64_t object) const {
+  const auto at = std::lower_bound(restless_.begin(), restless_.end(), object,
+                                   [](const Restless& r, std::uint64_t o) { return r.object < o; });
+  return at != restless_.end() && at->object == object;
+}
+
+void Renderer::MarkRestless(std::uint64_t object) {
+  const auto at = std::lower_bound(restless_.begin(), restless_.end(), object,
+                                   [](const Restless& r, std::uint64_t o) { return r.object < o; });
+  if (at != restless_.end() && at->object == object)
+    at->lastChanged = frame_;
+  else
+    restless_.insert(at, {object, frame_});
+}
+
+void Renderer::DrawScenery() {
+  // The list differs when an item differs or it is longer or shorter; the faces kept are those
+  // towards the eye, so a camera that moved builds it again too.
+  const bool differs = sceneryDiffers_ || sceneryNow_.size() != sceneryBuilt_.size() || !sceneryMade_ ||
+                       !(cameraPosition_ == sceneryEye_);
+  if (differs) {
+    scenery_.Clear(cameraPosition_);
+    for (const SceneryItem& item : sceneryNow_) {
+      if (item.shell)
+        scenery_.AddShell(item.shape, item.model, item.color);
+      else
+        scenery_.Add(item.shape, item.model, item.color);
+    }
+    const std::vector<LitVertex>& v = scenery_.vertices();
+    const std::vector<std::uint16_t>& i = scenery_.indices();
+    glBindBuffer(GL_ARRAY_BUFFER, sceneryVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(LitVertex)), v.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sceneryIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(i.size() * sizeof(std::uint16_t)), i.data(),
+                 GL_STATIC_DRAW);
+    sceneryNow_.swap(sceneryBuilt_);
+    sceneryEye_ = cameraPosition_;
+    sceneryMade_ = true;
+    stats_.sceneryBuilt = true;
+  }
+  if (scenery_.vertices().empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, sceneryVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sceneryIbo_);
+  DrawRuns(scenery_);
+}
+
+void Renderer::DrawRuns(const MeshBatch& batch) {
+  glUseProgram(batchProgram_.id());
+  glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, viewProjection_.m);
+  stats_.triangles += batch.indices().size() / 3;
   for (GLuint a = 2; a < 5; ++a) glDisableVertexAttribArray(a);
   glEnableVertexAttribArray(0);
   glEnableVertexAttribArray(1);
@@ -514,7 +659,7 @@ void Renderer::FlushMeshes() {
   bool blending = false;
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  for (const MeshRun& run : batch_.runs()) {
+  for (const MeshRun& run : batch.runs()) {
     if (run.blended && !blending) {
       // See-through shapes come last, far to near, and leave the depth as the opaque ones made it.
       blending = true;
@@ -531,6 +676,62 @@ void Renderer::FlushMeshes() {
         reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.firstIndex) * sizeof(std::uint16_t)));
     ++stats_.drawCalls;
   }
+}
+
+void Renderer::DrawInstances() {
+  instances_.Finish();
+  const std::vector<Instance>& all = instances_.instances();
+  if (all.empty()) return;
+  stats_.instances = all.size();
+  Stream(GL_ARRAY_BUFFER, instanceVbo_, all.data(), all.size() * sizeof(Instance), instanceVboBytes_);
+  glUseProgram(instanceProgram_.id());
+  glUniformMatrix4fv(uInstanceViewProjection_, 1, GL_FALSE, viewProjection_.m);
+  glUniform3f(uInstanceToLight_, Lighting::kToLight.x, Lighting::kToLight.y, Lighting::kToLight.z);
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  // The shapes' own vertices, as GL has held them since Init.
+  glBindBuffer(GL_ARRAY_BUFFER, meshVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo_);
+  glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, nx)));
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  for (GLuint a = 2; a < 6; ++a) {
+    glEnableVertexAttribArray(a);
+    instancing_.vertexAttribDivisor(a, 1);
+  }
+  for (const InstanceBatch::Group& group : instances_.groups()) {
+    const std::size_t at = static_cast<std::size_t>(group.first) * sizeof(Instance);
+    const std::size_t offsets[4] = {offsetof(Instance, row0), offsetof(Instance, row1),
+                                    offsetof(Instance, row2), offsetof(Instance, color)};
+    for (GLuint a = 0; a < 4; ++a)
+      glVertexAttribPointer(a + 2, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<const void*>(at + offsets[a]));
+    if (group.cull == InstanceBatch::Cull::None) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(group.cull == InstanceBatch::Cull::Front ? GL_FRONT : GL_BACK);
+    }
+    if (group.shell)
+      glUniform2f(uInstanceLight_, 1, 0);
+    else
+      glUniform2f(uInstanceLight_, Lighting::kAmbient, Lighting::kDiffuse);
+    const MeshRange& r = shapes_.range(group.shape);
+    instancing_.drawElementsInstanced(
+        GL_TRIANGLES, static_cast<GLsizei>(r.indexCount), GL_UNSIGNED_SHORT,
+        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(r.firstIndex) * sizeof(std::uint16_t)),
+        static_cast<GLsizei>(group.count));
+    stats_.triangles += static_cast<std::size_t>(r.indexCount / 3) * group.count;
+    ++stats_.drawCalls;
+  }
+  // The other passes read these attributes once a vertex, and the colour not at all.
+  for (GLuint a = 2; a < 6; ++a) instancing_.vertexAttribDivisor(a, 0);
+  glDisableVertexAttribArray(5);
+  glDisable(GL_CULL_FACE);
 }
 
 void Renderer::AddWorldUi(const WorldUi& item) {

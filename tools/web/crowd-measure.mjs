@@ -1,0 +1,86 @@
+// The page with a crowd, in headless Chromium with the CPU slowed (a phone): a 540 x 1170 drawing
+// buffer, PLAY, the first lesson played (an egg bought, merged, sent down a road), then enemies
+// sent down every road (mm_spawn_enemies) until the board holds each crowd of UNITS in turn; at
+// each, the animation frames a second over a few seconds and the mean milliseconds of the game's
+// own frame (update and draw, wasm and its GL calls). Prints one JSON line a crowd.
+// Usage: node tools/web/crowd-measure.mjs PAGE_URL [UNITS=114,317] [CPU_SLOWDOWN=4] [SECONDS=4]
+import { chromium } from "playwright-core";
+import { execFileSync } from "node:child_process";
+
+const [url, unitList = "114,317", slowdown = "4", seconds = "4"] = process.argv.slice(2);
+const executablePath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
+const args = ["--headless", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
+  "--disable-sync", "--no-first-run", "--disable-quic"];
+if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+const browser = await chromium.launch({ executablePath, args, headless: true });
+const context = await browser.newContext({ viewport: { width: 540, height: 1170 }, deviceScaleFactor: 1 });
+const page = await context.newPage();
+
+const snapshot = () => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._mm_snapshot()))).catch(() => null);
+const call = (fn, arg) => page.evaluate(([f, a]) => JSON.parse(Module.UTF8ToString(Module[f](a))), [fn, arg]);
+async function toPage([x, y]) {
+  const s = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._mm_screen())));
+  return { x: (x / s.world[0]) * s.css[0], y: ((s.world[1] - y) / s.world[1]) * s.css[1] };
+}
+async function until(check) {
+  for (let i = 0; i < 400; i++) {
+    const s = await snapshot();
+    if (s && check(s)) return s;
+    await page.waitForTimeout(50);
+  }
+  throw new Error("the page did not get there");
+}
+async function drag(from, to) {
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  for (let i = 1; i <= 10; i++) {
+    await page.mouse.move(from.x + ((to.x - from.x) * i) / 10, from.y + ((to.y - from.y) * i) / 10);
+    await page.waitForTimeout(30);
+  }
+  await page.mouse.up();
+}
+
+await page.goto(url);
+await page.waitForFunction(() => window.mmFirstFrameAt !== undefined, null, { timeout: 30000 });
+await until((s) => s.state === "MainMenu");
+const play = await toPage(await page.evaluate(() => JSON.parse(Module.ccall("mm_button_center", "string", ["string"], ["Start Button"]))));
+await page.mouse.click(play.x, play.y);
+await until((s) => s.state === "Gameplay" && s.tutorial.fingerShown);
+for (const i of [0, 1]) {
+  const at = await toPage(await call("_mm_area_center", i));
+  await page.mouse.click(at.x, at.y);
+  await until((s) => s.areas[i].piece);
+}
+await drag(await toPage(await call("_mm_area_center", 0)), await toPage(await call("_mm_area_center", 1)));
+await until((s) => s.areas[1].piece?.level === 2);
+await drag(await toPage(await call("_mm_area_center", 1)), await toPage(await call("_mm_road_center", 0)));
+await until((s) => s.units.some((u) => u.side === "player"));
+
+const cdp = await context.newCDPSession(page);
+await cdp.send("Emulation.setCPUThrottlingRate", { rate: Number(slowdown) });
+for (const wanted of unitList.split(",").map(Number)) {
+  // An enemy a road every few frames while the crowd is short of the number.
+  for (let tries = 0; tries < 600; tries++) {
+    const s = await snapshot();
+    if (!s || s.state !== "Gameplay") throw new Error(`the match ended at ${s?.units.length} units`);
+    if (s.units.length >= wanted) break;
+    await page.evaluate(() => Module._mm_spawn_enemies(1));
+    await page.waitForTimeout(120);
+  }
+  await page.evaluate(() => Module._mm_frame_cost());
+  const result = await page.evaluate((ms) => new Promise((done) => {
+    let frames = 0;
+    const start = performance.now();
+    const step = (t) => {
+      frames++;
+      if (t - start < ms) requestAnimationFrame(step);
+      else done({ frames, seconds: (t - start) / 1000 });
+    };
+    requestAnimationFrame(step);
+  }), Number(seconds) * 1000);
+  const gameMs = Math.round(100 * (await page.evaluate(() => Module._mm_frame_cost()))) / 100;
+  const s = await snapshot();
+  console.log(JSON.stringify({ wanted, units: s?.units.length, cpuSlowdown: Number(slowdown),
+    fps: Math.round((10 * result.frames) / result.seconds) / 10, gameMs, state: s?.state }));
+}
+await browser.close();
