@@ -4,12 +4,12 @@
 
 namespace render {
 
-InstanceBatch::InstanceBatch() {
+InstanceBatch::InstanceBatch(bool ordered) : ordered_(ordered) {
   // A crowded battle's worth, so the first busy frames don't grow them one step at a time.
   added_.reserve(16 * 1024);
   sorted_.reserve(16 * 1024);
   kinds_.reserve(16 * 1024);
-  groups_.reserve(kKinds);
+  groups_.reserve(ordered ? 1024 : kKinds);
 }
 
 void InstanceBatch::Clear() {
@@ -31,7 +31,8 @@ void InstanceBatch::AddShell(Shape shape, const Mat4& model, const engine::Color
 
 void InstanceBatch::Put(Shape shape, const Mat4& model, const engine::Color& color, bool shell) {
   if (color.a <= 0) return;
-  if (placed_.IsCopy(shape, shell ? 1 : 0, model, color)) {
+  if (ordered_ && shell) return;
+  if (!ordered_ && placed_.IsCopy(shape, shell ? 1 : 0, model, color)) {
     ++copies_;
     return;
   }
@@ -42,7 +43,9 @@ void InstanceBatch::Put(Shape shape, const Mat4& model, const engine::Color& col
   // projection turns clockwise on the screen: GL's front faces are the ones turned away. A
   // mirroring placement turns them round.
   Cull cull = Cull::None;
-  if (IsClosed(shape) && std::fabs(det) >= 1e-12f) {
+  if (ordered_) {
+    // A see-through shape shows its far side through its near one, in the order its triangles come.
+  } else if (IsClosed(shape) && std::fabs(det) >= 1e-12f) {
     const bool turnedAwayIsFront = det > 0;
     cull = (turnedAwayIsFront != shell) ? Cull::Front : Cull::Back;
   } else if (shell) {
@@ -57,6 +60,18 @@ void InstanceBatch::Put(Shape shape, const Mat4& model, const engine::Color& col
 
 void InstanceBatch::Finish() {
   groups_.clear();
+  if (ordered_) {
+    sorted_.assign(added_.begin(), added_.end());
+    for (std::size_t i = 0; i < kinds_.size(); ++i) {
+      const int k = kinds_[i];
+      if (!groups_.empty() && i > 0 && kinds_[i - 1] == k) {
+        ++groups_.back().count;
+        continue;
+      }
+      groups_.push_back({static_cast<Shape>(k / 6), false, Cull::None, static_cast<std::uint32_t>(i), 1});
+    }
+    return;
+  }
   for (std::uint32_t& c : counts_) c = 0;
   for (const std::uint8_t k : kinds_) ++counts_[k];
   std::uint32_t at = 0;

@@ -6,6 +6,8 @@
 // call shares: the shape, a body or an outline shell, and which of GL's faces to cull (a
 // mirroring placement turns the winding round; a flattened one culls none). An opaque instance
 // given again exactly where the same shape lies in the same colour is left out (CopyTable.h).
+// See-through shapes keep the order they are given in (far to near): an ordered batch groups only
+// instances given one after another, culls no faces and leaves no copy out, since each layer blends.
 // Arrays are kept from frame to frame: a steady frame allocates nothing.
 
 #include <cstddef>
@@ -38,7 +40,7 @@ class InstanceBatch {
     std::uint32_t first = 0, count = 0;  // into instances()
   };
 
-  InstanceBatch();
+  explicit InstanceBatch(bool ordered = false);
 
   void Clear();
   // The unit shape placed by `model` in `color`, lit. Nothing for a colour with no alpha.
@@ -61,6 +63,7 @@ class InstanceBatch {
   }
   void Put(Shape shape, const Mat4& model, const engine::Color& color, bool shell);
 
+  bool ordered_;
   CopyTable placed_;
   std::vector<Instance> added_, sorted_;
   std::vector<std::uint8_t> kinds_;  // of each added instance

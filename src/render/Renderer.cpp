@@ -207,9 +207,9 @@ Renderer::Renderer() : batch_(shapes_), scenery_(shapes_) {
 
 Renderer::~Renderer() {
   if (meshVbo_ == 0) return;  // Init makes its buffers before its texture: nothing was made
-  const GLuint buffers[] = {meshVbo_,  meshIbo_,     batchVbo_,   batchIbo_,  uiVbo_[0],
-                            uiVbo_[1], instanceVbo_, sceneryVbo_, sceneryIbo_};
-  glDeleteBuffers(9, buffers);
+  const GLuint buffers[] = {meshVbo_,  meshIbo_,        batchVbo_,       batchIbo_,   uiVbo_[0],
+                            uiVbo_[1], instanceVbo_[0], instanceVbo_[1], sceneryVbo_, sceneryIbo_};
+  glDeleteBuffers(10, buffers);
   glDeleteTextures(1, &atlasTexture_);
 }
 
@@ -238,12 +238,13 @@ void Renderer::Init(const std::string& fontPath) {
   glFlush();
   font_.Load(fontPath, 64);
 
-  GLuint buffers[9];
-  glGenBuffers(9, buffers);
+  GLuint buffers[10];
+  glGenBuffers(10, buffers);
   meshVbo_ = buffers[0], meshIbo_ = buffers[1], batchVbo_ = buffers[2], batchIbo_ = buffers[3];
   uiVbo_[0] = buffers[4], uiVbo_[1] = buffers[5];
-  instanceVbo_ = buffers[6], sceneryVbo_ = buffers[7], sceneryIbo_ = buffers[8];
-  instanceVboBytes_ = 0;
+  instanceVbo_[0] = buffers[6], instanceVbo_[1] = buffers[7], sceneryVbo_ = buffers[8],
+  sceneryIbo_ = buffers[9];
+  instanceVboBytes_[0] = instanceVboBytes_[1] = 0;
   sceneryMade_ = false;
   instancing_ = FindInstancedArrays();
   glBindBuffer(GL_ARRAY_BUFFER, meshVbo_);
@@ -369,6 +370,7 @@ void Renderer::Draw(const engine::World& world, int width, int height, const Fra
   // Opaque models are drawn (or batched) as they are met; the rest is gathered for the passes after.
   batch_.Clear(cameraPosition_);
   instances_.Clear();
+  blendedInstances_.Clear();
   sceneryNow_.clear();
   ++frame_;
   // Those that kept still long enough are scenery again (which builds it once more).
@@ -548,6 +550,8 @@ void Renderer::DrawShape(Shape shape, const Mat4& model, const engine::Color& co
         }
       }
       sceneryNow_.push_back(item);
+    } else if (blendedPass_ && instancing()) {
+      if (!shell) blendedInstances_.Add(shape, model, color);
     } else if (!blendedPass_ && instancing()) {
       if (shell)
         instances_.AddShell(shape, model, color);
@@ -588,10 +592,11 @@ void Renderer::DrawShape(Shape shape, const Mat4& model, const engine::Color& co
 void Renderer::FlushMeshes() {
   if (batching_) {
     DrawScenery();
-    DrawInstances();
+    DrawInstances(instances_, false);
   }
   stats_.copiesLeftOut = scenery_.copiesLeftOut() + instances_.copiesLeftOut() + batch_.copiesLeftOut();
   const std::vector<LitVertex>& v = batch_.vertices();
+  if (batching_) DrawInstances(blendedInstances_, true);
   if (v.empty()) return;
   // Both arrays go up once, before any draw reads them: refilling a buffer a queued draw still
   // reads would make the driver wait for it.
@@ -678,18 +683,25 @@ void Renderer::DrawRuns(const MeshBatch& batch) {
   }
 }
 
-void Renderer::DrawInstances() {
-  instances_.Finish();
-  const std::vector<Instance>& all = instances_.instances();
+void Renderer::DrawInstances(InstanceBatch& batch, bool blended) {
+  batch.Finish();
+  const std::vector<Instance>& all = batch.instances();
   if (all.empty()) return;
-  stats_.instances = all.size();
-  Stream(GL_ARRAY_BUFFER, instanceVbo_, all.data(), all.size() * sizeof(Instance), instanceVboBytes_);
+  stats_.instances += all.size();
+  const int slot = blended ? 1 : 0;
+  Stream(GL_ARRAY_BUFFER, instanceVbo_[slot], all.data(), all.size() * sizeof(Instance),
+         instanceVboBytes_[slot]);
   glUseProgram(instanceProgram_.id());
   glUniformMatrix4fv(uInstanceViewProjection_, 1, GL_FALSE, viewProjection_.m);
   glUniform3f(uInstanceToLight_, Lighting::kToLight.x, Lighting::kToLight.y, Lighting::kToLight.z);
   glEnable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE);
+  if (blended) {
+    BlendOn();
+    glDepthMask(GL_FALSE);
+  } else {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
   // The shapes' own vertices, as GL has held them since Init.
   glBindBuffer(GL_ARRAY_BUFFER, meshVbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo_);
@@ -698,12 +710,12 @@ void Renderer::DrawInstances() {
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                         reinterpret_cast<const void*>(offsetof(MeshVertex, nx)));
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_[slot]);
   for (GLuint a = 2; a < 6; ++a) {
     glEnableVertexAttribArray(a);
     instancing_.vertexAttribDivisor(a, 1);
   }
-  for (const InstanceBatch::Group& group : instances_.groups()) {
+  for (const InstanceBatch::Group& group : batch.groups()) {
     const std::size_t at = static_cast<std::size_t>(group.first) * sizeof(Instance);
     const std::size_t offsets[4] = {offsetof(Instance, row0), offsetof(Instance, row1),
                                     offsetof(Instance, row2), offsetof(Instance, color)};
@@ -732,6 +744,10 @@ void Renderer::DrawInstances() {
   for (GLuint a = 2; a < 6; ++a) instancing_.vertexAttribDivisor(a, 0);
   glDisableVertexAttribArray(5);
   glDisable(GL_CULL_FACE);
+  if (blended) {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
 }
 
 void Renderer::AddWorldUi(const WorldUi& item) {

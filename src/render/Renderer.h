@@ -129,7 +129,8 @@ class Renderer {
   void FlushMeshes();
   // The still shapes' buffers, built again when any of them differs from what they hold.
   void DrawScenery();
-  void DrawInstances();
+  // `blended`: the see-through ones, over what is drawn, leaving the depth as it is.
+  void DrawInstances(InstanceBatch& batch, bool blended);
   void DrawRuns(const MeshBatch& batch);
   // `slot`: which of the two UI buffers, one for the scene's UI and one for the canvas's.
   void FlushUi(const Mat4& matrix, bool depthTest, int slot);
@@ -141,9 +142,9 @@ class Renderer {
   GLint uViewProjection_ = -1, uInstanceViewProjection_ = -1, uInstanceToLight_ = -1, uInstanceLight_ = -1;
   GLint uUiMatrix_[3] = {-1, -1, -1}, uAtlas_[3] = {-1, -1, -1};
   GLuint meshVbo_ = 0, meshIbo_ = 0, batchVbo_ = 0, batchIbo_ = 0, uiVbo_[2] = {}, atlasTexture_ = 0;
-  GLuint instanceVbo_ = 0, sceneryVbo_ = 0, sceneryIbo_ = 0;
+  GLuint instanceVbo_[2] = {}, sceneryVbo_ = 0, sceneryIbo_ = 0;  // opaque and see-through instances
   std::size_t batchVboBytes_ = 0, batchIboBytes_ = 0, uiVboBytes_[2] = {};  // what each buffer holds
-  std::size_t instanceVboBytes_ = 0;
+  std::size_t instanceVboBytes_[2] = {};
   MeshLibrary shapes_;
   MeshBatch batch_;
   // One still shape as the scene gave it; the frame's list is compared, item by item, with the
@@ -173,7 +174,7 @@ class Renderer {
   std::vector<SceneryItem> sceneryNow_, sceneryBuilt_;
   bool sceneryDiffers_ = true, sceneryMade_ = false;
   engine::Vec3 sceneryEye_{};
-  InstanceBatch instances_;
+  InstanceBatch instances_, blendedInstances_{true};
   InstancedArrays instancing_;
   bool instancingOn_ = true;
   bool moving_ = false;       // the shapes being drawn are moved by an animator

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "render/Mat4.h"
@@ -79,6 +80,28 @@ TEST(InstanceBatchTest, GroupsKeepTheirOrderAndCopiesAreLeftOut) {
         order += std::to_string(static_cast<int>(batch.instances()[k].row0[3])) + (g.shell ? "s " : " ");
     EXPECT_EQ(order, "1 3 5 1 1s 0 2 4 ") << "round " << round;
   }
+}
+
+// See-through shapes blend in the order given, far to near: only neighbours share a draw, every
+// layer counts (no copy is left out), every face is kept and no shell is drawn.
+TEST(InstanceBatchTest, AnOrderedBatchKeepsTheOrderGiven) {
+  InstanceBatch batch(true);
+  const Shape order[] = {Shape::Disc, Shape::Disc, Shape::Sphere, Shape::Disc, Shape::Disc};
+  for (int i = 0; i < 5; ++i)
+    batch.Add(order[i], Mat4::Translate({static_cast<float>(i), 0, 0}), {0, 0, 0, 0.3f});
+  batch.Add(Shape::Disc, Mat4::Translate({4, 0, 0}), {0, 0, 0, 0.3f});  // a second layer there
+  batch.AddShell(Shape::Sphere, Mat4::Identity(), {0, 0, 0, 0.5f});
+  batch.Finish();
+  ASSERT_EQ(batch.groups().size(), 3u);
+  const std::uint32_t counts[] = {2, 1, 3};
+  for (std::size_t g = 0; g < 3; ++g) {
+    EXPECT_EQ(batch.groups()[g].count, counts[g]);
+    EXPECT_EQ(batch.groups()[g].cull, Cull::None);
+  }
+  EXPECT_EQ(batch.groups()[1].shape, Shape::Sphere);
+  EXPECT_EQ(batch.copiesLeftOut(), 0u);
+  for (std::size_t i = 0; i < batch.instances().size(); ++i)
+    EXPECT_FLOAT_EQ(batch.instances()[i].row0[3], static_cast<float>(std::min<std::size_t>(i, 4)));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // each, the animation frames a second over a few seconds and the mean milliseconds of the game's
 // own frame (update and draw, wasm and its GL calls). Prints one JSON line a crowd.
 // Usage: node tools/web/crowd-measure.mjs PAGE_URL [UNITS=114,317] [CPU_SLOWDOWN=4] [SECONDS=4]
+// With MM_PROFILE=N, the N functions of most self time over each crowd's measured seconds too (a
+// build linked with --profiling-funcs names the wasm ones).
 import { chromium } from "playwright-core";
 import { execFileSync } from "node:child_process";
 
@@ -59,15 +61,21 @@ await until((s) => s.units.some((u) => u.side === "player"));
 const cdp = await context.newCDPSession(page);
 await cdp.send("Emulation.setCPUThrottlingRate", { rate: Number(slowdown) });
 for (const wanted of unitList.split(",").map(Number)) {
-  // An enemy a road every few frames while the crowd is short of the number.
+  // Enemies down every road while the crowd is short of the number, a few at a time (the match
+  // ends if they take too long).
   for (let tries = 0; tries < 600; tries++) {
     const s = await snapshot();
     if (!s || s.state !== "Gameplay") throw new Error(`the match ended at ${s?.units.length} units`);
     if (s.units.length >= wanted) break;
-    await page.evaluate(() => Module._mm_spawn_enemies(1));
-    await page.waitForTimeout(120);
+    await page.evaluate((n) => Module._mm_spawn_enemies(n), Math.min(4, Math.ceil((wanted - s.units.length) / 3)));
+    await page.waitForTimeout(100);
   }
   await page.evaluate(() => Module._mm_frame_cost());
+  const profile = Number(process.env.MM_PROFILE || 0);
+  if (profile) {
+    await cdp.send("Profiler.enable");
+    await cdp.send("Profiler.start");
+  }
   const result = await page.evaluate((ms) => new Promise((done) => {
     let frames = 0;
     const start = performance.now();
@@ -79,6 +87,21 @@ for (const wanted of unitList.split(",").map(Number)) {
     requestAnimationFrame(step);
   }), Number(seconds) * 1000);
   const gameMs = Math.round(100 * (await page.evaluate(() => Module._mm_frame_cost()))) / 100;
+  if (profile) {
+    const { profile: p } = await cdp.send("Profiler.stop");
+    const self = new Map();
+    const dt = new Map();
+    p.samples.forEach((id, i) => dt.set(id, (dt.get(id) || 0) + (p.timeDeltas[i] || 0)));
+    let total = 0;
+    for (const n of p.nodes) {
+      const name = n.callFrame.functionName || `(${n.callFrame.url.split("/").pop()})`;
+      const us = dt.get(n.id) || 0;
+      total += us;
+      self.set(name, (self.get(name) || 0) + us);
+    }
+    const top = [...self].sort((a, b) => b[1] - a[1]).slice(0, profile);
+    for (const [name, us] of top) console.error(`${((100 * us) / total).toFixed(1)}%\t${name}`);
+  }
   const s = await snapshot();
   console.log(JSON.stringify({ wanted, units: s?.units.length, cpuSlowdown: Number(slowdown),
     fps: Math.round((10 * result.frames) / result.seconds) / 10, gameMs, state: s?.state }));
