@@ -2,7 +2,10 @@
 // buffer, PLAY, the first lesson played (an egg bought, merged, sent down a road), then enemies
 // sent down every road (mm_spawn_enemies) until the board holds each crowd of UNITS in turn; at
 // each, the animation frames a second over a few seconds and the mean milliseconds of the game's
-// own frame (update and draw, wasm and its GL calls). Prints one JSON line a crowd.
+// own frame (update and draw, wasm and its GL calls), and the CPU time a frame of the page's
+// renderer process and of the GPU process (where software WebGL draws). A page that can switch
+// its instanced drawing off (mm_set_instancing) is measured both ways at each crowd, in turn.
+// Prints one JSON line a crowd and way.
 // Usage: node tools/web/crowd-measure.mjs PAGE_URL [UNITS=114,317] [CPU_SLOWDOWN=4] [SECONDS=4]
 // With MM_PROFILE=N, the N functions of most self time over each crowd's measured seconds too (a
 // build linked with --profiling-funcs names the wasm ones).
@@ -15,6 +18,24 @@ const args = ["--headless", "--disable-gpu", "--disable-background-networking", 
   "--disable-sync", "--no-first-run", "--disable-quic"];
 if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
 const browser = await chromium.launch({ executablePath, args, headless: true });
+// CPU seconds so far of this browser's processes of each type (the page's renderer, the GPU
+// process where software WebGL draws), from /proc.
+const tick = 100;
+function processSeconds() {
+  const seconds = {};
+  const out = execFileSync("sh", ["-c", "ps -eo pid=,args= | grep -- '--type=' | grep -v grep || true"]).toString();
+  for (const line of out.trim().split("\n")) {
+    if (!line.trim()) continue;
+    const pid = line.trim().split(/\s+/)[0];
+    const type = (line.match(/--type=([a-z-]+)/) || [])[1];
+    if (!type || !line.includes(executablePath.split("/").pop())) continue;
+    try {
+      const stat = execFileSync("cat", [`/proc/${pid}/stat`]).toString().split(") ")[1].split(" ");
+      seconds[type] = (seconds[type] || 0) + (Number(stat[11]) + Number(stat[12])) / tick;
+    } catch {}
+  }
+  return seconds;
+}
 const context = await browser.newContext({ viewport: { width: 540, height: 1170 }, deviceScaleFactor: 1 });
 const page = await context.newPage();
 
@@ -67,10 +88,17 @@ for (const wanted of unitList.split(",").map(Number)) {
     const s = await snapshot();
     if (!s || s.state !== "Gameplay") throw new Error(`the match ended at ${s?.units.length} units`);
     if (s.units.length >= wanted) break;
-    await page.evaluate((n) => Module._mm_spawn_enemies(n), Math.min(4, Math.ceil((wanted - s.units.length) / 3)));
-    await page.waitForTimeout(100);
+    await page.evaluate((n) => Module._mm_spawn_enemies(n), Math.min(12, Math.ceil((wanted - s.units.length) / 3)));
+    await page.waitForTimeout(50);
+  }
+  const ways = await page.evaluate(() => typeof Module._mm_set_instancing === "function") ? [1, 0] : [null];
+  for (const way of ways) {
+  if (way !== null) {
+    await page.evaluate((on) => Module._mm_set_instancing(on), way);
+    await page.waitForTimeout(300);
   }
   await page.evaluate(() => Module._mm_frame_cost());
+  const cpuBefore = processSeconds();
   const profile = Number(process.env.MM_PROFILE || 0);
   if (profile) {
     await cdp.send("Profiler.enable");
@@ -87,6 +115,10 @@ for (const wanted of unitList.split(",").map(Number)) {
     requestAnimationFrame(step);
   }), Number(seconds) * 1000);
   const gameMs = Math.round(100 * (await page.evaluate(() => Module._mm_frame_cost()))) / 100;
+  const cpuAfter = processSeconds();
+  const cpuMsPerFrame = {};
+  for (const type of ["renderer", "gpu-process"])
+    cpuMsPerFrame[type] = Math.round((10 * 1000 * ((cpuAfter[type] || 0) - (cpuBefore[type] || 0))) / result.frames) / 10;
   if (profile) {
     const { profile: p } = await cdp.send("Profiler.stop");
     const self = new Map();
@@ -103,7 +135,8 @@ for (const wanted of unitList.split(",").map(Number)) {
     for (const [name, us] of top) console.error(`${((100 * us) / total).toFixed(1)}%\t${name}`);
   }
   const s = await snapshot();
-  console.log(JSON.stringify({ wanted, units: s?.units.length, cpuSlowdown: Number(slowdown),
-    fps: Math.round((10 * result.frames) / result.seconds) / 10, gameMs, state: s?.state }));
+  console.log(JSON.stringify({ wanted, units: s?.units.length, cpuSlowdown: Number(slowdown), instanced: way,
+    fps: Math.round((10 * result.frames) / result.seconds) / 10, gameMs, cpuMsPerFrame, state: s?.state }));
+  }
 }
 await browser.close();

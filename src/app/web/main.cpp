@@ -380,6 +380,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE int mm_spawn_enemies(int rounds) {
   return 1;
 }
 
+// For tools/web/crowd-measure.mjs: the moving shapes drawn as instances (1, where WebGL has
+// instanced arrays) or gathered on the CPU (0), to compare the two in one page.
+extern "C" EMSCRIPTEN_KEEPALIVE int mm_set_instancing(int on) {
+  if (!page) return 0;
+  page->renderer.SetInstancing(on != 0);
+  return page->renderer.instancing() ? 1 : 0;
+}
+
 // For the page's tests: the world's screen, where its column lies in the drawing buffer (x, y from
 // the lower left), the buffer's size and the canvas's CSS size, to turn one into the other.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* mm_screen() {
