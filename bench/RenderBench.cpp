@@ -289,9 +289,12 @@ BENCHMARK(BM_PlayAndDrawBusyBattle)
     ->UseRealTime();
 
 // A crowd grown frame by frame as in a match, each frame played and drawn at the window's default
-// 540 x 1170: the main thread's CPU time a frame (`mainMs`: the game's play `playMs` and the
-// renderer's `drawMs`, GL calls included), the draws and triangles of the last frame. The crowd
-// goes on walking, fighting and growing while it is measured, as a match's does.
+// 540 x 1170, then played on for a while as the match's crowd spreads along the roads (with
+// `settle` frames): the main thread's CPU time a frame (`mainMs`: the game's play and the
+// renderer's draw, GL calls included), the draw calls and triangles a frame. The crowd goes on
+// walking, fighting and growing while it is measured, as a match's does. The frames take the three
+// ways of drawing the moving shapes in turn (render::Renderer::Moving), so each way's counters
+// (`/instanced`, `/slots`, `/gathered`) are of the same crowd.
 void BM_GrowingCrowd(benchmark::State& state) {
   if (Battle::made == Battle::Made::Still)
     return state.SkipWithError("the battle was crowded: run this alone");
@@ -299,41 +302,60 @@ void BM_GrowingCrowd(benchmark::State& state) {
   const int width = kWidth / 2, height = kHeight / 2;
   battle.GrowTo(static_cast<int>(state.range(0)));
   EnemySpawner* spawner = EnemySpawner::Instance();
-  const std::uint64_t allocs = bench::AllocationCount(), mallocs = Mallocs();
-  const double cpu = ProcessCpuMs();
-  double play = 0, draw = 0, drawCalls = 0, triangles = 0, sceneryBuilds = 0, instances = 0;
   int frame = 0;
-  for (auto _ : state) {
+  const auto spawn = [&] {
     // As many enemies come as the crowd loses, about: one a road now and then.
     if (++frame % (Battle::kSpawnFrames * 4) == 0)
       for (int road = 0; road < 3; ++road) spawner->enemySpawn(road);
+  };
+  for (int f = 0; f < state.range(1); ++f) {
+    spawn();
     battle.Frame(width, height);
-    play += battle.playMs;
-    draw += battle.drawMs;
-    drawCalls += static_cast<double>(battle.renderer.stats().drawCalls);
-    sceneryBuilds += battle.renderer.stats().sceneryBuilt ? 1 : 0;
-    instances += static_cast<double>(battle.renderer.stats().instances);
-    triangles += static_cast<double>(battle.renderer.stats().triangles);
   }
+  constexpr int kWays = 3;
+  const char* names[kWays] = {"instanced", "slots", "gathered"};
+  double main[kWays] = {}, draw[kWays] = {}, drawCalls[kWays] = {}, triangles[kWays] = {}, frames[kWays] = {};
+  double play = 0, sceneryBuilds = 0;
+  const std::uint64_t allocs = bench::AllocationCount(), mallocs = Mallocs();
+  const double cpu = ProcessCpuMs();
+  int way = 0;
+  for (auto _ : state) {
+    spawn();
+    way = (way + 1) % kWays;
+    battle.renderer.SetMoving(static_cast<render::Renderer::Moving>(way));
+    battle.Frame(width, height);
+    const render::RenderStats& stats = battle.renderer.stats();
+    play += battle.playMs;
+    main[way] += battle.playMs + battle.drawMs;
+    draw[way] += battle.drawMs;
+    drawCalls[way] += static_cast<double>(stats.drawCalls);
+    triangles[way] += static_cast<double>(stats.triangles);
+    frames[way] += 1;
+    sceneryBuilds += stats.sceneryBuilt ? 1 : 0;
+  }
+  battle.renderer.SetMoving(render::Renderer::Moving::Instanced);
   const std::uint64_t spent = bench::AllocationCount() - allocs, mallocSpent = Mallocs() - mallocs;
   Report(state, battle, spent, mallocSpent, ProcessCpuMs() - cpu);
   battle.CountUnits();
-  const auto frames = static_cast<double>(state.iterations());
+  const auto all = static_cast<double>(state.iterations());
   state.counters["units"] = battle.units;
-  state.counters["mainMs"] = (play + draw) / frames;
-  state.counters["playMs"] = play / frames;
-  state.counters["drawMs"] = draw / frames;
-  state.counters["drawCalls"] = drawCalls / frames;
-  state.counters["triangles"] = triangles / frames;
-  state.counters["instances"] = instances / frames;
-  state.counters["sceneryBuilds/frame"] = sceneryBuilds / frames;
+  state.counters["playMs"] = play / all;
+  state.counters["sceneryBuilds/frame"] = sceneryBuilds / all;
+  for (int w = 0; w < kWays; ++w) {
+    if (frames[w] == 0) continue;
+    const std::string name = names[w];
+    state.counters["mainMs/" + name] = main[w] / frames[w];
+    state.counters["drawMs/" + name] = draw[w] / frames[w];
+    state.counters["drawCalls/" + name] = drawCalls[w] / frames[w];
+    state.counters["triangles/" + name] = triangles[w] / frames[w];
+  }
 }
 BENCHMARK(BM_GrowingCrowd)
-    ->Arg(20)
-    ->Arg(114)
-    ->Arg(200)
-    ->Arg(317)
-    ->ArgName("units")
+    ->Args({20, 0})
+    ->Args({114, 0})
+    ->Args({317, 0})
+    ->Args({317, 1200})
+    ->ArgNames({"units", "settle"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(240)
     ->UseRealTime();

@@ -5,6 +5,7 @@
 #include <string>
 
 #ifdef __EMSCRIPTEN__
+#include <emscripten/em_asm.h>
 #include <emscripten/html5.h>
 #define GL_GLEXT_PROTOTYPES
 #include <GLES2/gl2ext.h>
@@ -57,15 +58,26 @@ InstancedArrays FindInstancedArrays() {
 #ifdef __EMSCRIPTEN__
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_get_current_context();
   if (context == 0 || !emscripten_webgl_enable_extension(context, "ANGLE_instanced_arrays")) return {};
-  return {&Divisor, &DrawInstanced};
+  InstancedArrays found{&Divisor, &DrawInstanced};
+  // A browser names its real renderer only through this extension.
+  found.slow = EM_ASM_INT({
+                 var gl = GLctx;
+                 if (!gl) return 0;
+                 var info = gl.getExtension('WEBGL_debug_renderer_info');
+                 var name =
+                     info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER);
+                 return String(name).indexOf('SwiftShader') >= 0 ? 1 : 0;
+               }) != 0;
+  return found;
 #else
-  if (IsEs3OrLater())
-    if (const InstancedArrays core = Lookup(""); core.available()) return core;
-  if (HasExtension("GL_EXT_instanced_arrays"))
-    if (const InstancedArrays ext = Lookup("EXT"); ext.available()) return ext;
-  if (HasExtension("GL_ANGLE_instanced_arrays"))
-    if (const InstancedArrays angle = Lookup("ANGLE"); angle.available()) return angle;
-  return {};
+  InstancedArrays found;
+  if (IsEs3OrLater()) found = Lookup("");
+  if (!found.available() && HasExtension("GL_EXT_instanced_arrays")) found = Lookup("EXT");
+  if (!found.available() && HasExtension("GL_ANGLE_instanced_arrays")) found = Lookup("ANGLE");
+  if (!found.available()) return {};
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  found.slow = renderer && std::strstr(renderer, "SwiftShader");
+  return found;
 #endif
 }
 

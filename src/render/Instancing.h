@@ -12,6 +12,10 @@ struct InstancedArrays {
   void (*drawElementsInstanced)(GLenum mode, GLsizei count, GLenum type, const void* indices,
                                 GLsizei instances) = nullptr;
   bool available() const { return vertexAttribDivisor && drawElementsInstanced; }
+  // The device draws each instance as a draw of its own (SwiftShader, the software WebGL of a
+  // browser without a usable GPU: its GPU process took 4 to 5 times the CPU time a frame with
+  // instanced arrays than with the same shapes in uniform slots): better not used.
+  bool slow = false;
 };
 
 // The current context's; empty where it has none. Needs a current context.

@@ -63,22 +63,39 @@ void main() {
 // placed and lit here as the shape-at-a-time shader did: the normal by the placement's inverse
 // transpose (its cofactors, the determinant's sign kept: the length goes in the normalising),
 // ambient plus diffuse, each channel capped at one.
-constexpr const char* kInstanceVertex = R"(
-attribute vec3 aPosition;
-attribute vec3 aNormal;
+constexpr const char* kInstanceHead = R"(
 attribute vec4 aRow0;
 attribute vec4 aRow1;
 attribute vec4 aRow2;
 attribute vec4 aColor;
+#define ROW0 aRow0
+#define ROW1 aRow1
+#define ROW2 aRow2
+#define COLOR aColor
+)";
+// Without instanced arrays: a draw of up to SLOTS copies of a shape, each copy's vertices telling
+// which of the uniform array's placements and colours is theirs.
+constexpr const char* kSlotHead = R"(
+attribute float aSlot;
+uniform vec4 uInstances[SLOTS * 4];
+#define ROW0 uInstances[int(aSlot) * 4]
+#define ROW1 uInstances[int(aSlot) * 4 + 1]
+#define ROW2 uInstances[int(aSlot) * 4 + 2]
+#define COLOR uInstances[int(aSlot) * 4 + 3]
+)";
+constexpr const char* kInstanceBody = R"(
+attribute vec3 aPosition;
+attribute vec3 aNormal;
 uniform mat4 uViewProjection;
 uniform vec3 uToLight;
 uniform vec2 uLight;
 varying vec4 vColor;
 void main() {
-  vec3 c0 = vec3(aRow0.x, aRow1.x, aRow2.x);
-  vec3 c1 = vec3(aRow0.y, aRow1.y, aRow2.y);
-  vec3 c2 = vec3(aRow0.z, aRow1.z, aRow2.z);
-  vec3 world = c0 * aPosition.x + c1 * aPosition.y + c2 * aPosition.z + vec3(aRow0.w, aRow1.w, aRow2.w);
+  vec4 r0 = ROW0, r1 = ROW1, r2 = ROW2, color = COLOR;
+  vec3 c0 = vec3(r0.x, r1.x, r2.x);
+  vec3 c1 = vec3(r0.y, r1.y, r2.y);
+  vec3 c2 = vec3(r0.z, r1.z, r2.z);
+  vec3 world = c0 * aPosition.x + c1 * aPosition.y + c2 * aPosition.z + vec3(r0.w, r1.w, r2.w);
   vec3 x12 = cross(c1, c2);
   float det = dot(c0, x12);
   vec3 n = abs(det) > 1e-12
@@ -87,7 +104,7 @@ void main() {
   float len = length(n);
   float facing = len > 0.0 ? dot(n, uToLight) / len : 0.0;
   float shade = uLight.x + uLight.y * max(facing, 0.0);
-  vColor = vec4(min(aColor.rgb * shade, vec3(1.0)), aColor.a);
+  vColor = vec4(min(color.rgb * shade, vec3(1.0)), color.a);
   gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
@@ -150,6 +167,12 @@ constexpr const char* kUiFragmentTail = R"(
 constexpr const char* kShapeAttributes[] = {"aPosition", "aNormal"};
 constexpr const char* kBatchAttributes[] = {"aPosition", "aColor"};
 constexpr const char* kInstanceAttributes[] = {"aPosition", "aNormal", "aRow0", "aRow1", "aRow2", "aColor"};
+constexpr const char* kSlotAttributes[] = {"aPosition", "aNormal", "aSlot"};
+
+// A vertex of the slot copies: the shape's own and which copy it is.
+struct SlotVertex {
+  float px, py, pz, nx, ny, nz, slot;
+};
 constexpr const char* kUiAttributes[] = {"aPosition", "aUv", "aColor", "aShape", "aStyle"};
 
 // A road slot's border: the second material rims the top of the first, this wide.
@@ -207,9 +230,9 @@ Renderer::Renderer() : batch_(shapes_), scenery_(shapes_) {
 
 Renderer::~Renderer() {
   if (meshVbo_ == 0) return;  // Init makes its buffers before its texture: nothing was made
-  const GLuint buffers[] = {meshVbo_,  meshIbo_,        batchVbo_,       batchIbo_,   uiVbo_[0],
-                            uiVbo_[1], instanceVbo_[0], instanceVbo_[1], sceneryVbo_, sceneryIbo_};
-  glDeleteBuffers(10, buffers);
+  const GLuint buffers[] = {meshVbo_, meshIbo_, batchVbo_,       batchIbo_,       uiVbo_[0],   uiVbo_[1],
+                            slotVbo_, slotIbo_, instanceVbo_[0], instanceVbo_[1], sceneryVbo_, sceneryIbo_};
+  glDeleteBuffers(12, buffers);
   glDeleteTextures(1, &atlasTexture_);
 }
 
@@ -225,7 +248,15 @@ void Renderer::Init(const std::string& fontPath) {
   // Every program is handed to the driver before the font is baked, and waited for after it.
   shapeProgram_.Begin("shape", kShapeVertex, kMeshFragment, kShapeAttributes, 2);
   batchProgram_.Begin("mesh", kBatchVertex, kMeshFragment, kBatchAttributes, 2);
-  instanceProgram_.Begin("instance", kInstanceVertex, kMeshFragment, kInstanceAttributes, 6);
+  const std::string instanced = std::string(kInstanceHead) + kInstanceBody;
+  instanceProgram_.Begin("instance", instanced.c_str(), kMeshFragment, kInstanceAttributes, 6);
+  // As many copies a draw as the vertex stage's uniforms hold, the other uniforms kept clear of.
+  GLint vectors = 128;
+  glGetIntegerv(GL_MAX_VERTEX_UNIFORM_VECTORS, &vectors);
+  slots_ = std::clamp((vectors - 16) / 4, 1, kMostSlots);
+  const std::string slotted =
+      "#define SLOTS " + std::to_string(slots_) + "\n" + std::string(kSlotHead) + kInstanceBody;
+  slotProgram_.Begin("slots", slotted.c_str(), kMeshFragment, kSlotAttributes, 3);
   const std::string both = std::string(kUiFragmentHead) + "  if (vStyle.y > 0.5) {" + kGlyphCoverage +
                            "  } else {" + kRectangleCoverage + "  }" + kUiFragmentTail;
   const std::string glyphs = std::string(kUiFragmentHead) + kGlyphCoverage + kUiFragmentTail;
@@ -238,13 +269,38 @@ void Renderer::Init(const std::string& fontPath) {
   glFlush();
   font_.Load(fontPath, 64);
 
-  GLuint buffers[10];
-  glGenBuffers(10, buffers);
+  GLuint buffers[12];
+  glGenBuffers(12, buffers);
   meshVbo_ = buffers[0], meshIbo_ = buffers[1], batchVbo_ = buffers[2], batchIbo_ = buffers[3];
   uiVbo_[0] = buffers[4], uiVbo_[1] = buffers[5];
   instanceVbo_[0] = buffers[6], instanceVbo_[1] = buffers[7], sceneryVbo_ = buffers[8],
   sceneryIbo_ = buffers[9];
   instanceVboBytes_[0] = instanceVboBytes_[1] = 0;
+  slotVbo_ = buffers[10], slotIbo_ = buffers[11];
+  {
+    // Each shape `slots_` times over, its copies' indices counting from the shape's first vertex.
+    std::vector<SlotVertex> vertices;
+    std::vector<std::uint16_t> indices;
+    for (int s = 0; s < static_cast<int>(Shape::Count); ++s) {
+      const MeshRange& r = shapes_.range(static_cast<Shape>(s));
+      slotRanges_[s] = {vertices.size() * sizeof(SlotVertex), indices.size()};
+      for (int k = 0; k < slots_; ++k) {
+        for (std::uint32_t v = 0; v < r.vertexCount; ++v) {
+          const MeshVertex& m = shapes_.vertices()[r.firstVertex + v];
+          vertices.push_back({m.px, m.py, m.pz, m.nx, m.ny, m.nz, static_cast<float>(k)});
+        }
+        for (std::uint32_t i = 0; i < r.indexCount; ++i)
+          indices.push_back(static_cast<std::uint16_t>(shapes_.indices()[r.firstIndex + i] - r.firstVertex +
+                                                       static_cast<std::uint32_t>(k) * r.vertexCount));
+      }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, slotVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(SlotVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slotIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
+  }
   sceneryMade_ = false;
   instancing_ = FindInstancedArrays();
   glBindBuffer(GL_ARRAY_BUFFER, meshVbo_);
@@ -270,6 +326,7 @@ void Renderer::Init(const std::string& fontPath) {
   shapeProgram_.Finish();
   batchProgram_.Finish();
   instanceProgram_.Finish();
+  slotProgram_.Finish();
   for (GlProgram& program : uiPrograms_) program.Finish();
   uMvp_ = shapeProgram_.Uniform("uMvp");
   uNormal_ = shapeProgram_.Uniform("uNormal");
@@ -280,6 +337,10 @@ void Renderer::Init(const std::string& fontPath) {
   uInstanceViewProjection_ = instanceProgram_.Uniform("uViewProjection");
   uInstanceToLight_ = instanceProgram_.Uniform("uToLight");
   uInstanceLight_ = instanceProgram_.Uniform("uLight");
+  uSlotViewProjection_ = slotProgram_.Uniform("uViewProjection");
+  uSlotToLight_ = slotProgram_.Uniform("uToLight");
+  uSlotLight_ = slotProgram_.Uniform("uLight");
+  uSlotInstances_ = slotProgram_.Uniform("uInstances");
   for (int p = 0; p < 3; ++p) {
     uUiMatrix_[p] = uiPrograms_[p].Uniform("uMatrix");
     uAtlas_[p] = uiPrograms_[p].Uniform("uAtlas");
@@ -550,9 +611,9 @@ void Renderer::DrawShape(Shape shape, const Mat4& model, const engine::Color& co
         }
       }
       sceneryNow_.push_back(item);
-    } else if (blendedPass_ && instancing()) {
+    } else if (blendedPass_ && moving() != Moving::Gathered) {
       if (!shell) blendedInstances_.Add(shape, model, color);
-    } else if (!blendedPass_ && instancing()) {
+    } else if (!blendedPass_ && moving() != Moving::Gathered) {
       if (shell)
         instances_.AddShell(shape, model, color);
       else
@@ -688,12 +749,6 @@ void Renderer::DrawInstances(InstanceBatch& batch, bool blended) {
   const std::vector<Instance>& all = batch.instances();
   if (all.empty()) return;
   stats_.instances += all.size();
-  const int slot = blended ? 1 : 0;
-  Stream(GL_ARRAY_BUFFER, instanceVbo_[slot], all.data(), all.size() * sizeof(Instance),
-         instanceVboBytes_[slot]);
-  glUseProgram(instanceProgram_.id());
-  glUniformMatrix4fv(uInstanceViewProjection_, 1, GL_FALSE, viewProjection_.m);
-  glUniform3f(uInstanceToLight_, Lighting::kToLight.x, Lighting::kToLight.y, Lighting::kToLight.z);
   glEnable(GL_DEPTH_TEST);
   if (blended) {
     BlendOn();
@@ -702,6 +757,71 @@ void Renderer::DrawInstances(InstanceBatch& batch, bool blended) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
   }
+  const auto cull = [](const InstanceBatch::Group& group) {
+    if (group.cull == InstanceBatch::Cull::None) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(group.cull == InstanceBatch::Cull::Front ? GL_FRONT : GL_BACK);
+    }
+  };
+  if (moving() == Moving::Slots) {
+    DrawSlots(batch, cull);
+  } else {
+    DrawInstanced(batch, blended ? 1 : 0, cull);
+  }
+  glDisable(GL_CULL_FACE);
+  if (blended) {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+}
+
+void Renderer::DrawSlots(const InstanceBatch& batch, void (*cull)(const InstanceBatch::Group&)) {
+  glUseProgram(slotProgram_.id());
+  glUniformMatrix4fv(uSlotViewProjection_, 1, GL_FALSE, viewProjection_.m);
+  glUniform3f(uSlotToLight_, Lighting::kToLight.x, Lighting::kToLight.y, Lighting::kToLight.z);
+  glBindBuffer(GL_ARRAY_BUFFER, slotVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slotIbo_);
+  for (GLuint a = 3; a < 5; ++a) glDisableVertexAttribArray(a);
+  for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+  const std::vector<Instance>& all = batch.instances();
+  for (const InstanceBatch::Group& group : batch.groups()) {
+    const SlotRange& range = slotRanges_[static_cast<int>(group.shape)];
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SlotVertex),
+                          reinterpret_cast<const void*>(range.vertexBytes));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(SlotVertex),
+                          reinterpret_cast<const void*>(range.vertexBytes + offsetof(SlotVertex, nx)));
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(SlotVertex),
+                          reinterpret_cast<const void*>(range.vertexBytes + offsetof(SlotVertex, slot)));
+    cull(group);
+    if (group.shell)
+      glUniform2f(uSlotLight_, 1, 0);
+    else
+      glUniform2f(uSlotLight_, Lighting::kAmbient, Lighting::kDiffuse);
+    const std::uint32_t indexCount = shapes_.range(group.shape).indexCount;
+    for (std::uint32_t first = group.first; first < group.first + group.count;
+         first += static_cast<std::uint32_t>(slots_)) {
+      const std::uint32_t n = std::min(static_cast<std::uint32_t>(slots_), group.first + group.count - first);
+      static_assert(sizeof(Instance) == 16 * sizeof(float), "an instance is four vectors");
+      glUniform4fv(uSlotInstances_, static_cast<GLsizei>(4 * n), all[first].row0);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * indexCount), GL_UNSIGNED_SHORT,
+                     reinterpret_cast<const void*>(range.firstIndex * sizeof(std::uint16_t)));
+      stats_.triangles += static_cast<std::size_t>(indexCount / 3) * n;
+      ++stats_.drawCalls;
+    }
+  }
+  glDisableVertexAttribArray(2);
+}
+
+void Renderer::DrawInstanced(const InstanceBatch& batch, int slot,
+                             void (*cull)(const InstanceBatch::Group&)) {
+  const std::vector<Instance>& all = batch.instances();
+  Stream(GL_ARRAY_BUFFER, instanceVbo_[slot], all.data(), all.size() * sizeof(Instance),
+         instanceVboBytes_[slot]);
+  glUseProgram(instanceProgram_.id());
+  glUniformMatrix4fv(uInstanceViewProjection_, 1, GL_FALSE, viewProjection_.m);
+  glUniform3f(uInstanceToLight_, Lighting::kToLight.x, Lighting::kToLight.y, Lighting::kToLight.z);
   // The shapes' own vertices, as GL has held them since Init.
   glBindBuffer(GL_ARRAY_BUFFER, meshVbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo_);
@@ -722,12 +842,7 @@ void Renderer::DrawInstances(InstanceBatch& batch, bool blended) {
     for (GLuint a = 0; a < 4; ++a)
       glVertexAttribPointer(a + 2, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                             reinterpret_cast<const void*>(at + offsets[a]));
-    if (group.cull == InstanceBatch::Cull::None) {
-      glDisable(GL_CULL_FACE);
-    } else {
-      glEnable(GL_CULL_FACE);
-      glCullFace(group.cull == InstanceBatch::Cull::Front ? GL_FRONT : GL_BACK);
-    }
+    cull(group);
     if (group.shell)
       glUniform2f(uInstanceLight_, 1, 0);
     else
@@ -743,11 +858,6 @@ void Renderer::DrawInstances(InstanceBatch& batch, bool blended) {
   // The other passes read these attributes once a vertex, and the colour not at all.
   for (GLuint a = 2; a < 6; ++a) instancing_.vertexAttribDivisor(a, 0);
   glDisableVertexAttribArray(5);
-  glDisable(GL_CULL_FACE);
-  if (blended) {
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-  }
 }
 
 void Renderer::AddWorldUi(const WorldUi& item) {

@@ -80,10 +80,17 @@ class Renderer {
   // (a screenshot) shows it, whatever this renderer saw of its motions before.
   void ForgetMotion() { motion_ = Motion(); }
   bool batching() const { return batching_; }
-  // Off: moving shapes are gathered on the CPU as on a device without instanced arrays. Whether
-  // they are drawn as instances: on, and the device has them.
-  void SetInstancing(bool on) { instancingOn_ = on; }
-  bool instancing() const { return instancingOn_ && instancing_.available(); }
+  // How the shapes an animator moves are drawn: as instances (where the device has instanced
+  // arrays), as copies of a shape whose placements are uniforms, up to a few dozen a draw (the
+  // way without instanced arrays), or gathered, placed and lit on the CPU (as they once were).
+  enum class Moving : std::uint8_t { Instanced, Slots, Gathered };
+  // The way wanted; Instanced draws Slots where the device has no instanced arrays, or has them
+  // slow (see Instancing.h).
+  void SetMoving(Moving way) { movingWanted_ = way; }
+  Moving moving() const {
+    const bool instanced = instancing_.available() && !instancing_.slow;
+    return movingWanted_ == Moving::Instanced && !instanced ? Moving::Slots : movingWanted_;
+  }
 
   // The camera's own view and projection on a screen of this size, as the scene is drawn with:
   // the point of Camera::WorldToScreenPoint in clip space.
@@ -131,6 +138,8 @@ class Renderer {
   void DrawScenery();
   // `blended`: the see-through ones, over what is drawn, leaving the depth as it is.
   void DrawInstances(InstanceBatch& batch, bool blended);
+  void DrawInstanced(const InstanceBatch& batch, int slot, void (*cull)(const InstanceBatch::Group&));
+  void DrawSlots(const InstanceBatch& batch, void (*cull)(const InstanceBatch::Group&));
   void DrawRuns(const MeshBatch& batch);
   // `slot`: which of the two UI buffers, one for the scene's UI and one for the canvas's.
   void FlushUi(const Mat4& matrix, bool depthTest, int slot);
@@ -176,7 +185,17 @@ class Renderer {
   engine::Vec3 sceneryEye_{};
   InstanceBatch instances_, blendedInstances_{true};
   InstancedArrays instancing_;
-  bool instancingOn_ = true;
+  Moving movingWanted_ = Moving::Instanced;
+  // The copies of each shape the slot program draws, and where they lie in its buffers.
+  static constexpr int kMostSlots = 64;
+  struct SlotRange {
+    std::size_t vertexBytes = 0, firstIndex = 0;
+  };
+  SlotRange slotRanges_[static_cast<int>(Shape::Count)];
+  int slots_ = 1;
+  GLuint slotVbo_ = 0, slotIbo_ = 0;
+  GlProgram slotProgram_;
+  GLint uSlotViewProjection_ = -1, uSlotToLight_ = -1, uSlotLight_ = -1, uSlotInstances_ = -1;
   bool moving_ = false;       // the shapes being drawn are moved by an animator
   bool blendedPass_ = false;  // drawing the see-through shapes
   Font font_;

@@ -30,6 +30,7 @@
 
 namespace {
 
+using Moving = render::Renderer::Moving;
 using engine::Color;
 using engine::GameObject;
 using engine::Vec3;
@@ -170,15 +171,14 @@ class BatchedDrawingTest : public support::WorldFixture {
     Canvas();
   }
 
-  // `instanced` off: the moving shapes gathered on the CPU, as a device without instanced arrays
-  // draws them.
-  std::vector<std::uint8_t> Draw(bool batched, bool instanced = true) {
+  // `moving`: how the shapes an animator moves are drawn.
+  std::vector<std::uint8_t> Draw(bool batched, Moving moving = Moving::Instanced) {
     Gl& gl = SharedGl();
     gl.renderer.SetBatching(batched);
-    gl.renderer.SetInstancing(instanced);
+    gl.renderer.SetMoving(moving);
     gl.renderer.Draw(*world, kWidth, kHeight);
     gl.renderer.SetBatching(true);
-    gl.renderer.SetInstancing(true);
+    gl.renderer.SetMoving(Moving::Instanced);
     return desktop::ReadFramebuffer(kWidth, kHeight);
   }
 
@@ -220,17 +220,20 @@ TEST_P(CrowdTest, AFrameTakesAFewDrawCallsAndLooksAsItDidOneShapeAtATime) {
 
   const std::vector<std::uint8_t> reference = Draw(false);
   const render::RenderStats shapeAtATime = SharedGl().renderer.stats();
-  const std::vector<std::uint8_t> gathered = Draw(true, false);
+  const std::vector<std::uint8_t> gathered = Draw(true, Moving::Gathered);
   const render::RenderStats fallback = SharedGl().renderer.stats();
+  const std::vector<std::uint8_t> slots = Draw(true, Moving::Slots);
+  const render::RenderStats slotted = SharedGl().renderer.stats();
   const std::vector<std::uint8_t> batched = Draw(true);
   const render::RenderStats batch = SharedGl().renderer.stats();
-  if (SharedGl().renderer.instancing()) {
-    // Every third unit walks: its shapes are instances; the still ones are scenery.
-    EXPECT_GT(batch.instances, static_cast<std::size_t>(units / 3));
-    EXPECT_EQ(fallback.instances, 0u);
+  // Every third unit walks: its shapes are instances; the still ones are scenery.
+  EXPECT_GT(batch.instances, static_cast<std::size_t>(units / 3));
+  EXPECT_EQ(slotted.instances, batch.instances);
+  EXPECT_EQ(fallback.instances, 0u);
+  for (const render::RenderStats* way : {&fallback, &slotted}) {
+    EXPECT_EQ(way->meshes, shapeAtATime.meshes);
+    EXPECT_LE(way->drawCalls, kMostDrawCalls);
   }
-  EXPECT_EQ(fallback.meshes, shapeAtATime.meshes);
-  EXPECT_LE(fallback.drawCalls, kMostDrawCalls);
 
   // The per-shape drawing takes a call for every shape: the crowd's bodies and shadows at least.
   EXPECT_GT(shapeAtATime.drawCalls, static_cast<std::size_t>(2 * units));
@@ -243,9 +246,11 @@ TEST_P(CrowdTest, AFrameTakesAFewDrawCallsAndLooksAsItDidOneShapeAtATime) {
   // shapes may differ by a level or two; beyond that only the odd pixel on an edge where two faces
   // meet at the same depth.
   const int all = kWidth * kHeight;
-  for (const auto* picture : {&batched, &gathered}) {
+  for (const auto* picture : {&batched, &slots, &gathered}) {
     const Difference d = Compare(*picture, reference);
-    const char* which = picture == &batched ? "instanced" : "gathered on the CPU";
+    const char* which = picture == &batched ? "instanced"
+                        : picture == &slots ? "in slots"
+                                            : "gathered on the CPU";
     EXPECT_LT(d.beyondRounding, all / 2000) << which << ": " << d.pixels << " pixels differ";
     EXPECT_LT(d.far, all / 10000) << which << ": " << d.pixels << " pixels differ";
   }

@@ -4,7 +4,8 @@
 // each, the animation frames a second over a few seconds and the mean milliseconds of the game's
 // own frame (update and draw, wasm and its GL calls), and the CPU time a frame of the page's
 // renderer process and of the GPU process (where software WebGL draws). A page that can switch
-// its instanced drawing off (mm_set_instancing) is measured both ways at each crowd, in turn.
+// how it draws the moving shapes (mm_set_moving: instanced, in uniform slots, gathered on the
+// CPU) is measured each way at each crowd, in turn.
 // Prints one JSON line a crowd and way.
 // Usage: node tools/web/crowd-measure.mjs PAGE_URL [UNITS=114,317] [CPU_SLOWDOWN=4] [SECONDS=4]
 // With MM_PROFILE=N, the N functions of most self time over each crowd's measured seconds too (a
@@ -91,10 +92,10 @@ for (const wanted of unitList.split(",").map(Number)) {
     await page.evaluate((n) => Module._mm_spawn_enemies(n), Math.min(12, Math.ceil((wanted - s.units.length) / 3)));
     await page.waitForTimeout(50);
   }
-  const ways = await page.evaluate(() => typeof Module._mm_set_instancing === "function") ? [1, 0] : [null];
+  const ways = await page.evaluate(() => typeof Module._mm_set_moving === "function") ? (process.env.MM_WAYS || "-1,0,1,2").split(",").map(Number) : [null];
   for (const way of ways) {
   if (way !== null) {
-    await page.evaluate((on) => Module._mm_set_instancing(on), way);
+    await page.evaluate((w) => Module._mm_set_moving(w), way);
     await page.waitForTimeout(300);
   }
   await page.evaluate(() => Module._mm_frame_cost());
@@ -135,7 +136,7 @@ for (const wanted of unitList.split(",").map(Number)) {
     for (const [name, us] of top) console.error(`${((100 * us) / total).toFixed(1)}%\t${name}`);
   }
   const s = await snapshot();
-  console.log(JSON.stringify({ wanted, units: s?.units.length, cpuSlowdown: Number(slowdown), instanced: way,
+  console.log(JSON.stringify({ wanted, units: s?.units.length, cpuSlowdown: Number(slowdown), way: ["instanced", "slots", "gathered"][way] ?? "the page's own",
     fps: Math.round((10 * result.frames) / result.seconds) / 10, gameMs, cpuMsPerFrame, state: s?.state }));
   }
 }

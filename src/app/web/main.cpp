@@ -9,6 +9,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -380,12 +381,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE int mm_spawn_enemies(int rounds) {
   return 1;
 }
 
-// For tools/web/crowd-measure.mjs: the moving shapes drawn as instances (1, where WebGL has
-// instanced arrays) or gathered on the CPU (0), to compare the two in one page.
-extern "C" EMSCRIPTEN_KEEPALIVE int mm_set_instancing(int on) {
-  if (!page) return 0;
-  page->renderer.SetInstancing(on != 0);
-  return page->renderer.instancing() ? 1 : 0;
+// For tools/web/crowd-measure.mjs: how the moving shapes are drawn (render::Renderer::Moving:
+// 0 instanced, 1 in uniform slots, 2 gathered on the CPU), to compare the ways in one page; the
+// way drawn.
+extern "C" EMSCRIPTEN_KEEPALIVE int mm_set_moving(int way) {
+  if (!page) return -1;
+  page->renderer.SetMoving(static_cast<render::Renderer::Moving>(std::clamp(way, 0, 2)));
+  return static_cast<int>(page->renderer.moving());
 }
 
 // For the page's tests: the world's screen, where its column lies in the drawing buffer (x, y from
