@@ -5,6 +5,12 @@
 // roads fill with walking, fighting, health-barred units; then one frame is drawn over and over.
 // Each crowd is drawn both ways, batched (as the game draws) and one draw call per shape (the way
 // the renderer used to draw), so one run shows the two side by side.
+//
+// That still crowd flatters the renderer: it is one frame drawn again and again, its enemies
+// spawned with no frame drawn, queued on their spawning spots in one pose. BM_GrowingCrowd grows
+// its crowd as a match does instead: the content's own creatures, an enemy a road every half
+// second, each frame played and drawn, so units walk, fight, fall and fade in phases of their own.
+// It needs a battle of its own: run it alone (--benchmark_filter=Growing).
 
 #include <benchmark/benchmark.h>
 
@@ -53,13 +59,21 @@ extern "C" void* realloc(void* p, std::size_t size) {
 
 namespace {
 
+// This thread's CPU time: the game's own work, without the software rasteriser's threads.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 // The world's screen is the phone's; the framebuffer is that (a phone) or the default window's.
 constexpr int kWidth = 1080, kHeight = 2340;
 
-std::string BattleScript() {
+// `health`: every creature's, so tough that nobody falls (the still crowd), or 0 for the content's.
+std::string BattleScript(long health) {
   std::ostringstream s;
-  for (int level = 0; level < 9; ++level)
-    s << "content \"Tables/ZorbitData.json\" /datas/" << level << "/health 100000000\n";
+  for (int level = 0; level < 9 && health > 0; ++level)
+    s << "content \"Tables/ZorbitData.json\" /datas/" << level << "/health " << health << "\n";
   s << "pref tutorialBuyIndex 1\npref tutorialBuyIndexDouble 1\npref tutorialMergeIndex 1\n"
        "pref tutorialRoadIndex 1\npref money 1000000\n"
        "boot SampleScene\nframes 1\nclick \"Start Button\"\n"
@@ -85,6 +99,7 @@ struct Battle {
   int units = 0;
   int spawned = 0;
   bool counted = false;
+  double playMs = 0, drawMs = 0;  // this thread's CPU time in the last Frame()
 
   static headless::RunOptions Options() {
     headless::RunOptions o;
@@ -95,9 +110,9 @@ struct Battle {
     return o;
   }
 
-  Battle() {
+  explicit Battle(long health) {
     renderer.Init(render::Renderer::DefaultFontPath());
-    if (runner.RunScript(BattleScript(), diagnostics) != 0)
+    if (runner.RunScript(BattleScript(health), diagnostics) != 0)
       throw std::runtime_error(diagnostics.str() + trace.str());
     world = runner.world();
   }
@@ -117,6 +132,26 @@ struct Battle {
       for (int f = 0; f < 120; ++f) world->Step(1.0 / 60);
     if (GameManager* match = GameManager::Instance(); !match || match->isFinish)
       throw std::runtime_error("the battle ended before it could be drawn");
+    CountUnits();
+  }
+
+  // An enemy down each road every kSpawnFrames frames, each frame played and drawn, until the
+  // board holds `target` units.
+  static constexpr int kSpawnFrames = 30;
+  void GrowTo(int target) {
+    EnemySpawner* spawner = EnemySpawner::Instance();
+    if (!spawner) throw std::runtime_error("the level has no enemy spawner");
+    for (int rounds = 0; units < target; ++rounds) {
+      if (rounds > 10000) throw std::runtime_error("the crowd stopped growing");
+      for (int road = 0; road < 3; ++road) spawner->enemySpawn(road);
+      for (int f = 0; f < kSpawnFrames; ++f) Frame();
+      if (GameManager* match = GameManager::Instance(); !match || match->isFinish)
+        throw std::runtime_error("the battle ended before the crowd grew");
+      CountUnits();
+    }
+  }
+
+  void CountUnits() {
     // The creatures: eggs, sparks and flags have animators too, but are no units.
     units = 0;
     world->ForEachObject([&](const engine::GameObject& o) {
@@ -128,17 +163,33 @@ struct Battle {
   // One battle for the whole process, grown from one benchmark to the next: a second world in one
   // process would meet the first one's managers (the framework's singletons keep their handles).
   static Battle& Shared() {
-    static Battle battle;
+    if (made == Made::Grown) throw std::runtime_error("the battle was grown frame by frame: run this alone");
+    made = Made::Still;
+    static Battle battle(100000000);
     return battle;
   }
+  static Battle& Growing() {
+    if (made == Made::Still) throw std::runtime_error("the battle was crowded at once: run this alone");
+    made = Made::Grown;
+    static Battle battle(kGrowingHealth);
+    return battle;
+  }
+  enum class Made { None, Still, Grown };
+  static inline Made made = Made::None;
+  static constexpr long kGrowingHealth = 0;
 
   // One frame as the window makes it, the world's part of the frame included: the renderer's
   // motions follow the game clock.
-  void Frame() {
+  void Frame(int width = kWidth, int height = kHeight) {
+    const double start = ThreadCpuMs();
     world->RunFrame(1.0 / 60);
-    renderer.Draw(*world, kWidth, kHeight);
+    const double played = ThreadCpuMs();
+    renderer.Draw(*world, width, height);
     world->EndFrame();
+    const double drawn = ThreadCpuMs();
     glFinish();
+    playMs = played - start;
+    drawMs = drawn - played;
   }
   void DrawOnly(int width, int height) {
     renderer.Draw(*world, width, height);
@@ -163,6 +214,7 @@ void Report(benchmark::State& state, const Battle& b, std::uint64_t allocs, std:
   state.counters["triangles"] = static_cast<double>(b.renderer.stats().triangles);
   state.counters["uiQuads"] = static_cast<double>(b.renderer.stats().uiQuads);
   state.counters["drawCalls"] = static_cast<double>(b.renderer.stats().drawCalls);
+  state.counters["copiesLeftOut"] = static_cast<double>(b.renderer.stats().copiesLeftOut);
   state.counters["allocs/frame"] = static_cast<double>(allocs) / frames;
 #if MM_COUNTS_MALLOC
   state.counters["mallocs/frame"] = static_cast<double>(mallocs) / frames;
@@ -183,6 +235,7 @@ std::uint64_t Mallocs() {
 // the phone's size (1080) or of the default window's (540 wide), batched or a call per shape.
 // MM_BENCH_PNG=FILE keeps a picture.
 void BM_DrawBusyBattle(benchmark::State& state) {
+  if (Battle::made == Battle::Made::Grown) return state.SkipWithError("the battle was grown: run this alone");
   Battle& battle = Battle::Shared();
   battle.Crowd(static_cast<int>(state.range(0)));
   const int width = static_cast<int>(state.range(1)), height = width * kHeight / kWidth;
@@ -219,6 +272,7 @@ BENCHMARK(BM_DrawBusyBattle)
 
 // The whole frame of the window: the game's frame, then drawing it.
 void BM_PlayAndDrawBusyBattle(benchmark::State& state) {
+  if (Battle::made == Battle::Made::Grown) return state.SkipWithError("the battle was grown: run this alone");
   Battle& battle = Battle::Shared();
   battle.Crowd(static_cast<int>(state.range(0)));
   for (int i = 0; i < 10; ++i) battle.Frame();
@@ -232,6 +286,78 @@ BENCHMARK(BM_PlayAndDrawBusyBattle)
     ->Arg(95)
     ->ArgName("enemiesPerRoad")
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A crowd grown frame by frame as in a match, each frame played and drawn at the window's default
+// 540 x 1170, then played on for a while as the match's crowd spreads along the roads (with
+// `settle` frames): the main thread's CPU time a frame (`mainMs`: the game's play and the
+// renderer's draw, GL calls included), the draw calls and triangles a frame. The crowd goes on
+// walking, fighting and growing while it is measured, as a match's does. The frames take the three
+// ways of drawing the moving shapes in turn (render::Renderer::Moving), so each way's counters
+// (`/instanced`, `/slots`, `/gathered`) are of the same crowd.
+void BM_GrowingCrowd(benchmark::State& state) {
+  if (Battle::made == Battle::Made::Still)
+    return state.SkipWithError("the battle was crowded: run this alone");
+  Battle& battle = Battle::Growing();
+  const int width = kWidth / 2, height = kHeight / 2;
+  battle.GrowTo(static_cast<int>(state.range(0)));
+  EnemySpawner* spawner = EnemySpawner::Instance();
+  int frame = 0;
+  const auto spawn = [&] {
+    // As many enemies come as the crowd loses, about: one a road now and then.
+    if (++frame % (Battle::kSpawnFrames * 4) == 0)
+      for (int road = 0; road < 3; ++road) spawner->enemySpawn(road);
+  };
+  for (int f = 0; f < state.range(1); ++f) {
+    spawn();
+    battle.Frame(width, height);
+  }
+  constexpr int kWays = 3;
+  const char* names[kWays] = {"instanced", "slots", "gathered"};
+  double main[kWays] = {}, draw[kWays] = {}, drawCalls[kWays] = {}, triangles[kWays] = {}, frames[kWays] = {};
+  double play = 0, sceneryBuilds = 0;
+  const std::uint64_t allocs = bench::AllocationCount(), mallocs = Mallocs();
+  const double cpu = ProcessCpuMs();
+  int way = 0;
+  for (auto _ : state) {
+    spawn();
+    way = (way + 1) % kWays;
+    battle.renderer.SetMoving(static_cast<render::Renderer::Moving>(way));
+    battle.Frame(width, height);
+    const render::RenderStats& stats = battle.renderer.stats();
+    play += battle.playMs;
+    main[way] += battle.playMs + battle.drawMs;
+    draw[way] += battle.drawMs;
+    drawCalls[way] += static_cast<double>(stats.drawCalls);
+    triangles[way] += static_cast<double>(stats.triangles);
+    frames[way] += 1;
+    sceneryBuilds += stats.sceneryBuilt ? 1 : 0;
+  }
+  battle.renderer.SetMoving(render::Renderer::Moving::Instanced);
+  const std::uint64_t spent = bench::AllocationCount() - allocs, mallocSpent = Mallocs() - mallocs;
+  Report(state, battle, spent, mallocSpent, ProcessCpuMs() - cpu);
+  battle.CountUnits();
+  const auto all = static_cast<double>(state.iterations());
+  state.counters["units"] = battle.units;
+  state.counters["playMs"] = play / all;
+  state.counters["sceneryBuilds/frame"] = sceneryBuilds / all;
+  for (int w = 0; w < kWays; ++w) {
+    if (frames[w] == 0) continue;
+    const std::string name = names[w];
+    state.counters["mainMs/" + name] = main[w] / frames[w];
+    state.counters["drawMs/" + name] = draw[w] / frames[w];
+    state.counters["drawCalls/" + name] = drawCalls[w] / frames[w];
+    state.counters["triangles/" + name] = triangles[w] / frames[w];
+  }
+}
+BENCHMARK(BM_GrowingCrowd)
+    ->Args({20, 0})
+    ->Args({114, 0})
+    ->Args({317, 0})
+    ->Args({317, 1200})
+    ->ArgNames({"units", "settle"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(240)
     ->UseRealTime();
 
 }  // namespace

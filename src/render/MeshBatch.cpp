@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "render/Lighting.h"
 
@@ -21,7 +20,6 @@ MeshBatch::MeshBatch(const MeshLibrary& shapes) : library_(shapes) {
   vertices_.reserve(256 * 1024);
   indices_.reserve(1024 * 1024);
   runs_.reserve(64);
-  placed_.resize(2048);
   remap_.resize(1024);
 }
 
@@ -32,49 +30,7 @@ void MeshBatch::Clear(const engine::Vec3& eye) {
   runs_.clear();
   shapes_ = copies_ = 0;
   blended_ = false;
-  placedCount_ = 0;
-  if (++frame_ == 0) {
-    // After four billion frames the numbers come round: start the table afresh.
-    for (Placed& p : placed_) p.frame = 0;
-    frame_ = 1;
-  }
-}
-
-bool MeshBatch::IsCopy(Shape shape, const Mat4& model, const engine::Color& color) {
-  std::uint64_t hash = 1469598103934665603ull ^ static_cast<std::uint64_t>(shape);
-  for (const float f : model.m) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    hash = (hash ^ bits) * 1099511628211ull;
-  }
-  hash ^= hash >> 29;
-  const std::size_t mask = placed_.size() - 1;
-  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    Placed& p = placed_[slot];
-    if (p.frame != frame_) {
-      p = {hash, frame_, shape, {}, color};
-      std::memcpy(p.model, model.m, sizeof p.model);
-      break;
-    }
-    if (p.hash == hash && p.shape == shape && std::memcmp(p.model, model.m, sizeof p.model) == 0) {
-      if (std::memcmp(&p.color, &color, sizeof color) == 0) return true;
-      p.color = color;
-      return false;
-    }
-  }
-  if (++placedCount_ * 2 > placed_.size()) {
-    // A bigger crowd than ever before: twice the table, everything placed so far moved over.
-    std::vector<Placed> old(placed_.size() * 2);
-    old.swap(placed_);
-    const std::size_t bigger = placed_.size() - 1;
-    for (const Placed& p : old) {
-      if (p.frame != frame_) continue;
-      std::size_t slot = p.hash & bigger;
-      while (placed_[slot].frame == frame_) slot = (slot + 1) & bigger;
-      placed_[slot] = p;
-    }
-  }
-  return false;
+  placed_.Clear();
 }
 
 void MeshBatch::BeginBlended() {
@@ -92,7 +48,7 @@ void MeshBatch::AddShell(Shape shape, const Mat4& model, const engine::Color& co
 
 void MeshBatch::AddFaces(Shape shape, const Mat4& model, const engine::Color& color, Faces faces, bool lit) {
   if (color.a <= 0) return;
-  if (!blended_ && IsCopy(shape, model, color)) {
+  if (!blended_ && placed_.IsCopy(shape, 0, model, color)) {
     ++copies_;
     return;
   }

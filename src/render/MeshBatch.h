@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "render/CopyTable.h"
 #include "render/Mat4.h"
 #include "render/MeshLibrary.h"
 
@@ -59,18 +60,6 @@ class MeshBatch {
   std::size_t copiesLeftOut() const { return copies_; }
 
  private:
-  // A placement already added this frame, in an open-addressed table that is cleared by moving
-  // to the next frame number rather than by writing every slot.
-  struct Placed {
-    std::uint64_t hash = 0;
-    std::uint32_t frame = 0;
-    Shape shape = Shape::Box;
-    float model[16] = {};
-    engine::Color color{};
-  };
-  // Whether the same shape, placement and colour was added since Clear(); records it when not.
-  // The same placement in another colour is drawn again, since the later colour is what shows.
-  bool IsCopy(Shape shape, const Mat4& model, const engine::Color& color);
   enum class Faces { Facing, TurnedAway };
   void AddFaces(Shape shape, const Mat4& model, const engine::Color& color, Faces faces, bool lit);
 
@@ -79,12 +68,10 @@ class MeshBatch {
   std::vector<std::uint16_t> indices_;
   std::vector<MeshRun> runs_;
   std::size_t shapes_ = 0, copies_ = 0;
-  std::vector<Placed> placed_;  // a power of two long, never more than half full
+  CopyTable placed_;
   // Where each vertex of the shape being added went in the run, or kUnplaced.
   static constexpr std::uint32_t kUnplaced = 0xFFFFFFFFu;
   std::vector<std::uint32_t> remap_;
-  std::size_t placedCount_ = 0;
-  std::uint32_t frame_ = 0;
   engine::Vec3 eye_{};
   bool blended_ = false;
 };

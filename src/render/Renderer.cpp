@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -55,6 +56,56 @@ varying vec4 vColor;
 void main() {
   vColor = aColor;
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+// The moving shapes: each instance's placement (its first three rows) and colour per instance,
+// placed and lit here as the shape-at-a-time shader did: the normal by the placement's inverse
+// transpose (its cofactors, the determinant's sign kept: the length goes in the normalising),
+// ambient plus diffuse, each channel capped at one.
+constexpr const char* kInstanceHead = R"(
+attribute vec4 aRow0;
+attribute vec4 aRow1;
+attribute vec4 aRow2;
+attribute vec4 aColor;
+#define ROW0 aRow0
+#define ROW1 aRow1
+#define ROW2 aRow2
+#define COLOR aColor
+)";
+// Without instanced arrays: a draw of up to SLOTS copies of a shape, each copy's vertices telling
+// which of the uniform array's placements and colours is theirs.
+constexpr const char* kSlotHead = R"(
+attribute float aSlot;
+uniform vec4 uInstances[SLOTS * 4];
+#define ROW0 uInstances[int(aSlot) * 4]
+#define ROW1 uInstances[int(aSlot) * 4 + 1]
+#define ROW2 uInstances[int(aSlot) * 4 + 2]
+#define COLOR uInstances[int(aSlot) * 4 + 3]
+)";
+constexpr const char* kInstanceBody = R"(
+attribute vec3 aPosition;
+attribute vec3 aNormal;
+uniform mat4 uViewProjection;
+uniform vec3 uToLight;
+uniform vec2 uLight;
+varying vec4 vColor;
+void main() {
+  vec4 r0 = ROW0, r1 = ROW1, r2 = ROW2, color = COLOR;
+  vec3 c0 = vec3(r0.x, r1.x, r2.x);
+  vec3 c1 = vec3(r0.y, r1.y, r2.y);
+  vec3 c2 = vec3(r0.z, r1.z, r2.z);
+  vec3 world = c0 * aPosition.x + c1 * aPosition.y + c2 * aPosition.z + vec3(r0.w, r1.w, r2.w);
+  vec3 x12 = cross(c1, c2);
+  float det = dot(c0, x12);
+  vec3 n = abs(det) > 1e-12
+      ? (x12 * aNormal.x + cross(c2, c0) * aNormal.y + cross(c0, c1) * aNormal.z) * sign(det)
+      : c0 * aNormal.x + c1 * aNormal.y + c2 * aNormal.z;
+  float len = length(n);
+  float facing = len > 0.0 ? dot(n, uToLight) / len : 0.0;
+  float shade = uLight.x + uLight.y * max(facing, 0.0);
+  vColor = vec4(min(color.rgb * shade, vec3(1.0)), color.a);
+  gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
@@ -115,6 +166,13 @@ constexpr const char* kUiFragmentTail = R"(
 
 constexpr const char* kShapeAttributes[] = {"aPosition", "aNormal"};
 constexpr const char* kBatchAttributes[] = {"aPosition", "aColor"};
+constexpr const char* kInstanceAttributes[] = {"aPosition", "aNormal", "aRow0", "aRow1", "aRow2", "aColor"};
+constexpr const char* kSlotAttributes[] = {"aPosition", "aNormal", "aSlot"};
+
+// A vertex of the slot copies: the shape's own and which copy it is.
+struct SlotVertex {
+  float px, py, pz, nx, ny, nz, slot;
+};
 constexpr const char* kUiAttributes[] = {"aPosition", "aUv", "aColor", "aShape", "aStyle"};
 
 // A road slot's border: the second material rims the top of the first, this wide.
@@ -155,7 +213,16 @@ UiRect Renderer::UiPlace::Apply(const UiRect& r) const {
   return {r.x0 * scale + dx, r.y0 * scale + dy, r.x1 * scale + dx, r.y1 * scale + dy};
 }
 
-Renderer::Renderer() : batch_(shapes_) {
+bool Renderer::SceneryItem::operator==(const SceneryItem& o) const {
+  return object == o.object && shape == o.shape && shell == o.shell &&
+         std::memcmp(model.m, o.model.m, sizeof model.m) == 0 &&
+         std::memcmp(&color, &o.color, sizeof color) == 0;
+}
+
+Renderer::Renderer() : batch_(shapes_), scenery_(shapes_) {
+  sceneryNow_.reserve(2048);
+  restless_.reserve(256);
+  sceneryBuilt_.reserve(2048);
   transparent_.reserve(256);
   worldUi_.reserve(512);
   canvases_.reserve(8);
@@ -163,8 +230,9 @@ Renderer::Renderer() : batch_(shapes_) {
 
 Renderer::~Renderer() {
   if (meshVbo_ == 0) return;  // Init makes its buffers before its texture: nothing was made
-  const GLuint buffers[] = {meshVbo_, meshIbo_, batchVbo_, batchIbo_, uiVbo_[0], uiVbo_[1]};
-  glDeleteBuffers(6, buffers);
+  const GLuint buffers[] = {meshVbo_, meshIbo_, batchVbo_,       batchIbo_,       uiVbo_[0],   uiVbo_[1],
+                            slotVbo_, slotIbo_, instanceVbo_[0], instanceVbo_[1], sceneryVbo_, sceneryIbo_};
+  glDeleteBuffers(12, buffers);
   glDeleteTextures(1, &atlasTexture_);
 }
 
@@ -180,6 +248,15 @@ void Renderer::Init(const std::string& fontPath) {
   // Every program is handed to the driver before the font is baked, and waited for after it.
   shapeProgram_.Begin("shape", kShapeVertex, kMeshFragment, kShapeAttributes, 2);
   batchProgram_.Begin("mesh", kBatchVertex, kMeshFragment, kBatchAttributes, 2);
+  const std::string instanced = std::string(kInstanceHead) + kInstanceBody;
+  instanceProgram_.Begin("instance", instanced.c_str(), kMeshFragment, kInstanceAttributes, 6);
+  // As many copies a draw as the vertex stage's uniforms hold, the other uniforms kept clear of.
+  GLint vectors = 128;
+  glGetIntegerv(GL_MAX_VERTEX_UNIFORM_VECTORS, &vectors);
+  slots_ = std::clamp((vectors - 16) / 4, 1, kMostSlots);
+  const std::string slotted =
+      "#define SLOTS " + std::to_string(slots_) + "\n" + std::string(kSlotHead) + kInstanceBody;
+  slotProgram_.Begin("slots", slotted.c_str(), kMeshFragment, kSlotAttributes, 3);
   const std::string both = std::string(kUiFragmentHead) + "  if (vStyle.y > 0.5) {" + kGlyphCoverage +
                            "  } else {" + kRectangleCoverage + "  }" + kUiFragmentTail;
   const std::string glyphs = std::string(kUiFragmentHead) + kGlyphCoverage + kUiFragmentTail;
@@ -192,10 +269,40 @@ void Renderer::Init(const std::string& fontPath) {
   glFlush();
   font_.Load(fontPath, 64);
 
-  GLuint buffers[6];
-  glGenBuffers(6, buffers);
+  GLuint buffers[12];
+  glGenBuffers(12, buffers);
   meshVbo_ = buffers[0], meshIbo_ = buffers[1], batchVbo_ = buffers[2], batchIbo_ = buffers[3];
   uiVbo_[0] = buffers[4], uiVbo_[1] = buffers[5];
+  instanceVbo_[0] = buffers[6], instanceVbo_[1] = buffers[7], sceneryVbo_ = buffers[8],
+  sceneryIbo_ = buffers[9];
+  instanceVboBytes_[0] = instanceVboBytes_[1] = 0;
+  slotVbo_ = buffers[10], slotIbo_ = buffers[11];
+  {
+    // Each shape `slots_` times over, its copies' indices counting from the shape's first vertex.
+    std::vector<SlotVertex> vertices;
+    std::vector<std::uint16_t> indices;
+    for (int s = 0; s < static_cast<int>(Shape::Count); ++s) {
+      const MeshRange& r = shapes_.range(static_cast<Shape>(s));
+      slotRanges_[s] = {vertices.size() * sizeof(SlotVertex), indices.size()};
+      for (int k = 0; k < slots_; ++k) {
+        for (std::uint32_t v = 0; v < r.vertexCount; ++v) {
+          const MeshVertex& m = shapes_.vertices()[r.firstVertex + v];
+          vertices.push_back({m.px, m.py, m.pz, m.nx, m.ny, m.nz, static_cast<float>(k)});
+        }
+        for (std::uint32_t i = 0; i < r.indexCount; ++i)
+          indices.push_back(static_cast<std::uint16_t>(shapes_.indices()[r.firstIndex + i] - r.firstVertex +
+                                                       static_cast<std::uint32_t>(k) * r.vertexCount));
+      }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, slotVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(SlotVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slotIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
+  }
+  sceneryMade_ = false;
+  instancing_ = FindInstancedArrays();
   glBindBuffer(GL_ARRAY_BUFFER, meshVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shapes_.vertices().size() * sizeof(MeshVertex)),
                shapes_.vertices().data(), GL_STATIC_DRAW);
@@ -218,6 +325,8 @@ void Renderer::Init(const std::string& fontPath) {
   glFlush();
   shapeProgram_.Finish();
   batchProgram_.Finish();
+  instanceProgram_.Finish();
+  slotProgram_.Finish();
   for (GlProgram& program : uiPrograms_) program.Finish();
   uMvp_ = shapeProgram_.Uniform("uMvp");
   uNormal_ = shapeProgram_.Uniform("uNormal");
@@ -225,6 +334,13 @@ void Renderer::Init(const std::string& fontPath) {
   uToLight_ = shapeProgram_.Uniform("uToLight");
   uLight_ = shapeProgram_.Uniform("uLight");
   uViewProjection_ = batchProgram_.Uniform("uViewProjection");
+  uInstanceViewProjection_ = instanceProgram_.Uniform("uViewProjection");
+  uInstanceToLight_ = instanceProgram_.Uniform("uToLight");
+  uInstanceLight_ = instanceProgram_.Uniform("uLight");
+  uSlotViewProjection_ = slotProgram_.Uniform("uViewProjection");
+  uSlotToLight_ = slotProgram_.Uniform("uToLight");
+  uSlotLight_ = slotProgram_.Uniform("uLight");
+  uSlotInstances_ = slotProgram_.Uniform("uInstances");
   for (int p = 0; p < 3; ++p) {
     uUiMatrix_[p] = uiPrograms_[p].Uniform("uMatrix");
     uAtlas_[p] = uiPrograms_[p].Uniform("uAtlas");
@@ -314,6 +430,16 @@ void Renderer::Draw(const engine::World& world, int width, int height, const Fra
 
   // Opaque models are drawn (or batched) as they are met; the rest is gathered for the passes after.
   batch_.Clear(cameraPosition_);
+  instances_.Clear();
+  blendedInstances_.Clear();
+  sceneryNow_.clear();
+  ++frame_;
+  // Those that kept still long enough are scenery again (which builds it once more).
+  restless_.erase(std::remove_if(restless_.begin(), restless_.end(),
+                                 [&](const Restless& r) { return frame_ - r.lastChanged > kRestFrames; }),
+                  restless_.end());
+  sceneryDiffers_ = false;
+  blendedPass_ = false;
   deferring_ = true;
   world.ForEachObject([&](const engine::GameObject& o) {
     if (!o.transform.parent()) VisitScene(o, Mat4::Identity(), Tint{});
@@ -326,6 +452,7 @@ void Renderer::Draw(const engine::World& world, int width, int height, const Fra
                 [](const Deferred& a, const Deferred& b) { return a.depth > b.depth; });
       if (batching_) {
         batch_.BeginBlended();
+        blendedPass_ = true;
       } else {
         BlendOn();
         glDepthMask(GL_FALSE);
@@ -388,6 +515,10 @@ void Renderer::VisitScene(const engine::GameObject& o, const Mat4& parent, const
       flat = true;
   }
   Tint tint = parentTint;
+  object_ = static_cast<std::uint64_t>(o.id()) << 32 | o.generation();
+  const engine::Transform* up = t.parent();
+  parent_ = up ? static_cast<std::uint64_t>(up->gameObject().id()) << 32 | up->gameObject().generation() : 0;
+  if (!tint.moving && !restless_.empty() && IsRestless(object_)) tint.moving = true;
   if (outline && outline->OutlineColor.a > 0) {
     tint.outline = outline->OutlineColor;
     // The width is content's, in tenths of a unit of the outlined model: its own scale counts.
@@ -398,6 +529,7 @@ void Renderer::VisitScene(const engine::GameObject& o, const Mat4& parent, const
     if (!pose.placed()) model = model * Mat4::TRS(pose.offset, pose.rotation, pose.stretch * pose.scale);
     tint.alpha *= pose.alpha;
     tint.flash = std::max(tint.flash, pose.flash);
+    tint.moving = true;
     // Faded out (a burst that is over, a unit gone): nothing under it can show.
     if (tint.alpha <= 0) return;
   }
@@ -410,6 +542,7 @@ void Renderer::VisitScene(const engine::GameObject& o, const Mat4& parent, const
 
 void Renderer::DrawMesh(const engine::MeshRenderer& mesh, const Mat4& model, const Tint& tint) {
   static const engine::Material kPlain;
+  moving_ = tint.moving;
   const engine::Color body = tint.Apply((mesh.materials.empty() ? kPlain : mesh.materials[0]).color);
   const bool bordered = mesh.materials.size() >= 2;
   const engine::Color border = bordered ? tint.Apply(mesh.materials[1].color) : engine::Color{};
@@ -464,10 +597,32 @@ void Renderer::DrawShape(Shape shape, const Mat4& model, const engine::Color& co
   if (color.a <= 0) return;
   ++stats_.meshes;
   if (batching_) {
-    if (shell)
+    if (!blendedPass_ && !moving_) {
+      // Scenery: kept for its buffers, which are built again only when the list differs.
+      const SceneryItem item{shape, shell, model, color, object_};
+      const std::size_t i = sceneryNow_.size();
+      if (!sceneryDiffers_ && (i >= sceneryBuilt_.size() || !(sceneryBuilt_[i] == item))) {
+        sceneryDiffers_ = true;
+        // The same object's shape, changed: it moves or fades by other means than an animator.
+        // Its parent too: the parts of one model (an egg's pieces) tend to change together.
+        if (i < sceneryBuilt_.size() && sceneryBuilt_[i].object == object_) {
+          MarkRestless(object_);
+          if (parent_ != 0) MarkRestless(parent_);
+        }
+      }
+      sceneryNow_.push_back(item);
+    } else if (blendedPass_ && moving() != Moving::Gathered) {
+      if (!shell) blendedInstances_.Add(shape, model, color);
+    } else if (!blendedPass_ && moving() != Moving::Gathered) {
+      if (shell)
+        instances_.AddShell(shape, model, color);
+      else
+        instances_.Add(shape, model, color);
+    } else if (shell) {
       batch_.AddShell(shape, model, color);
-    else
+    } else {
       batch_.Add(shape, model, color);
+    }
     return;
   }
   if (shell) {
@@ -496,16 +651,73 @@ void Renderer::DrawShape(Shape shape, const Mat4& model, const engine::Color& co
 }
 
 void Renderer::FlushMeshes() {
+  if (batching_) {
+    DrawScenery();
+    DrawInstances(instances_, false);
+  }
+  stats_.copiesLeftOut = scenery_.copiesLeftOut() + instances_.copiesLeftOut() + batch_.copiesLeftOut();
   const std::vector<LitVertex>& v = batch_.vertices();
+  if (batching_) DrawInstances(blendedInstances_, true);
   if (v.empty()) return;
-  glUseProgram(batchProgram_.id());
-  glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, viewProjection_.m);
   // Both arrays go up once, before any draw reads them: refilling a buffer a queued draw still
   // reads would make the driver wait for it.
   Stream(GL_ARRAY_BUFFER, batchVbo_, v.data(), v.size() * sizeof(LitVertex), batchVboBytes_);
   const std::vector<std::uint16_t>& i = batch_.indices();
-  stats_.triangles += i.size() / 3;
   Stream(GL_ELEMENT_ARRAY_BUFFER, batchIbo_, i.data(), i.size() * sizeof(std::uint16_t), batchIboBytes_);
+  DrawRuns(batch_);
+}
+
+bool Renderer::IsRestless(std::uint64_t object) const {
+  const auto at = std::lower_bound(restless_.begin(), restless_.end(), object,
+                                   [](const Restless& r, std::uint64_t o) { return r.object < o; });
+  return at != restless_.end() && at->object == object;
+}
+
+void Renderer::MarkRestless(std::uint64_t object) {
+  const auto at = std::lower_bound(restless_.begin(), restless_.end(), object,
+                                   [](const Restless& r, std::uint64_t o) { return r.object < o; });
+  if (at != restless_.end() && at->object == object)
+    at->lastChanged = frame_;
+  else
+    restless_.insert(at, {object, frame_});
+}
+
+void Renderer::DrawScenery() {
+  // The list differs when an item differs or it is longer or shorter; the faces kept are those
+  // towards the eye, so a camera that moved builds it again too.
+  const bool differs = sceneryDiffers_ || sceneryNow_.size() != sceneryBuilt_.size() || !sceneryMade_ ||
+                       !(cameraPosition_ == sceneryEye_);
+  if (differs) {
+    scenery_.Clear(cameraPosition_);
+    for (const SceneryItem& item : sceneryNow_) {
+      if (item.shell)
+        scenery_.AddShell(item.shape, item.model, item.color);
+      else
+        scenery_.Add(item.shape, item.model, item.color);
+    }
+    const std::vector<LitVertex>& v = scenery_.vertices();
+    const std::vector<std::uint16_t>& i = scenery_.indices();
+    glBindBuffer(GL_ARRAY_BUFFER, sceneryVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(LitVertex)), v.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sceneryIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(i.size() * sizeof(std::uint16_t)), i.data(),
+                 GL_STATIC_DRAW);
+    sceneryNow_.swap(sceneryBuilt_);
+    sceneryEye_ = cameraPosition_;
+    sceneryMade_ = true;
+    stats_.sceneryBuilt = true;
+  }
+  if (scenery_.vertices().empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, sceneryVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sceneryIbo_);
+  DrawRuns(scenery_);
+}
+
+void Renderer::DrawRuns(const MeshBatch& batch) {
+  glUseProgram(batchProgram_.id());
+  glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, viewProjection_.m);
+  stats_.triangles += batch.indices().size() / 3;
   for (GLuint a = 2; a < 5; ++a) glDisableVertexAttribArray(a);
   glEnableVertexAttribArray(0);
   glEnableVertexAttribArray(1);
@@ -513,7 +725,7 @@ void Renderer::FlushMeshes() {
   bool blending = false;
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  for (const MeshRun& run : batch_.runs()) {
+  for (const MeshRun& run : batch.runs()) {
     if (run.blended && !blending) {
       // See-through shapes come last, far to near, and leave the depth as the opaque ones made it.
       blending = true;
@@ -530,6 +742,122 @@ void Renderer::FlushMeshes() {
         reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.firstIndex) * sizeof(std::uint16_t)));
     ++stats_.drawCalls;
   }
+}
+
+void Renderer::DrawInstances(InstanceBatch& batch, bool blended) {
+  batch.Finish();
+  const std::vector<Instance>& all = batch.instances();
+  if (all.empty()) return;
+  stats_.instances += all.size();
+  glEnable(GL_DEPTH_TEST);
+  if (blended) {
+    BlendOn();
+    glDepthMask(GL_FALSE);
+  } else {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+  const auto cull = [](const InstanceBatch::Group& group) {
+    if (group.cull == InstanceBatch::Cull::None) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(group.cull == InstanceBatch::Cull::Front ? GL_FRONT : GL_BACK);
+    }
+  };
+  if (moving() == Moving::Slots) {
+    DrawSlots(batch, cull);
+  } else {
+    DrawInstanced(batch, blended ? 1 : 0, cull);
+  }
+  glDisable(GL_CULL_FACE);
+  if (blended) {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+}
+
+void Renderer::DrawSlots(const InstanceBatch& batch, void (*cull)(const InstanceBatch::Group&)) {
+  glUseProgram(slotProgram_.id());
+  glUniformMatrix4fv(uSlotViewProjection_, 1, GL_FALSE, viewProjection_.m);
+  glUniform3f(uSlotToLight_, Lighting::kToLight.x, Lighting::kToLight.y, Lighting::kToLight.z);
+  glBindBuffer(GL_ARRAY_BUFFER, slotVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slotIbo_);
+  for (GLuint a = 3; a < 5; ++a) glDisableVertexAttribArray(a);
+  for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+  const std::vector<Instance>& all = batch.instances();
+  for (const InstanceBatch::Group& group : batch.groups()) {
+    const SlotRange& range = slotRanges_[static_cast<int>(group.shape)];
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SlotVertex),
+                          reinterpret_cast<const void*>(range.vertexBytes));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(SlotVertex),
+                          reinterpret_cast<const void*>(range.vertexBytes + offsetof(SlotVertex, nx)));
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(SlotVertex),
+                          reinterpret_cast<const void*>(range.vertexBytes + offsetof(SlotVertex, slot)));
+    cull(group);
+    if (group.shell)
+      glUniform2f(uSlotLight_, 1, 0);
+    else
+      glUniform2f(uSlotLight_, Lighting::kAmbient, Lighting::kDiffuse);
+    const std::uint32_t indexCount = shapes_.range(group.shape).indexCount;
+    for (std::uint32_t first = group.first; first < group.first + group.count;
+         first += static_cast<std::uint32_t>(slots_)) {
+      const std::uint32_t n = std::min(static_cast<std::uint32_t>(slots_), group.first + group.count - first);
+      static_assert(sizeof(Instance) == 16 * sizeof(float), "an instance is four vectors");
+      glUniform4fv(uSlotInstances_, static_cast<GLsizei>(4 * n), all[first].row0);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * indexCount), GL_UNSIGNED_SHORT,
+                     reinterpret_cast<const void*>(range.firstIndex * sizeof(std::uint16_t)));
+      stats_.triangles += static_cast<std::size_t>(indexCount / 3) * n;
+      ++stats_.drawCalls;
+    }
+  }
+  glDisableVertexAttribArray(2);
+}
+
+void Renderer::DrawInstanced(const InstanceBatch& batch, int slot,
+                             void (*cull)(const InstanceBatch::Group&)) {
+  const std::vector<Instance>& all = batch.instances();
+  Stream(GL_ARRAY_BUFFER, instanceVbo_[slot], all.data(), all.size() * sizeof(Instance),
+         instanceVboBytes_[slot]);
+  glUseProgram(instanceProgram_.id());
+  glUniformMatrix4fv(uInstanceViewProjection_, 1, GL_FALSE, viewProjection_.m);
+  glUniform3f(uInstanceToLight_, Lighting::kToLight.x, Lighting::kToLight.y, Lighting::kToLight.z);
+  // The shapes' own vertices, as GL has held them since Init.
+  glBindBuffer(GL_ARRAY_BUFFER, meshVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo_);
+  glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, nx)));
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_[slot]);
+  for (GLuint a = 2; a < 6; ++a) {
+    glEnableVertexAttribArray(a);
+    instancing_.vertexAttribDivisor(a, 1);
+  }
+  for (const InstanceBatch::Group& group : batch.groups()) {
+    const std::size_t at = static_cast<std::size_t>(group.first) * sizeof(Instance);
+    const std::size_t offsets[4] = {offsetof(Instance, row0), offsetof(Instance, row1),
+                                    offsetof(Instance, row2), offsetof(Instance, color)};
+    for (GLuint a = 0; a < 4; ++a)
+      glVertexAttribPointer(a + 2, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<const void*>(at + offsets[a]));
+    cull(group);
+    if (group.shell)
+      glUniform2f(uInstanceLight_, 1, 0);
+    else
+      glUniform2f(uInstanceLight_, Lighting::kAmbient, Lighting::kDiffuse);
+    const MeshRange& r = shapes_.range(group.shape);
+    instancing_.drawElementsInstanced(
+        GL_TRIANGLES, static_cast<GLsizei>(r.indexCount), GL_UNSIGNED_SHORT,
+        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(r.firstIndex) * sizeof(std::uint16_t)),
+        static_cast<GLsizei>(group.count));
+    stats_.triangles += static_cast<std::size_t>(r.indexCount / 3) * group.count;
+    ++stats_.drawCalls;
+  }
+  // The other passes read these attributes once a vertex, and the colour not at all.
+  for (GLuint a = 2; a < 6; ++a) instancing_.vertexAttribDivisor(a, 0);
+  glDisableVertexAttribArray(5);
 }
 
 void Renderer::AddWorldUi(const WorldUi& item) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 
 namespace {
 
+using Moving = render::Renderer::Moving;
 using engine::Color;
 using engine::GameObject;
 using engine::Vec3;
@@ -169,11 +171,14 @@ class BatchedDrawingTest : public support::WorldFixture {
     Canvas();
   }
 
-  std::vector<std::uint8_t> Draw(bool batched) {
+  // `moving`: how the shapes an animator moves are drawn.
+  std::vector<std::uint8_t> Draw(bool batched, Moving moving = Moving::Instanced) {
     Gl& gl = SharedGl();
     gl.renderer.SetBatching(batched);
+    gl.renderer.SetMoving(moving);
     gl.renderer.Draw(*world, kWidth, kHeight);
     gl.renderer.SetBatching(true);
+    gl.renderer.SetMoving(Moving::Instanced);
     return desktop::ReadFramebuffer(kWidth, kHeight);
   }
 
@@ -215,8 +220,20 @@ TEST_P(CrowdTest, AFrameTakesAFewDrawCallsAndLooksAsItDidOneShapeAtATime) {
 
   const std::vector<std::uint8_t> reference = Draw(false);
   const render::RenderStats shapeAtATime = SharedGl().renderer.stats();
+  const std::vector<std::uint8_t> gathered = Draw(true, Moving::Gathered);
+  const render::RenderStats fallback = SharedGl().renderer.stats();
+  const std::vector<std::uint8_t> slots = Draw(true, Moving::Slots);
+  const render::RenderStats slotted = SharedGl().renderer.stats();
   const std::vector<std::uint8_t> batched = Draw(true);
   const render::RenderStats batch = SharedGl().renderer.stats();
+  // Every third unit walks: its shapes are instances; the still ones are scenery.
+  EXPECT_GT(batch.instances, static_cast<std::size_t>(units / 3));
+  EXPECT_EQ(slotted.instances, batch.instances);
+  EXPECT_EQ(fallback.instances, 0u);
+  for (const render::RenderStats* way : {&fallback, &slotted}) {
+    EXPECT_EQ(way->meshes, shapeAtATime.meshes);
+    EXPECT_LE(way->drawCalls, kMostDrawCalls);
+  }
 
   // The per-shape drawing takes a call for every shape: the crowd's bodies and shadows at least.
   EXPECT_GT(shapeAtATime.drawCalls, static_cast<std::size_t>(2 * units));
@@ -228,10 +245,15 @@ TEST_P(CrowdTest, AFrameTakesAFewDrawCallsAndLooksAsItDidOneShapeAtATime) {
   // Vertex colours are rounded to bytes before they are blended across a triangle, so smooth
   // shapes may differ by a level or two; beyond that only the odd pixel on an edge where two faces
   // meet at the same depth.
-  const Difference d = Compare(batched, reference);
   const int all = kWidth * kHeight;
-  EXPECT_LT(d.beyondRounding, all / 2000) << d.pixels << " pixels differ";
-  EXPECT_LT(d.far, all / 10000) << d.pixels << " pixels differ";
+  for (const auto* picture : {&batched, &slots, &gathered}) {
+    const Difference d = Compare(*picture, reference);
+    const char* which = picture == &batched ? "instanced"
+                        : picture == &slots ? "in slots"
+                                            : "gathered on the CPU";
+    EXPECT_LT(d.beyondRounding, all / 2000) << which << ": " << d.pixels << " pixels differ";
+    EXPECT_LT(d.far, all / 10000) << which << ": " << d.pixels << " pixels differ";
+  }
 
   // Drawn again, the batch gives the very same picture.
   EXPECT_EQ(Draw(true), batched);
@@ -259,6 +281,66 @@ TEST_F(BatchedDrawingTest, AQueueOnOneSpotShowsTheColourOfItsLastUnit) {
     for (int k = 0; k < 3; ++k)
       EXPECT_NEAR(got[k], (&want.r)[k] * 255, 12)
           << (batched ? "batched" : "one shape at a time") << ", channel " << k;
+  }
+}
+
+// The still shapes are placed and lit once into buffers of their own, and again only when one of
+// them is moved, recoloured, added or taken away, or the camera moves; a frame that changes none
+// of them draws the same picture from the buffers as one built afresh.
+TEST_F(BatchedDrawingTest, StillShapesAreBuiltOnceAndAgainWhenOneChanges) {
+  Build(14);
+  Steps(3);
+  Gl& gl = SharedGl();
+  const std::vector<std::uint8_t> first = Draw(true);
+  const std::vector<std::uint8_t> again = Draw(true);
+  EXPECT_FALSE(gl.renderer.stats().sceneryBuilt);
+  EXPECT_EQ(again, first);
+
+  GameObject* post = world->FindObject("Post");
+  GameObject* ground = world->FindObject("Ground");
+  GameObject* sign = world->FindObject("Sign");
+  GameObject* eye = world->FindObject("Main Camera");
+  ASSERT_TRUE(post && ground && sign && eye);
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"a prop moved",
+       [&] {
+         post->transform.localPosition = {2.4f, 0.5f, 12};
+       }},
+      {"the ground recoloured",
+       [&] {
+         ground->GetComponent<engine::MeshRenderer>()->materials[0].color = {0.3f, 0.5f, 0.7f, 1};
+       }},
+      {"a prop taken away", [&] { sign->SetActive(false); }},
+      {"a prop added",
+       [&] {
+         Shape("Crate", "box", {-1.5f, 0.3f, 10}, {0.6f, 0.6f, 0.6f}, {{0.7f, 0.5f, 0.2f, 1}});
+       }},
+      {"the camera moved",
+       [&] {
+         eye->transform.localPosition = {0.5f, 15, -8};
+       }},
+  };
+  const int all = kWidth * kHeight;
+  for (const auto& c : changes) {
+    const std::vector<std::uint8_t> before = Draw(true);
+    c.change();
+    const std::vector<std::uint8_t> after = Draw(true);
+    EXPECT_TRUE(gl.renderer.stats().sceneryBuilt) << c.what;
+    EXPECT_NE(after, before) << c.what;
+    const std::vector<std::uint8_t> reference = Draw(false);
+    const Difference d = Compare(after, reference);
+    EXPECT_LT(d.beyondRounding, all / 2000) << c.what << ": " << d.pixels << " pixels differ";
+    // What changed once may be drawn with the moving shapes for a while (a prop a tween moves),
+    // which builds the scenery once more; then it is still again.
+    Draw(true);
+    const std::vector<std::uint8_t> settled = Draw(true);
+    EXPECT_FALSE(gl.renderer.stats().sceneryBuilt) << c.what;
+    EXPECT_EQ(Draw(true), settled) << c.what;
+    const Difference s = Compare(settled, reference);
+    EXPECT_LT(s.beyondRounding, all / 2000) << c.what << ": " << s.pixels << " pixels differ";
   }
 }
 

@@ -43,6 +43,7 @@
 #include "framework/core/GameBrain.h"
 #include "framework/core/states/StateBrain.h"
 #include "game/board/BuyState.h"
+#include "game/match/EnemySpawner.h"
 #include "game/match/FightList.h"
 #include "game/records/Roads.h"
 #include "game/screen/SceneLoader.h"
@@ -460,6 +461,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE double mm_frame_cost() {
   page->frameMs = 0;
   page->frameCount = 0;
   return mean;
+}
+
+// For tools/web/crowd-measure.mjs: an enemy down each road, `rounds` times, as the level's spawner
+// sends them; whether the level has a spawner.
+extern "C" EMSCRIPTEN_KEEPALIVE int mm_spawn_enemies(int rounds) {
+  EnemySpawner* spawner = EnemySpawner::Instance();
+  if (!spawner) return 0;
+  for (int r = 0; r < rounds; ++r)
+    for (int road = 0; road < 3; ++road) spawner->enemySpawn(road);
+  return 1;
+}
+
+// For tools/web/crowd-measure.mjs: how the moving shapes are drawn (render::Renderer::Moving:
+// 0 instanced, 1 in uniform slots, 2 gathered on the CPU), to compare the ways in one page; the
+// way drawn.
+extern "C" EMSCRIPTEN_KEEPALIVE int mm_set_moving(int way) {
+  if (!page) return -1;
+  page->renderer.SetMoving(static_cast<render::Renderer::Moving>(std::clamp(way, 0, 2)));
+  return static_cast<int>(page->renderer.moving());
 }
 
 // For the page's tests: the world's screen, where its column lies in the drawing buffer (x, y from
