@@ -29,7 +29,7 @@ mapfile -t areas < <(grep -o '"finger":\[[^]]*\]' "$dir/where.trace" | tr -d '"f
 [ ${#areas[@]} -eq 2 ] || fail "no lesson finger in the runner's dump"
 read -r a0x a0y <<<"${areas[0]}"
 read -r a1x a1y <<<"${areas[1]}"
-start="195 436" pause="357 32" resume="195 393" save="195 335"
+start="195 436" pause="357 32" resume="195 393" save="195 335" no="260 407"
 
 sitting() {
   local n=$1 wid pid
@@ -71,12 +71,25 @@ sitting() {
     esac
   done
   wait_digests $(($(digests) + 1))
-  # The pause panel's SAVE THIS SITTING writes the sitting so far into the data folder.
+  # The pause panel's SAVE THIS SITTING writes the sitting so far into the data folder. The
+  # random play may have left the exit question open (NO answers it) or a lesson on screen, which
+  # hides the pause button: then the lessons are played out (buy, merge, send) and the pause tried
+  # again.
   if [ "$n" = 2 ]; then
-    click $pause
-    wait_digests $(($(digests) + 1))
-    click $save
-    sleep 1
+    for attempt in 1 2 3 4; do
+      click $pause
+      wait_digests $(($(digests) + 1))
+      click $save
+      sleep 1
+      ls "$dir"/data/sittings/*.mm >/dev/null 2>&1 && break
+      click $no
+      click $resume
+      click $a0x $a0y
+      click $a1x $a1y
+      drag $a0x $a0y $a1x $a1y
+      drag $a1x $a1y 195 300
+      wait_digests $(($(digests) + 1))
+    done
   fi
   kill -TERM "$pid"  # SDL hands the signal to the game as a closed window
   wait "$pid" || fail "sitting $n: the window exited $?: $(tail -n 3 "$dir/err$n")"
