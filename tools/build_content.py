@@ -827,7 +827,8 @@ def level_world(i, plan):
             # From the player's slot to the enemy's flag, with a gentle bend.
             {"type": "BezierPath", "spacing": 0.05, "points": [
                 [0, PATH_Y, -half], [bend, PATH_Y, -half / 3], [-bend, PATH_Y, half / 3], [0, PATH_Y, half]]},
-            {"type": "StartSpawn", "index": r, "minSpawnTimer": low, "maxSpawnTimer": high},
+            {"type": "StartSpawn", "index": r, "minSpawnTimer": low, "maxSpawnTimer": high,
+             **({"waveSize": plan["wave"]} if plan["wave"] else {})},
         ], [
             obj("Slot", [
                 mesh("box", (1.3, 0.12, 1.3), (0.7, 0.62, 0.48, 1), (0.266, 0.32, 0.9, 1)),

@@ -202,7 +202,7 @@ def read_levels(folder, creatures, lands):
     rows = read_table(folder, "levels.csv", {
         "name": text, "kind": choice(*LEVEL_KINDS), "enemy_mix": percents,
         # Faster than 2 s a road's enemies pile up behind a fight that cannot finish.
-        "spawn_min": whole(2, 60), "spawn_max": whole(2, 60),
+        "spawn_min": whole(2, 60), "spawn_max": whole(2, 60), "wave": blank_or(whole(1, 1000)),
         "road_end": number(6, 40), "prize_per_number": whole(0, 100_000), "land": choice(*lands),
         "density": number(0.25, 4), "seed": whole(0),
     })

@@ -1,5 +1,6 @@
 #include "game/match/EnemySpawner.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -32,12 +33,30 @@ engine::Routine EnemySpawner::makeEnemys(std::int32_t index, std::int32_t min, s
       loop.running = false;
       co_return;
     }
-    loop = {min, max, true, true};
+    loop.min = min;
+    loop.max = max;
+    loop.running = loop.started = true;
     co_await engine::Wait{static_cast<double>(randomSpawn + index)};
     if (!self) co_return;
     randomSpawn = engine::GameRandom::Range(min, max);
     enemySpawn(index);
+    if (WaveSpent(index)) {
+      Loop(index).running = false;
+      co_return;
+    }
   }
+}
+
+void EnemySpawner::StartWave(std::int32_t index, std::int32_t size) {
+  if (index < 0) return;
+  WaveLoop& loop = Loop(index);
+  loop.wave = std::max(size, 0);
+  loop.spawned = 0;
+}
+
+bool EnemySpawner::WaveSpent(std::int32_t index) const {
+  const auto at = static_cast<std::size_t>(index);
+  return index >= 0 && at < loops_.size() && loops_[at].wave > 0 && loops_[at].spawned >= loops_[at].wave;
 }
 
 EnemySpawner::WaveLoop& EnemySpawner::Loop(std::int32_t index) {
@@ -74,8 +93,10 @@ void EnemySpawner::ResumeWaves() {
     if (road.isSpawnCont) continue;
     road.isSpawnCont = true;
     resumed = true;
-    // A loop still in its wait goes on by itself; one that has ended starts again.
-    if (i < loops_.size() && loops_[i].started && !loops_[i].running)
+    // A loop still in its wait goes on by itself; one that has ended starts again, unless its road
+    // has sent its whole wave.
+    if (i < loops_.size() && loops_[i].started && !loops_[i].running &&
+        !WaveSpent(static_cast<std::int32_t>(i)))
       StartRoutine(makeEnemys(static_cast<std::int32_t>(i), loops_[i].min, loops_[i].max));
   }
   if (!resumed) return;
@@ -165,6 +186,7 @@ void EnemySpawner::enemySpawn(std::int32_t index) {
   if (GameManager* match = GameManager::Instance()) match->enemyZorbitList.emplace_back(g);
   if (unit) unit->isReady = true;
   if (enemiesWait_) Hold(*g, true);
+  Loop(index).spawned += 1;
 }
 
 engine::Routine EnemySpawner::makeBroke(engine::Handle<engine::GameObject> g, std::int32_t index,

@@ -47,6 +47,12 @@ class EnemySpawner : public Vandrel::Core::Singleton<EnemySpawner> {
   // more are placed on a road where one waits. Set by the tutorial; off, the waves march.
   void SetEnemiesWait(bool wait);
   bool enemiesWait() const { return enemiesWait_; }
+  // A road's wave for the level just started: after `size` enemies placed on it (0: no end) its
+  // loop ends, so that a match cannot go on for ever; the level's last enemies beaten, the way up
+  // the road is open.
+  void StartWave(std::int32_t index, std::int32_t size);
+  // Whether that road has placed its whole wave.
+  bool WaveSpent(std::int32_t index) const;
 
   void Fields(engine::FieldVisitor& f) override {
     f("enemysRoad", enemysRoad);
@@ -66,6 +72,8 @@ class EnemySpawner : public Vandrel::Core::Singleton<EnemySpawner> {
     std::int32_t max = 0;
     bool running = false;
     bool started = false;
+    std::int32_t wave = 0;  // enemies a road places in its level, 0: no end
+    std::int32_t spawned = 0;
   };
   WaveLoop& Loop(std::int32_t index);
 

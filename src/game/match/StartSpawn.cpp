@@ -42,5 +42,8 @@ void StartSpawn::Launch() {
                        std::to_string(maxSpawnTimer) + " on road " + std::to_string(index) +
                        " are outside 1..3600; using " + std::to_string(low) + ".." + std::to_string(high) +
                        ".");
-  if (EnemySpawner* spawner = EnemySpawner::Instance()) StartRoutine(spawner->makeEnemys(index, low, high));
+  if (EnemySpawner* spawner = EnemySpawner::Instance()) {
+    spawner->StartWave(index, waveSize);
+    StartRoutine(spawner->makeEnemys(index, low, high));
+  }
 }

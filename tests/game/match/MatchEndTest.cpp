@@ -213,5 +213,30 @@ INSTANTIATE_TEST_SUITE_P(Waves, FailedPush, testing::ValuesIn(kPushes), [](const
   return std::string(tested.param.loopEndedFirst ? "LoopOver" : "LoopWaiting");
 });
 
+// A road that has sent its level's wave sends no more, not even when the waves come again after a
+// failed push, so that the match can be won once its last enemies are beaten.
+TEST_F(MatchEnd, ARoadThatHasSentItsWaveStaysQuietWhenTheWavesResume) {
+  const auto enemies = [this] {
+    std::size_t n = 0;
+    for (const auto& e : Match().enemyZorbitList)
+      if (engine::GameObject* o = e.Get()) n += o->GetComponent<Zorbits>()->zorbitData.roadIndex == 1;
+    return n;
+  };
+  // Road 1: its first enemy 3 s in, then one every 2 s; a wave of two.
+  Spawner().StartWave(1, 2);
+  Spawner().StartRoutine(Spawner().makeEnemys(1, 1, 1));
+  OpenSpawning();
+  Frames(FramesIn(6));
+  EXPECT_EQ(enemies(), 2u);
+  EXPECT_TRUE(Spawner().WaveSpent(1));
+  RoadRecord(1).isSpawnCont = false;  // as a unit of the player's past 75 % leaves it
+  Spawner().ResumeWaves();
+  EXPECT_TRUE(RoadRecord(1).isSpawnCont);
+  Frames(FramesIn(4));
+  EXPECT_EQ(enemies(), 2u);
+  EXPECT_FALSE(Match().isFinish);
+  EXPECT_EQ(ErrorCount(), 0u);
+}
+
 }  // namespace
 }  // namespace battletest
