@@ -13,6 +13,16 @@ const args = ["--headless", "--disable-gpu", "--disable-background-networking", 
 if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
 const browser = await chromium.launch({ executablePath, args, headless: true });
 const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true });
+// Playwright runs page.evaluate as a user gesture, so the browser's own record of activation would
+// count the test's polling as a touch; the page sees the record as a phone's browser keeps it: no
+// gesture until the first real one.
+await context.addInitScript(() => {
+  let active = false;
+  for (const e of ["pointerdown", "touchstart", "mousedown", "keydown"])
+    window.addEventListener(e, () => { active = true; }, true);
+  Object.defineProperty(navigator, "userActivation", { configurable: true,
+    get: () => ({ hasBeenActive: active, isActive: active }) });
+});
 const page = await context.newPage();
 const problems = [];
 page.on("pageerror", (e) => problems.push(String(e)));
