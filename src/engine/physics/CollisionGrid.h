@@ -132,6 +132,45 @@ class CollisionGrid final : public PlacementWatcher {
   void Consider(std::uint32_t index, const Ray& ray, std::uint32_t layerMask, Nearest& nearest);
   void WalkCells(const Ray& ray, float maxDistance, std::uint32_t layerMask, Nearest& nearest);
 
+  // A cell holding this many colliders or more (a pile of eggs on a spawning spot, each turned
+  // its own way) is searched through a tree of bounding spheres, built on the second cast into it
+  // within kMoveLog moves and kept while the colliders moved since are few enough to test apart.
+  static constexpr std::uint32_t kPileSize = 48;
+  // Tests the cell's colliders that could be hit nearer than the nearest so far; false when the
+  // cell has no tree and its colliders are to be tested one by one.
+  bool WalkPile(std::size_t cell, std::int32_t cx, std::int32_t cz, const Ray& ray, std::uint32_t layerMask,
+                Nearest& nearest);
+  struct PileEntry {
+    std::uint32_t item = 0;  // the collider entered in the cell: a loose one or the first of a stack
+    Vec3 center;
+    float outer = 0;     // every point of it lies within this of the centre
+    float inner = 0;     // every point within this of the centre lies in it (exact spheres only)
+    bool exact = false;  // one sphere as tested: holding the start, or lying behind it, rules it out
+  };
+  struct PileNode {
+    Vec3 center;
+    float outer = 0, inner = 0;
+    float spread = 0;                  // how far the entries' centres lie from the centre
+    std::uint32_t begin = 0, end = 0;  // its entries
+    std::uint32_t left = 0xffffffffu, right = 0xffffffffu;
+    bool exact = false;
+  };
+  struct Pile {
+    std::size_t cell = 0;
+    std::uint64_t version = 0;  // placementVersion_ when last walked: 0 is none
+    std::uint64_t moves = 0;    // moveCount_ then
+    std::uint64_t used = 0;
+    bool built = false;
+    std::vector<PileEntry> entries;
+    std::vector<PileNode> nodes;
+  };
+  void BuildPile(Pile& pile);
+  PileEntry EntryOf(std::uint32_t index) const;
+  static constexpr std::size_t kPiles = 8;
+  Pile piles_[kPiles];
+  std::uint64_t pileUses_ = 0;
+  std::vector<std::uint32_t> pileStack_;
+
   bool dirty_ = true;
   std::uint64_t builtPhase_ = 0;
   std::vector<Collider*> colliders_;      // as registered when built: creation order
