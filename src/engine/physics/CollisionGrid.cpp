@@ -510,12 +510,13 @@ float MaxAbs(const Vec3& v) {
 // spheres (`inner`: every point that near the centre lies in all of them; `spread`: how far their
 // centres lie from it) are also ruled out when they all hold the start, or all lie behind it: a
 // sphere the start lies outside of is hit only heading towards its centre. The slack is far wider
-// than any rounding, so that whatever is ruled out is missed by the exact test too.
+// than any rounding (some ten units in the last place of the coordinates and the distances), so
+// that whatever is ruled out is missed by the exact test too.
 bool RuledOut(const Vec3& center, float outer, float inner, float spread, bool exact, const Ray& ray,
               float within) {
   const Vec3 v = center - ray.origin;
   const float along = Vec3::Dot(v, ray.direction);
-  const float slack = 1e-5f * (1 + MaxAbs(ray.origin) + MaxAbs(center) + outer + within);
+  const float slack = 1e-6f * (1 + MaxAbs(ray.origin) + MaxAbs(center) + outer + within);
   // A hit that near lies on that much of the segment.
   const float s = std::clamp(along, 0.0f, within);
   if (Vec3::Distance(center, ray.origin + ray.direction * s) > outer + slack) return true;
@@ -544,8 +545,26 @@ CollisionGrid::PileEntry CollisionGrid::EntryOf(std::uint32_t index) const {
   return e;
 }
 
+void CollisionGrid::OrderPile(Pile& pile, const Vec3& origin) {
+  pile.origin = origin;
+  pile.ordered = true;
+  Room(pile.order, pile.entries.size());
+  pile.order.clear();
+  for (std::uint32_t k = 0; k < pile.entries.size(); ++k) {
+    const PileEntry& e = pile.entries[k];
+    const float off = Vec3::Distance(e.center, origin);
+    const float slack = 1e-6f * (1 + MaxAbs(origin) + MaxAbs(e.center) + e.outer);
+    if (e.exact && off + slack < e.inner) continue;  // holds the start: never hit from there
+    pile.order.push_back({off - e.outer - slack, k});
+  }
+  std::sort(pile.order.begin(), pile.order.end(), [](const Pile::Near& a, const Pile::Near& b) {
+    return a.reach < b.reach || (a.reach == b.reach && a.entry < b.entry);
+  });
+}
+
 void CollisionGrid::BuildPile(Pile& pile) {
   pile.built = true;
+  pile.ordered = pile.hasLast = false;
   pile.moves = moveCount_;
   std::vector<PileEntry>& entries = pile.entries;
   const std::uint32_t from = cellStart_[pile.cell], to = cellStart_[pile.cell + 1];
@@ -558,21 +577,15 @@ void CollisionGrid::BuildPile(Pile& pile) {
       entries.push_back(EntryOf(item));
       continue;
     }
-    // A stack is tested at the first of each pose: one bound holds them all.
-    PileEntry e;
-    bool first = true;
+    // A stack is tested at the first of each pose, and the eggs of a pile that were twins when
+    // the grid was built are each turned their own way now: an entry for each pose.
     for (std::uint32_t pose = groupPoses_[g]; pose != kNone; pose = poses_[pose].next) {
-      const PileEntry p = EntryOf(FirstOf(g, pose));
-      if (first) {
-        e = p;
-        first = false;
-      } else {
-        e.outer = std::max(e.outer, Vec3::Distance(p.center, e.center) + p.outer);
-        e.exact = false;
-      }
+      PileEntry e = EntryOf(FirstOf(g, pose));
+      e.item = item;
+      e.pose = pose;
+      Room(entries, entries.size() + 1);
+      entries.push_back(e);
     }
-    e.item = item;
-    entries.push_back(e);
   }
   // Halved along the longest side of its entries' centres until a few are left.
   constexpr std::uint32_t kLeaf = 4;
@@ -630,29 +643,51 @@ void CollisionGrid::BuildPile(Pile& pile) {
   }
 }
 
+void CollisionGrid::VisitEntry(const PileEntry& e, const Ray& ray, std::uint32_t layerMask,
+                               Nearest& nearest) {
+  if (e.pose == kNone) {
+    stamps_[e.item] = stamp_;
+    Visit(e.item, ray, layerMask, nearest);
+    return;
+  }
+  // One pose of a stack: the stack is left unstamped, as its other poses may still be tested.
+  Consider(FirstOf(groupOf_[e.item], e.pose), ray, layerMask, nearest);
+  twins_ += poses_[e.pose].count - 1;
+}
+
 bool CollisionGrid::WalkPile(std::size_t cell, std::int32_t cx, std::int32_t cz, const Ray& ray,
                              std::uint32_t layerMask, Nearest& nearest) {
   Pile* pile = nullptr;
   Pile* oldest = &piles_[0];
   for (Pile& p : piles_) {
-    if (p.version == placementVersion_ && p.cell == cell) {
+    if (p.cell == cell && p.version != 0 && p.grid == builds_) {
       pile = &p;
       break;
     }
     if (p.used < oldest->used) oldest = &p;
   }
   ++pileUses_;
+  if (pile && pile->version != placementVersion_) {
+    // A new phase, or something moved out of the log's sight: a cell whose tree served the last
+    // casts into it gets a new one at once.
+    pile->moves = pile->served ? moveCount_ : moveCount_ - kMoveLog - 1;
+    pile->version = placementVersion_;
+    pile->built = pile->served = false;
+  }
   if (!pile || moveCount_ - pile->moves > kMoveLog) {
     // The first cast into the cell for a while tests its colliders one by one; a tree pays once
     // casts come again before much has moved (the eggs of a pile cast one after the other).
     Pile& p = pile ? *pile : *oldest;
     p.cell = cell;
+    p.grid = builds_;
     p.version = placementVersion_;
     p.moves = moveCount_;
     p.used = pileUses_;
     p.built = false;
+    p.served = false;
     return false;
   }
+  pile->served = pile->built;
   pile->used = pileUses_;
   if (!pile->built) BuildPile(*pile);
   // What moved since the tree was built is tested where it stands now.
@@ -663,8 +698,23 @@ bool CollisionGrid::WalkPile(std::size_t cell, std::int32_t cx, std::int32_t cz,
     stamps_[item] = stamp_;
     Visit(item, ray, layerMask, nearest);
   }
-  const std::vector<PileNode>& nodes = pile->nodes;
   const std::vector<PileEntry>& entries = pile->entries;
+  if (!(pile->ordered && SameBits(pile->origin, ray.origin)) && pile->hasLast &&
+      SameBits(pile->lastOrigin, ray.origin))
+    OrderPile(*pile, ray.origin);
+  if (pile->ordered && SameBits(pile->origin, ray.origin)) {
+    for (const Pile::Near& n : pile->order) {
+      if (n.reach > nearest.distance) break;
+      const PileEntry& e = entries[n.entry];
+      if (stamps_[e.item] != stamp_ &&
+          !RuledOut(e.center, e.outer, e.inner, 0, e.exact, ray, nearest.distance))
+        VisitEntry(e, ray, layerMask, nearest);
+    }
+    return true;
+  }
+  pile->lastOrigin = ray.origin;
+  pile->hasLast = true;
+  const std::vector<PileNode>& nodes = pile->nodes;
   pileStack_.assign(1, 0);
   while (!pileStack_.empty()) {
     const PileNode& node = nodes[pileStack_.back()];
@@ -674,11 +724,9 @@ bool CollisionGrid::WalkPile(std::size_t cell, std::int32_t cx, std::int32_t cz,
     if (node.left == kNone) {
       for (std::uint32_t k = node.begin; k < node.end; ++k) {
         const PileEntry& e = entries[k];
-        if (stamps_[e.item] == stamp_ ||
-            RuledOut(e.center, e.outer, e.inner, 0, e.exact, ray, nearest.distance))
-          continue;
-        stamps_[e.item] = stamp_;
-        Visit(e.item, ray, layerMask, nearest);
+        if (stamps_[e.item] != stamp_ &&
+            !RuledOut(e.center, e.outer, e.inner, 0, e.exact, ray, nearest.distance))
+          VisitEntry(e, ray, layerMask, nearest);
       }
       continue;
     }

@@ -142,6 +142,7 @@ class CollisionGrid final : public PlacementWatcher {
                 Nearest& nearest);
   struct PileEntry {
     std::uint32_t item = 0;  // the collider entered in the cell: a loose one or the first of a stack
+    std::uint32_t pose = 0xffffffffu;  // of a stack: one of its poses, tested at its first
     Vec3 center;
     float outer = 0;     // every point of it lies within this of the centre
     float inner = 0;     // every point within this of the centre lies in it (exact spheres only)
@@ -159,13 +160,26 @@ class CollisionGrid final : public PlacementWatcher {
     std::size_t cell = 0;
     std::uint64_t version = 0;  // placementVersion_ when last walked: 0 is none
     std::uint64_t moves = 0;    // moveCount_ then
+    std::uint64_t grid = 0;     // builds_ then: cells are numbered anew by each build
     std::uint64_t used = 0;
     bool built = false;
+    bool served = false;  // its tree answered a cast after the one it was built for
     std::vector<PileEntry> entries;
     std::vector<PileNode> nodes;
+    // The eggs of a pile all cast from one start: for the second cast from a start, the entries
+    // that could be hit from there, by how near they come to it.
+    Vec3 origin{}, lastOrigin{};
+    bool ordered = false, hasLast = false;
+    struct Near {
+      float reach;  // no hit on it is nearer than this
+      std::uint32_t entry;
+    };
+    std::vector<Near> order;
   };
   void BuildPile(Pile& pile);
+  void OrderPile(Pile& pile, const Vec3& origin);
   PileEntry EntryOf(std::uint32_t index) const;
+  void VisitEntry(const PileEntry& e, const Ray& ray, std::uint32_t layerMask, Nearest& nearest);
   static constexpr std::size_t kPiles = 8;
   Pile piles_[kPiles];
   std::uint64_t pileUses_ = 0;

@@ -990,7 +990,8 @@ TEST_F(CollisionGridTest, CastsIntoPilesOfTurnedEggsAnswerAsATestOfEveryCollider
   GameObject* spawner = world->CreateObject("spawner");
   spawner->transform.localPosition = {3, 0, -2};
   spawner->transform.localRotation = Quat::Euler(0, 20, 0);
-  const Vec3 spots[] = {{-4, 0.25f, 9}, {0.5f, 0.25f, 9}, {5, 0.25f, 9.5f}};
+  // Two side by side, one far out, where rounding is coarser.
+  const Vec3 spots[] = {{-4, 0.25f, 9}, {0.5f, 0.25f, 9}, {405, 0.25f, -690.5f}};
   const Quat upright = Quat::Euler(90, 180, 0);
   const auto turned = [&] {
     return upright * Quat::Euler(Uniform(r, -5, 5), Uniform(r, -5, 5), Uniform(r, -5, 5));
@@ -1122,6 +1123,10 @@ TEST_F(CollisionGridTest, CastsIntoPilesOfTurnedEggsAnswerAsATestOfEveryCollider
   second->onLateUpdate = [&] {
     for (GameObject* o : eggs)
       if (r.NextFloat() < 0.8f) o->transform.localRotation = turned();
+    // Twins as the grid was built, each shaken its own way now: a stack of many poses.
+    for (auto& stack : stacks)
+      for (GameObject* o : stack)
+        if (r.NextFloat() < 0.5f) o->transform.localRotation = turned();
     castAll("LateUpdate, after the turns");
   };
 
@@ -1130,6 +1135,6 @@ TEST_F(CollisionGridTest, CastsIntoPilesOfTurnedEggsAnswerAsATestOfEveryCollider
   EXPECT_EQ(mismatches, 0) << Report();
   EXPECT_GT(casts, 20000);
   EXPECT_GT(hits, casts / 3);
-  // A pile holds some 160 colliders; the tree puts only a few of them to the test.
-  EXPECT_LT(static_cast<double>(pileTested) / pileCasts, 40) << "colliders tested per egg's cast";
+  // A pile holds some 160 colliders; the tree puts about 12 of them to the test.
+  EXPECT_LT(static_cast<double>(pileTested) / pileCasts, 20) << "colliders tested per egg's cast";
 }
