@@ -1,6 +1,7 @@
 #include "engine/physics/CollisionGrid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <typeinfo>
@@ -107,6 +108,12 @@ bool CollisionGrid::StillFits() const {
 
 void CollisionGrid::Build(PhysicsHost& host) {
   ++builds_;
+  // The piles' trees number colliders as the grid did: they go with it.
+  for (Pile& p : piles_) {
+    p.entries.clear();
+    p.moved.clear();
+    p.built = p.overflow = p.ordered = p.hasLast = false;
+  }
   for (Repeat& r : recent_) r = {};  // the casts of the phase before hold no answer for this one
   dirty_ = false;
   builtPhase_ = host.phaseSerial();
@@ -123,6 +130,8 @@ void CollisionGrid::Build(PhysicsHost& host) {
   snapshots_.resize(n);
   Room(movedFlags_, n);
   movedFlags_.assign(n, 0);
+  Room(pileMask_, n);
+  pileMask_.assign(n, 0);
   Room(moved_, n);
   moved_.clear();
   placementUnknown_ = false;
@@ -476,8 +485,7 @@ void CollisionGrid::WalkCells(const Ray& ray, float maxDistance, std::uint32_t l
     // holds nothing nearer.
     if (nearest.collider && enter > nearest.distance + kWalkSlack) return;
     const std::size_t cell = static_cast<std::size_t>(cz * columns_ + cx);
-    if (cellStart_[cell + 1] - cellStart_[cell] < kPileSize ||
-        !WalkPile(cell, cx, cz, ray, layerMask, nearest))
+    if (cellStart_[cell + 1] - cellStart_[cell] < kPileSize || !WalkPile(cell, ray, layerMask, nearest))
       for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
         const std::uint32_t i = cellItems_[k];
         if (stamps_[i] == stamp_) continue;  // met in an earlier cell of this cast
@@ -562,9 +570,28 @@ void CollisionGrid::OrderPile(Pile& pile, const Vec3& origin) {
   });
 }
 
+void CollisionGrid::DropPile(Pile& pile) {
+  const auto bit = static_cast<std::uint8_t>(~(1u << (&pile - piles_)));
+  for (const PileEntry& e : pile.entries) pileMask_[e.item] &= bit;
+  pile.entries.clear();
+  pile.moved.clear();
+  pile.built = pile.overflow = pile.ordered = pile.hasLast = false;
+}
+
+void CollisionGrid::PileMoved(std::uint32_t item) {
+  for (std::uint8_t mask = pileMask_[item]; mask != 0; mask &= static_cast<std::uint8_t>(mask - 1)) {
+    Pile& pile = piles_[std::countr_zero(mask)];
+    if (!pile.moved.empty() && pile.moved.back() == item) continue;  // its position, then its turn
+    if (pile.moved.size() < pile.moved.capacity())
+      pile.moved.push_back(item);
+    else
+      pile.overflow = true;
+  }
+}
+
 void CollisionGrid::BuildPile(Pile& pile) {
+  DropPile(pile);
   pile.built = true;
-  pile.ordered = pile.hasLast = false;
   pile.moves = moveCount_;
   std::vector<PileEntry>& entries = pile.entries;
   const std::uint32_t from = cellStart_[pile.cell], to = cellStart_[pile.cell + 1];
@@ -587,6 +614,10 @@ void CollisionGrid::BuildPile(Pile& pile) {
       entries.push_back(e);
     }
   }
+  const auto bit = static_cast<std::uint8_t>(1u << (&pile - piles_));
+  for (const PileEntry& e : entries) pileMask_[e.item] |= bit;
+  // Room for the moves of an eighth of its colliders, one by one, before it is built anew.
+  Room(pile.moved, entries.size() / 8 + 8);
   // Halved along the longest side of its entries' centres until a few are left.
   constexpr std::uint32_t kLeaf = 4;
   std::vector<PileNode>& nodes = pile.nodes;
@@ -655,46 +686,35 @@ void CollisionGrid::VisitEntry(const PileEntry& e, const Ray& ray, std::uint32_t
   twins_ += poses_[e.pose].count - 1;
 }
 
-bool CollisionGrid::WalkPile(std::size_t cell, std::int32_t cx, std::int32_t cz, const Ray& ray,
-                             std::uint32_t layerMask, Nearest& nearest) {
+bool CollisionGrid::WalkPile(std::size_t cell, const Ray& ray, std::uint32_t layerMask, Nearest& nearest) {
   Pile* pile = nullptr;
   Pile* oldest = &piles_[0];
   for (Pile& p : piles_) {
-    if (p.cell == cell && p.version != 0 && p.grid == builds_) {
+    if (p.cell == cell && p.grid == builds_ && p.version == pileVersion_) {
       pile = &p;
       break;
     }
     if (p.used < oldest->used) oldest = &p;
   }
   ++pileUses_;
-  if (pile && pile->version != placementVersion_) {
-    // A new phase, or something moved out of the log's sight: a cell whose tree served the last
-    // casts into it gets a new one at once.
-    pile->moves = pile->served ? moveCount_ : moveCount_ - kMoveLog - 1;
-    pile->version = placementVersion_;
-    pile->built = pile->served = false;
-  }
-  if (!pile || moveCount_ - pile->moves > kMoveLog) {
+  if (!pile || (!pile->built && moveCount_ - pile->moves > kMoveLog)) {
     // The first cast into the cell for a while tests its colliders one by one; a tree pays once
     // casts come again before much has moved (the eggs of a pile cast one after the other).
     Pile& p = pile ? *pile : *oldest;
+    DropPile(p);
     p.cell = cell;
     p.grid = builds_;
-    p.version = placementVersion_;
+    p.version = pileVersion_;
     p.moves = moveCount_;
     p.used = pileUses_;
-    p.built = false;
-    p.served = false;
     return false;
   }
-  pile->served = pile->built;
   pile->used = pileUses_;
-  if (!pile->built) BuildPile(*pile);
+  // A tree most of whose colliders moved (a pile whose eggs all turned) is built anew.
+  if (!pile->built || pile->overflow) BuildPile(*pile);
   // What moved since the tree was built is tested where it stands now.
-  for (std::uint64_t m = pile->moves; m < moveCount_; ++m) {
-    const std::uint32_t item = firstTwin_[moveLog_[m % kMoveLog]];
-    const CellRange& r = ranges_[item];
-    if (cx < r.x0 || cx > r.x1 || cz < r.z0 || cz > r.z1 || stamps_[item] == stamp_) continue;
+  for (const std::uint32_t item : pile->moved) {
+    if (stamps_[item] == stamp_) continue;
     stamps_[item] = stamp_;
     Visit(item, ray, layerMask, nearest);
   }

@@ -53,6 +53,7 @@ class CollisionGrid final : public PlacementWatcher {
   void Invalidate() {
     dirty_ = true;
     ++placementVersion_;
+    ++pileVersion_;
   }
   // A collider leaves: the grid lets go of its transform before the transform can be freed.
   void Forget(Collider& c);
@@ -92,9 +93,11 @@ class CollisionGrid final : public PlacementWatcher {
   void PlacementChanged(std::uint32_t index) override {
     if (index == kNone) {
       ++placementVersion_;
+      ++pileVersion_;
       placementUnknown_ = true;
       return;
     }
+    if (pileMask_[firstTwin_[index]] != 0) PileMoved(firstTwin_[index]);
     // A unit's step writes its position and its rotation: one entry does for both, unless a cast
     // was kept in between.
     if (moveCount_ == sealed_ || moveLog_[(moveCount_ - 1) % kMoveLog] != index)
@@ -138,8 +141,7 @@ class CollisionGrid final : public PlacementWatcher {
   static constexpr std::uint32_t kPileSize = 48;
   // Tests the cell's colliders that could be hit nearer than the nearest so far; false when the
   // cell has no tree and its colliders are to be tested one by one.
-  bool WalkPile(std::size_t cell, std::int32_t cx, std::int32_t cz, const Ray& ray, std::uint32_t layerMask,
-                Nearest& nearest);
+  bool WalkPile(std::size_t cell, const Ray& ray, std::uint32_t layerMask, Nearest& nearest);
   struct PileEntry {
     std::uint32_t item = 0;  // the collider entered in the cell: a loose one or the first of a stack
     std::uint32_t pose = 0xffffffffu;  // of a stack: one of its poses, tested at its first
@@ -158,14 +160,15 @@ class CollisionGrid final : public PlacementWatcher {
   };
   struct Pile {
     std::size_t cell = 0;
-    std::uint64_t version = 0;  // placementVersion_ when last walked: 0 is none
+    std::uint64_t version = 0;  // pileVersion_ when last walked: 0 is none
     std::uint64_t moves = 0;    // moveCount_ then
     std::uint64_t grid = 0;     // builds_ then: cells are numbered anew by each build
     std::uint64_t used = 0;
     bool built = false;
-    bool served = false;  // its tree answered a cast after the one it was built for
+    bool overflow = false;  // more moved than `moved` holds
     std::vector<PileEntry> entries;
     std::vector<PileNode> nodes;
+    std::vector<std::uint32_t> moved;  // entries' colliders written since the tree was built
     // The eggs of a pile all cast from one start: for the second cast from a start, the entries
     // that could be hit from there, by how near they come to it.
     Vec3 origin{}, lastOrigin{};
@@ -177,12 +180,19 @@ class CollisionGrid final : public PlacementWatcher {
     std::vector<Near> order;
   };
   void BuildPile(Pile& pile);
+  void DropPile(Pile& pile);
+  // A collider of some piles' trees was written: they test it apart from now on.
+  void PileMoved(std::uint32_t item);
   void OrderPile(Pile& pile, const Vec3& origin);
   PileEntry EntryOf(std::uint32_t index) const;
   void VisitEntry(const PileEntry& e, const Ray& ray, std::uint32_t layerMask, Nearest& nearest);
   static constexpr std::size_t kPiles = 8;
   Pile piles_[kPiles];
   std::uint64_t pileUses_ = 0;
+  // Bumped by an invalidation and a change of a transform with several colliders: the piles'
+  // trees hear of every other move, so they outlast phases as the grid does.
+  std::uint64_t pileVersion_ = 1;
+  std::vector<std::uint8_t> pileMask_;  // per collider entered in cells, the piles whose trees hold it
   std::vector<std::uint32_t> pileStack_;
 
   bool dirty_ = true;
