@@ -1135,6 +1135,6 @@ TEST_F(CollisionGridTest, CastsIntoPilesOfTurnedEggsAnswerAsATestOfEveryCollider
   EXPECT_EQ(mismatches, 0) << Report();
   EXPECT_GT(casts, 20000);
   EXPECT_GT(hits, casts / 3);
-  // A pile holds some 160 colliders; the tree puts about 12 of them to the test.
+  // A pile holds some 160 colliders (with a stack a pose, 280 to test); the tree tests about 14.
   EXPECT_LT(static_cast<double>(pileTested) / pileCasts, 20) << "colliders tested per egg's cast";
 }
