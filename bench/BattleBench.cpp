@@ -274,6 +274,27 @@ class GameBattle {
   int enemies() const { return enemies_; }
   // Wall time of placing the enemies and the frames after, up to the measurement.
   double setUpSeconds() const { return setUpSeconds_; }
+  // A hash of where every enemy stands, how it is turned and how fast it walks: equal across
+  // builds when the set-up played out the same.
+  static std::uint32_t EnemiesHash() {
+    std::uint32_t h = 2166136261u;
+    const auto mix = [&h](const void* data, std::size_t size) {
+      for (std::size_t i = 0; i < size; ++i) h = (h ^ static_cast<const unsigned char*>(data)[i]) * 16777619u;
+    };
+    if (GameManager* match = GameManager::Instance())
+      for (const auto& e : match->enemyZorbitList)
+        if (engine::GameObject* enemy = e.Get()) {
+          const engine::Vec3 p = enemy->transform.position();
+          const engine::Quat q = enemy->transform.rotation();
+          mix(&p, sizeof p);
+          mix(&q, sizeof q);
+          if (auto* follower = enemy->GetComponent<PathFollower>()) {
+            const float walk[] = {follower->speed, follower->distance()};
+            mix(walk, sizeof walk);
+          }
+        }
+    return h;
+  }
   std::uint64_t setUpCasts() const { return setUpCasts_; }
   std::uint64_t setUpTested() const { return setUpTested_; }
 
@@ -360,12 +381,14 @@ BENCHMARK(BM_GameMarchFrame)
 // rounds (the measurement of BM_GameBattleFrame's set-up, which grows with the crowd).
 void BM_GameBattleSetUp(benchmark::State& state) {
   double seconds = 0, casts = 0, tested = 0;
+  std::uint32_t hash = 0;
   for (auto _ : state) {
     try {
       GameBattle battle(static_cast<int>(state.range(0)), 3);
       seconds = battle.setUpSeconds();
       casts = static_cast<double>(battle.setUpCasts());
       tested = static_cast<double>(battle.setUpTested());
+      hash = GameBattle::EnemiesHash();
       state.SetIterationTime(seconds);
     } catch (const std::exception& e) {
       state.SkipWithError(e.what());
@@ -375,6 +398,7 @@ void BM_GameBattleSetUp(benchmark::State& state) {
   state.counters["enemies"] = static_cast<double>(state.range(0));
   // The colliders each cast of the set-up put to the exact test.
   state.counters["tested/cast"] = casts > 0 ? tested / casts : 0;
+  state.SetLabel("enemies hash " + std::to_string(hash));
 }
 BENCHMARK(BM_GameBattleSetUp)
     ->Arg(300)
