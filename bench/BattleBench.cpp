@@ -238,6 +238,8 @@ class GameBattle {
         for (const auto& e : match->enemyZorbitList)
           if (engine::GameObject* enemy = e.Get())
             if (auto* follower = enemy->GetComponent<PathFollower>()) follower->OnPathChanged();
+    const engine::CollisionGrid& grid = world_->collisionGrid();
+    const std::uint64_t castsBefore = grid.castCount(), testedBefore = grid.testedCount();
     const auto setUpStart = std::chrono::steady_clock::now();
     // In rounds of a few at a time, each round hatching and walking a little before the next.
     constexpr int kRounds = 30;
@@ -251,6 +253,8 @@ class GameBattle {
     spawner->isGameOver = false;
     for (int f = 0; f < 240; ++f) world_->Step(kFrame);
     setUpSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - setUpStart).count();
+    setUpCasts_ = grid.castCount() - castsBefore;
+    setUpTested_ = grid.testedCount() - testedBefore;
     GameManager* match = GameManager::Instance();
     if (!match || match->isFinish) throw std::runtime_error("the battle ended before it was measured");
     world_->ForEachObject([&](const engine::GameObject& o) {
@@ -270,6 +274,29 @@ class GameBattle {
   int enemies() const { return enemies_; }
   // Wall time of placing the enemies and the frames after, up to the measurement.
   double setUpSeconds() const { return setUpSeconds_; }
+  // A hash of where every enemy stands, how it is turned and how fast it walks: equal across
+  // builds when the set-up played out the same.
+  static std::uint32_t EnemiesHash() {
+    std::uint32_t h = 2166136261u;
+    const auto mix = [&h](const void* data, std::size_t size) {
+      for (std::size_t i = 0; i < size; ++i) h = (h ^ static_cast<const unsigned char*>(data)[i]) * 16777619u;
+    };
+    if (GameManager* match = GameManager::Instance())
+      for (const auto& e : match->enemyZorbitList)
+        if (engine::GameObject* enemy = e.Get()) {
+          const engine::Vec3 p = enemy->transform.position();
+          const engine::Quat q = enemy->transform.rotation();
+          mix(&p, sizeof p);
+          mix(&q, sizeof q);
+          if (auto* follower = enemy->GetComponent<PathFollower>()) {
+            const float walk[] = {follower->speed, follower->distance()};
+            mix(walk, sizeof walk);
+          }
+        }
+    return h;
+  }
+  std::uint64_t setUpCasts() const { return setUpCasts_; }
+  std::uint64_t setUpTested() const { return setUpTested_; }
 
  private:
   static headless::RunOptions Options() {
@@ -285,6 +312,7 @@ class GameBattle {
   engine::World* world_ = nullptr;
   int enemies_ = 0, players_ = 0;
   double setUpSeconds_ = 0;
+  std::uint64_t setUpCasts_ = 0, setUpTested_ = 0;
 };
 
 void MeasureGameBattle(benchmark::State& state, int roads, Layout layout = Layout::kStalled) {
@@ -352,11 +380,15 @@ BENCHMARK(BM_GameMarchFrame)
 // Setting the game's battle up: placing the enemies, a few each round, and the frames between the
 // rounds (the measurement of BM_GameBattleFrame's set-up, which grows with the crowd).
 void BM_GameBattleSetUp(benchmark::State& state) {
-  double seconds = 0;
+  double seconds = 0, casts = 0, tested = 0;
+  std::uint32_t hash = 0;
   for (auto _ : state) {
     try {
       GameBattle battle(static_cast<int>(state.range(0)), 3);
       seconds = battle.setUpSeconds();
+      casts = static_cast<double>(battle.setUpCasts());
+      tested = static_cast<double>(battle.setUpTested());
+      hash = GameBattle::EnemiesHash();
       state.SetIterationTime(seconds);
     } catch (const std::exception& e) {
       state.SkipWithError(e.what());
@@ -364,6 +396,9 @@ void BM_GameBattleSetUp(benchmark::State& state) {
     }
   }
   state.counters["enemies"] = static_cast<double>(state.range(0));
+  // The colliders each cast of the set-up put to the exact test.
+  state.counters["tested/cast"] = casts > 0 ? tested / casts : 0;
+  state.SetLabel("enemies hash " + std::to_string(hash));
 }
 BENCHMARK(BM_GameBattleSetUp)
     ->Arg(300)

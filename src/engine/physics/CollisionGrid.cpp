@@ -1,7 +1,9 @@
 #include "engine/physics/CollisionGrid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <typeinfo>
 
 #include "engine/physics/PhysicsHost.h"
@@ -106,6 +108,12 @@ bool CollisionGrid::StillFits() const {
 
 void CollisionGrid::Build(PhysicsHost& host) {
   ++builds_;
+  // The piles' trees number colliders as the grid did: they go with it.
+  for (Pile& p : piles_) {
+    p.entries.clear();
+    p.moved.clear();
+    p.built = p.overflow = p.ordered = p.hasLast = false;
+  }
   for (Repeat& r : recent_) r = {};  // the casts of the phase before hold no answer for this one
   dirty_ = false;
   builtPhase_ = host.phaseSerial();
@@ -122,6 +130,8 @@ void CollisionGrid::Build(PhysicsHost& host) {
   snapshots_.resize(n);
   Room(movedFlags_, n);
   movedFlags_.assign(n, 0);
+  Room(pileMask_, n);
+  pileMask_.assign(n, 0);
   Room(moved_, n);
   moved_.clear();
   placementUnknown_ = false;
@@ -475,12 +485,13 @@ void CollisionGrid::WalkCells(const Ray& ray, float maxDistance, std::uint32_t l
     // holds nothing nearer.
     if (nearest.collider && enter > nearest.distance + kWalkSlack) return;
     const std::size_t cell = static_cast<std::size_t>(cz * columns_ + cx);
-    for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
-      const std::uint32_t i = cellItems_[k];
-      if (stamps_[i] == stamp_) continue;  // met in an earlier cell of this cast
-      stamps_[i] = stamp_;
-      Visit(i, ray, layerMask, nearest);
-    }
+    if (cellStart_[cell + 1] - cellStart_[cell] < kPileSize || !WalkPile(cell, ray, layerMask, nearest))
+      for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
+        const std::uint32_t i = cellItems_[k];
+        if (stamps_[i] == stamp_) continue;  // met in an earlier cell of this cast
+        stamps_[i] = stamp_;
+        Visit(i, ray, layerMask, nearest);
+      }
     if (nextX <= nextZ) {
       if (nextX > t1) return;
       enter = nextX;
@@ -495,6 +506,257 @@ void CollisionGrid::WalkCells(const Ray& ray, float maxDistance, std::uint32_t l
       if (cz < 0 || cz >= rows_) return;
     }
   }
+}
+
+namespace {
+
+float MaxAbs(const Vec3& v) {
+  return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+}
+
+// Whether nothing within `outer` of `center` can be hit by the ray at `within` or nearer. Exact
+// spheres (`inner`: every point that near the centre lies in all of them; `spread`: how far their
+// centres lie from it) are also ruled out when they all hold the start, or all lie behind it: a
+// sphere the start lies outside of is hit only heading towards its centre. The slack is far wider
+// than any rounding (some ten units in the last place of the coordinates and the distances), so
+// that whatever is ruled out is missed by the exact test too.
+bool RuledOut(const Vec3& center, float outer, float inner, float spread, bool exact, const Ray& ray,
+              float within) {
+  const Vec3 v = center - ray.origin;
+  const float along = Vec3::Dot(v, ray.direction);
+  const float slack = 1e-6f * (1 + MaxAbs(ray.origin) + MaxAbs(center) + outer + within);
+  // A hit that near lies on that much of the segment.
+  const float s = std::clamp(along, 0.0f, within);
+  if (Vec3::Distance(center, ray.origin + ray.direction * s) > outer + slack) return true;
+  if (!exact) return false;
+  if (v.Magnitude() + slack < inner) return true;
+  return along + spread < -slack;
+}
+
+}  // namespace
+
+CollisionGrid::PileEntry CollisionGrid::EntryOf(std::uint32_t index) const {
+  const Collider& c = *colliders_[index];
+  const Bounds b = c.worldBounds();
+  PileEntry e;
+  e.item = index;
+  if (dynamic_cast<const SphereCollider*>(&c)) {
+    // Its bounds are its centre give or take its radius.
+    e.center = c.worldCenter();
+    e.outer = e.inner = std::max({b.max.x - e.center.x, e.center.x - b.min.x, b.max.y - e.center.y,
+                                  e.center.y - b.min.y, b.max.z - e.center.z, e.center.z - b.min.z});
+    e.exact = true;
+  } else {
+    e.center = (b.min + b.max) * 0.5f;
+    e.outer = (b.max - b.min).Magnitude() * 0.5f;
+  }
+  return e;
+}
+
+void CollisionGrid::OrderPile(Pile& pile, const Vec3& origin) {
+  pile.origin = origin;
+  pile.ordered = true;
+  Room(pile.order, pile.entries.size());
+  pile.order.clear();
+  for (std::uint32_t k = 0; k < pile.entries.size(); ++k) {
+    const PileEntry& e = pile.entries[k];
+    const float off = Vec3::Distance(e.center, origin);
+    const float slack = 1e-6f * (1 + MaxAbs(origin) + MaxAbs(e.center) + e.outer);
+    if (e.exact && off + slack < e.inner) continue;  // holds the start: never hit from there
+    pile.order.push_back({off - e.outer - slack, k});
+  }
+  std::sort(pile.order.begin(), pile.order.end(), [](const Pile::Near& a, const Pile::Near& b) {
+    return a.reach < b.reach || (a.reach == b.reach && a.entry < b.entry);
+  });
+}
+
+void CollisionGrid::DropPile(Pile& pile) {
+  const auto bit = static_cast<std::uint8_t>(~(1u << (&pile - piles_)));
+  for (const PileEntry& e : pile.entries) pileMask_[e.item] &= bit;
+  pile.entries.clear();
+  pile.moved.clear();
+  pile.built = pile.overflow = pile.ordered = pile.hasLast = false;
+}
+
+void CollisionGrid::PileMoved(std::uint32_t item) {
+  for (std::uint8_t mask = pileMask_[item]; mask != 0; mask &= static_cast<std::uint8_t>(mask - 1)) {
+    Pile& pile = piles_[std::countr_zero(mask)];
+    if (!pile.moved.empty() && pile.moved.back() == item) continue;  // its position, then its turn
+    if (pile.moved.size() < pile.moved.capacity())
+      pile.moved.push_back(item);
+    else
+      pile.overflow = true;
+  }
+}
+
+void CollisionGrid::BuildPile(Pile& pile) {
+  DropPile(pile);
+  pile.built = true;
+  pile.moves = moveCount_;
+  std::vector<PileEntry>& entries = pile.entries;
+  const std::uint32_t from = cellStart_[pile.cell], to = cellStart_[pile.cell + 1];
+  Room(entries, to - from);
+  entries.clear();
+  for (std::uint32_t k = from; k < to; ++k) {
+    const std::uint32_t item = cellItems_[k];
+    const std::uint32_t g = groupOf_[item];
+    if (g == kNone) {
+      entries.push_back(EntryOf(item));
+      continue;
+    }
+    // A stack is tested at the first of each pose, and the eggs of a pile that were twins when
+    // the grid was built are each turned their own way now: an entry for each pose.
+    for (std::uint32_t pose = groupPoses_[g]; pose != kNone; pose = poses_[pose].next) {
+      PileEntry e = EntryOf(FirstOf(g, pose));
+      e.item = item;
+      e.pose = pose;
+      Room(entries, entries.size() + 1);
+      entries.push_back(e);
+    }
+  }
+  const auto bit = static_cast<std::uint8_t>(1u << (&pile - piles_));
+  for (const PileEntry& e : entries) pileMask_[e.item] |= bit;
+  // Room for the moves of an eighth of its colliders, one by one, before it is built anew.
+  Room(pile.moved, entries.size() / 8 + 8);
+  // Halved along the longest side of its entries' centres until a few are left.
+  constexpr std::uint32_t kLeaf = 4;
+  std::vector<PileNode>& nodes = pile.nodes;
+  Room(nodes, 2 * entries.size() + 1);
+  nodes.clear();
+  nodes.push_back({});
+  nodes[0].end = static_cast<std::uint32_t>(entries.size());
+  Room(pileStack_, 2 * entries.size() + 1);
+  pileStack_.assign(1, 0);
+  while (!pileStack_.empty()) {
+    const std::uint32_t n = pileStack_.back();
+    pileStack_.pop_back();
+    PileNode& node = nodes[n];
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    Vec3 lo{inf, inf, inf}, hi{-inf, -inf, -inf};
+    for (std::uint32_t k = node.begin; k < node.end; ++k) {
+      const Vec3& c = entries[k].center;
+      lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
+      hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+    }
+    node.center = (lo + hi) * 0.5f;
+    node.outer = node.spread = 0;
+    node.inner = inf;
+    node.exact = true;
+    for (std::uint32_t k = node.begin; k < node.end; ++k) {
+      const PileEntry& e = entries[k];
+      const float off = Vec3::Distance(e.center, node.center);
+      node.spread = std::max(node.spread, off);
+      node.outer = std::max(node.outer, off + e.outer);
+      node.inner = std::min(node.inner, e.inner - off);
+      node.exact = node.exact && e.exact;
+    }
+    if (node.end - node.begin <= kLeaf) continue;
+    const Vec3 size = hi - lo;
+    const int axis = size.x >= size.y && size.x >= size.z ? 0 : size.y >= size.z ? 1 : 2;
+    const std::uint32_t begin = node.begin, mid = (node.begin + node.end) / 2, end = node.end;
+    std::nth_element(entries.begin() + begin, entries.begin() + mid, entries.begin() + end,
+                     [axis](const PileEntry& a, const PileEntry& b) {
+                       return axis == 0   ? a.center.x < b.center.x
+                              : axis == 1 ? a.center.y < b.center.y
+                                          : a.center.z < b.center.z;
+                     });
+    const auto left = static_cast<std::uint32_t>(nodes.size());
+    node.left = left;
+    node.right = left + 1;
+    nodes.push_back({});
+    nodes.back().begin = begin;
+    nodes.back().end = mid;
+    nodes.push_back({});
+    nodes.back().begin = mid;
+    nodes.back().end = end;
+    pileStack_.push_back(left);
+    pileStack_.push_back(left + 1);
+  }
+}
+
+void CollisionGrid::VisitEntry(const PileEntry& e, const Ray& ray, std::uint32_t layerMask,
+                               Nearest& nearest) {
+  if (e.pose == kNone) {
+    stamps_[e.item] = stamp_;
+    Visit(e.item, ray, layerMask, nearest);
+    return;
+  }
+  // One pose of a stack: the stack is left unstamped, as its other poses may still be tested.
+  Consider(FirstOf(groupOf_[e.item], e.pose), ray, layerMask, nearest);
+  twins_ += poses_[e.pose].count - 1;
+}
+
+bool CollisionGrid::WalkPile(std::size_t cell, const Ray& ray, std::uint32_t layerMask, Nearest& nearest) {
+  Pile* pile = nullptr;
+  Pile* oldest = &piles_[0];
+  for (Pile& p : piles_) {
+    if (p.cell == cell && p.grid == builds_ && p.version == pileVersion_) {
+      pile = &p;
+      break;
+    }
+    if (p.used < oldest->used) oldest = &p;
+  }
+  ++pileUses_;
+  if (!pile || (!pile->built && moveCount_ - pile->moves > kMoveLog)) {
+    // The first cast into the cell for a while tests its colliders one by one; a tree pays once
+    // casts come again before much has moved (the eggs of a pile cast one after the other).
+    Pile& p = pile ? *pile : *oldest;
+    DropPile(p);
+    p.cell = cell;
+    p.grid = builds_;
+    p.version = pileVersion_;
+    p.moves = moveCount_;
+    p.used = pileUses_;
+    return false;
+  }
+  pile->used = pileUses_;
+  // A tree most of whose colliders moved (a pile whose eggs all turned) is built anew.
+  if (!pile->built || pile->overflow) BuildPile(*pile);
+  // What moved since the tree was built is tested where it stands now.
+  for (const std::uint32_t item : pile->moved) {
+    if (stamps_[item] == stamp_) continue;
+    stamps_[item] = stamp_;
+    Visit(item, ray, layerMask, nearest);
+  }
+  const std::vector<PileEntry>& entries = pile->entries;
+  if (!(pile->ordered && SameBits(pile->origin, ray.origin)) && pile->hasLast &&
+      SameBits(pile->lastOrigin, ray.origin))
+    OrderPile(*pile, ray.origin);
+  if (pile->ordered && SameBits(pile->origin, ray.origin)) {
+    for (const Pile::Near& n : pile->order) {
+      if (n.reach > nearest.distance) break;
+      const PileEntry& e = entries[n.entry];
+      if (stamps_[e.item] != stamp_ &&
+          !RuledOut(e.center, e.outer, e.inner, 0, e.exact, ray, nearest.distance))
+        VisitEntry(e, ray, layerMask, nearest);
+    }
+    return true;
+  }
+  pile->lastOrigin = ray.origin;
+  pile->hasLast = true;
+  const std::vector<PileNode>& nodes = pile->nodes;
+  pileStack_.assign(1, 0);
+  while (!pileStack_.empty()) {
+    const PileNode& node = nodes[pileStack_.back()];
+    pileStack_.pop_back();
+    if (RuledOut(node.center, node.outer, node.inner, node.spread, node.exact, ray, nearest.distance))
+      continue;
+    if (node.left == kNone) {
+      for (std::uint32_t k = node.begin; k < node.end; ++k) {
+        const PileEntry& e = entries[k];
+        if (stamps_[e.item] != stamp_ &&
+            !RuledOut(e.center, e.outer, e.inner, 0, e.exact, ray, nearest.distance))
+          VisitEntry(e, ray, layerMask, nearest);
+      }
+      continue;
+    }
+    // The nearer half first, so that its hits rule out more of the other.
+    const auto reach = [&](const PileNode& n) { return Vec3::Distance(n.center, ray.origin) - n.outer; };
+    const bool leftFirst = reach(nodes[node.left]) <= reach(nodes[node.right]);
+    pileStack_.push_back(leftFirst ? node.right : node.left);
+    pileStack_.push_back(leftFirst ? node.left : node.right);
+  }
+  return true;
 }
 
 const CollisionGrid::Repeat* CollisionGrid::FindRepeat(const Ray& ray, float maxDistance,

@@ -53,6 +53,7 @@ class CollisionGrid final : public PlacementWatcher {
   void Invalidate() {
     dirty_ = true;
     ++placementVersion_;
+    ++pileVersion_;
   }
   // A collider leaves: the grid lets go of its transform before the transform can be freed.
   void Forget(Collider& c);
@@ -92,9 +93,11 @@ class CollisionGrid final : public PlacementWatcher {
   void PlacementChanged(std::uint32_t index) override {
     if (index == kNone) {
       ++placementVersion_;
+      ++pileVersion_;
       placementUnknown_ = true;
       return;
     }
+    if (pileMask_[firstTwin_[index]] != 0) PileMoved(firstTwin_[index]);
     // A unit's step writes its position and its rotation: one entry does for both, unless a cast
     // was kept in between.
     if (moveCount_ == sealed_ || moveLog_[(moveCount_ - 1) % kMoveLog] != index)
@@ -131,6 +134,66 @@ class CollisionGrid final : public PlacementWatcher {
   void Visit(std::uint32_t index, const Ray& ray, std::uint32_t layerMask, Nearest& nearest);
   void Consider(std::uint32_t index, const Ray& ray, std::uint32_t layerMask, Nearest& nearest);
   void WalkCells(const Ray& ray, float maxDistance, std::uint32_t layerMask, Nearest& nearest);
+
+  // A cell holding this many colliders or more (a pile of eggs on a spawning spot, each turned
+  // its own way) is searched through a tree of bounding spheres, built on the second cast into it
+  // within kMoveLog moves and kept while the colliders moved since are few enough to test apart.
+  static constexpr std::uint32_t kPileSize = 48;
+  // Tests the cell's colliders that could be hit nearer than the nearest so far; false when the
+  // cell has no tree and its colliders are to be tested one by one.
+  bool WalkPile(std::size_t cell, const Ray& ray, std::uint32_t layerMask, Nearest& nearest);
+  struct PileEntry {
+    std::uint32_t item = 0;  // the collider entered in the cell: a loose one or the first of a stack
+    std::uint32_t pose = 0xffffffffu;  // of a stack: one of its poses, tested at its first
+    Vec3 center;
+    float outer = 0;     // every point of it lies within this of the centre
+    float inner = 0;     // every point within this of the centre lies in it (exact spheres only)
+    bool exact = false;  // one sphere as tested: holding the start, or lying behind it, rules it out
+  };
+  struct PileNode {
+    Vec3 center;
+    float outer = 0, inner = 0;
+    float spread = 0;                  // how far the entries' centres lie from the centre
+    std::uint32_t begin = 0, end = 0;  // its entries
+    std::uint32_t left = 0xffffffffu, right = 0xffffffffu;
+    bool exact = false;
+  };
+  struct Pile {
+    std::size_t cell = 0;
+    std::uint64_t version = 0;  // pileVersion_ when last walked: 0 is none
+    std::uint64_t moves = 0;    // moveCount_ then
+    std::uint64_t grid = 0;     // builds_ then: cells are numbered anew by each build
+    std::uint64_t used = 0;
+    bool built = false;
+    bool overflow = false;  // more moved than `moved` holds
+    std::vector<PileEntry> entries;
+    std::vector<PileNode> nodes;
+    std::vector<std::uint32_t> moved;  // entries' colliders written since the tree was built
+    // The eggs of a pile all cast from one start: for the second cast from a start, the entries
+    // that could be hit from there, by how near they come to it.
+    Vec3 origin{}, lastOrigin{};
+    bool ordered = false, hasLast = false;
+    struct Near {
+      float reach;  // no hit on it is nearer than this
+      std::uint32_t entry;
+    };
+    std::vector<Near> order;
+  };
+  void BuildPile(Pile& pile);
+  void DropPile(Pile& pile);
+  // A collider of some piles' trees was written: they test it apart from now on.
+  void PileMoved(std::uint32_t item);
+  void OrderPile(Pile& pile, const Vec3& origin);
+  PileEntry EntryOf(std::uint32_t index) const;
+  void VisitEntry(const PileEntry& e, const Ray& ray, std::uint32_t layerMask, Nearest& nearest);
+  static constexpr std::size_t kPiles = 8;
+  Pile piles_[kPiles];
+  std::uint64_t pileUses_ = 0;
+  // Bumped by an invalidation and a change of a transform with several colliders: the piles'
+  // trees hear of every other move, so they outlast phases as the grid does.
+  std::uint64_t pileVersion_ = 1;
+  std::vector<std::uint8_t> pileMask_;  // per collider entered in cells, the piles whose trees hold it
+  std::vector<std::uint32_t> pileStack_;
 
   bool dirty_ = true;
   std::uint64_t builtPhase_ = 0;

@@ -70,7 +70,7 @@ TweenSystem::TweenSystem(const GameClock& clock, RandomStream& random, SceneHost
 
 TweenSystem::Tween& TweenSystem::Add(Kind kind, const Object& target, float duration, Ease ease) {
   Tween& t = tweens_.emplace_back();
-  t.id = nextId_++;
+  t.id = t.made = nextId_++;
   t.kind = kind;
   t.ease = ease;
   t.target = HandleBase(&target);
@@ -123,9 +123,11 @@ TweenId TweenSystem::FadeMaterial(MeshRenderer& target, std::size_t material, fl
 
 TweenSystem::Tween* TweenSystem::Find(TweenId id) {
   if (id == 0) return nullptr;
-  for (auto& t : tweens_)
-    if (t.id == id) return &t;
-  return nullptr;
+  // Made in order of their ids and only ever dropped, so the list is sorted by them: a crowd of
+  // eggs and shells keeps hundreds of tweens running, and each new one is looked up to be set.
+  const auto at = std::lower_bound(tweens_.begin(), tweens_.end(), id,
+                                   [](const Tween& t, TweenId wanted) { return t.made < wanted; });
+  return at != tweens_.end() && at->id == id ? &*at : nullptr;
 }
 
 const TweenSystem::Tween* TweenSystem::Find(TweenId id) const {

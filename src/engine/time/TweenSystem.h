@@ -55,7 +55,8 @@ class TweenSystem {
   };
 
   struct Tween {
-    TweenId id = 0;  // 0 once finished or killed
+    TweenId id = 0;    // 0 once finished or killed
+    TweenId made = 0;  // the id it was made with, kept: the list stays in this order
     Kind kind{};
     Ease ease = Ease::OutQuad;
     bool begun = false;

@@ -977,3 +977,164 @@ TEST_F(CollisionGridTest, AKeptGridAnswersAsATestOfEveryColliderAcrossPhases) {
     Steps(1, kFrame);
   }
 }
+
+// Piles of eggs on spawning spots, as a battle's set-up leaves them: each egg turned its own little
+// way (its sphere sits off its pivot, so no two are twins), a few stacks of twins and boxes among
+// them, units walking through. Each egg casts from above its pivot along its facing, as a road
+// sensor does, from inside its pile; others cast from behind the piles, through them, or from
+// anywhere near. Between the casts eggs turn, twins step, walkers walk, colliders come and go; in
+// LateUpdate most eggs turn, as a shake turns them. Every answer is compared with a test of every
+// collider, distance and collider, ties included.
+TEST_F(CollisionGridTest, CastsIntoPilesOfTurnedEggsAnswerAsATestOfEveryCollider) {
+  engine::RandomStream r(25, 40);
+  GameObject* spawner = world->CreateObject("spawner");
+  spawner->transform.localPosition = {3, 0, -2};
+  spawner->transform.localRotation = Quat::Euler(0, 20, 0);
+  // Two side by side, one far out, where rounding is coarser.
+  const Vec3 spots[] = {{-4, 0.25f, 9}, {0.5f, 0.25f, 9}, {405, 0.25f, -690.5f}};
+  const Quat upright = Quat::Euler(90, 180, 0);
+  const auto turned = [&] {
+    return upright * Quat::Euler(Uniform(r, -5, 5), Uniform(r, -5, 5), Uniform(r, -5, 5));
+  };
+  std::vector<GameObject*> eggs, walkers, all;
+  std::vector<std::vector<GameObject*>> stacks;
+  const auto egg = [&](const Vec3& spot, const Quat& turn, const std::string& name) {
+    GameObject* o = world->CreateObject(name);
+    o->layer = r.NextFloat() < 0.8f ? Layers::Enemy : Layers::Player;
+    o->transform.SetParent(&spawner->transform, false);
+    o->transform.SetPosition(spot);
+    o->transform.localRotation = turn;
+    auto* s = o->AddComponent<SphereCollider>();
+    s->radius = 0.5f;
+    s->center = {0, 0.2f, 0};
+    all.push_back(o);
+    return o;
+  };
+  for (int p = 0; p < 3; ++p) {
+    for (int i = 0; i < 120; ++i)
+      eggs.push_back(egg(spots[p], turned(), "egg " + std::to_string(eggs.size())));
+    // Twins: eggs that stand alike (the end of a shake), a stack of them.
+    for (int k = 0; k < 3; ++k) {
+      std::vector<GameObject*> stack;
+      const Quat turn = k == 0 ? upright : turned();
+      for (int i = 0; i < 12; ++i) stack.push_back(egg(spots[p], turn, "twin " + std::to_string(p * 3 + k)));
+      for (GameObject* o : stack) o->layer = stack[0]->layer;
+      stacks.push_back(stack);
+    }
+    for (int i = 0; i < 6; ++i) {
+      GameObject* o = Box(spots[p] + Vec3{Uniform(r, -0.6f, 0.6f), 0, Uniform(r, -0.6f, 0.6f)},
+                          {Uniform(r, 0.2f, 1), Uniform(r, 0.2f, 1), Uniform(r, 0.2f, 1)},
+                          r.NextFloat() < 0.5f ? Layers::Enemy : Layers::Default);
+      o->name = "box";
+      all.push_back(o);
+    }
+    for (int i = 0; i < 4; ++i) {
+      GameObject* o = Sphere(spots[p] + Vec3{Uniform(r, -2, 2), 0, Uniform(r, -2, 2)}, 0.45f, Layers::Enemy);
+      o->name = "walker";
+      walkers.push_back(o);
+      all.push_back(o);
+    }
+  }
+  const auto spotNear = [&] { return spots[r.NextU32() % 3]; };
+  std::uint64_t pileTested = 0;
+  int pileCasts = 0;
+  // Casts as the reference makes them: a segment of the given length.
+  const auto cast = [&](const Vec3& from, const Vec3& direction, float length, std::int32_t mask,
+                        const char* where) {
+    const Vec3 to = from + direction.Normalized() * length;
+    RaycastHit hit;
+    const bool got = Physics::Linecast(from, to, hit, mask);
+    const Vec3 d = to - from;
+    const float maxDistance = d.Magnitude();
+    if (maxDistance <= 0) return;
+    const Ray unit{from, (d / maxDistance).Normalized()};
+    ++casts;
+    const Answer expected = Reference(*world, unit, maxDistance, mask);
+    if (expected.collider) ++hits;
+    if (got == (expected.collider != nullptr) &&
+        (!got || (hit.collider == expected.collider && hit.distance == expected.distance)))
+      return;
+    ++mismatches;
+    if (report.size() < 5)
+      report.push_back(
+          std::string(where) + ": got " +
+          (got ? hit.collider->gameObject().name + " at " + std::to_string(hit.distance) : "none") +
+          ", expected " +
+          (expected.collider
+               ? expected.collider->gameObject().name + " at " + std::to_string(expected.distance)
+               : "none"));
+  };
+  const std::int32_t sensorMask = (1 << Layers::Enemy) | (1 << Layers::Player);
+  const auto castAll = [&](const char* where) {
+    const CollisionGrid& grid = world->collisionGrid();
+    for (GameObject* o : eggs) {
+      if (!o->activeSelf() || r.NextFloat() < 0.3f) continue;
+      const std::uint64_t before = grid.testedCount();
+      cast(o->transform.position() + Vec3{0, 0.45f, 0}, o->transform.forward(), 1.5f,
+           r.NextFloat() < 0.9f ? sensorMask : -1, where);
+      pileTested += grid.testedCount() - before;
+      ++pileCasts;
+    }
+    for (int i = 0; i < 60; ++i) {
+      const Vec3 spot = spotNear();
+      switch (r.NextU32() % 3) {
+        case 0: {  // from behind a pile, towards it
+          const Vec3 from = spot + Vec3{Uniform(r, -3, 3), Uniform(r, 0, 0.8f), Uniform(r, -3, 3)};
+          cast(from, spot - from + Vec3{Uniform(r, -0.7f, 0.7f), 0, Uniform(r, -0.7f, 0.7f)},
+               Uniform(r, 0.5f, 6), sensorMask, where);
+          break;
+        }
+        case 1:  // from inside a pile, anywhere
+          cast(spot + Vec3{Uniform(r, -0.6f, 0.6f), Uniform(r, 0, 0.9f), Uniform(r, -0.6f, 0.6f)},
+               {Uniform(r, -1, 1), Uniform(r, -1, 1), Uniform(r, -1, 1)}, Uniform(r, 0.1f, 3), sensorMask,
+               where);
+          break;
+        default:  // the same cast twice, nothing moved in between
+          for (int k = 0; k < 2; ++k) {
+            const Vec3 from = spot + Vec3{0.3f, 0.7f, -0.2f};
+            cast(from, {0, -1, 0.2f}, 1.5f, -1, where);
+          }
+      }
+    }
+  };
+  Hook* first = AddHook("first caster");
+  Hook* mover = AddHook("mover");
+  Hook* second = AddHook("second caster");
+  first->onUpdate = [&] { castAll("Update, before the moves"); };
+  mover->onUpdate = [&] {
+    for (int i = 0; i < 25; ++i) eggs[r.NextU32() % eggs.size()]->transform.localRotation = turned();
+    for (auto& stack : stacks)
+      if (r.NextFloat() < 0.3f) {
+        // Twins step in turn, some further than others.
+        const Vec3 step{Uniform(r, -0.05f, 0.05f), 0, Uniform(r, -0.05f, 0.05f)};
+        for (GameObject* o : stack)
+          if (r.NextFloat() < 0.7f) o->transform.localPosition = o->transform.localPosition.get() + step;
+      }
+    for (GameObject* w : walkers) w->transform.SetPosition(w->transform.position() + Vec3{0, 0, -0.03f});
+    if (r.NextFloat() < 0.2f) {
+      GameObject* e = eggs[r.NextU32() % eggs.size()];
+      e->SetActive(!e->activeSelf());
+    }
+    if (r.NextFloat() < 0.2f)
+      eggs.push_back(egg(spotNear(), turned(), "late egg " + std::to_string(eggs.size())));
+    if (r.NextFloat() < 0.2f) eggs[r.NextU32() % eggs.size()]->layer = Layers::Player;
+  };
+  second->onUpdate = [&] { castAll("Update, after the moves"); };
+  second->onLateUpdate = [&] {
+    for (GameObject* o : eggs)
+      if (r.NextFloat() < 0.8f) o->transform.localRotation = turned();
+    // Twins as the grid was built, each shaken its own way now: a stack of many poses.
+    for (auto& stack : stacks)
+      for (GameObject* o : stack)
+        if (r.NextFloat() < 0.5f) o->transform.localRotation = turned();
+    castAll("LateUpdate, after the turns");
+  };
+
+  Steps(40, kFrame);
+
+  EXPECT_EQ(mismatches, 0) << Report();
+  EXPECT_GT(casts, 20000);
+  EXPECT_GT(hits, casts / 3);
+  // A pile holds some 160 colliders (with a stack a pose, 280 to test); the tree tests about 14.
+  EXPECT_LT(static_cast<double>(pileTested) / pileCasts, 20) << "colliders tested per egg's cast";
+}

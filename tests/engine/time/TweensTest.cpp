@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/EngineProbe.h"
+#include "engine/core/RandomStream.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/time/Tweens.h"
 #include "engine/ui/Image.h"
@@ -324,6 +325,54 @@ TEST_F(TweenTest, ACompletionCallbackRunsOnceAndNeverForAKilledTween) {
   EXPECT_EQ(killedDone, 0);
   EXPECT_EQ(other->transform.localPosition, where) << "a killed tween stops where it is";
   EXPECT_GT(where.x, 0);
+}
+
+// Ids are looked up by a search of the list, which stays in the order they were made while some
+// finish, are killed or die with their targets between and within frames.
+TEST_F(TweenTest, EveryIdFindsItsOwnTweenWhileOthersFinishAreKilledOrDie) {
+  engine::RandomStream r(25, 4);
+  std::vector<GameObject*> targets;
+  for (int i = 0; i < 12; ++i) targets.push_back(Object("target " + std::to_string(i)));
+  struct Made {
+    TweenId id;
+    std::size_t target;
+    bool killed = false, done = false;
+  };
+  std::vector<Made> made;
+  made.reserve(2000);
+  for (int frame = 0; frame < 200; ++frame) {
+    for (int k = static_cast<int>(r.Range(0, 8)); k > 0; --k) {
+      const auto target = static_cast<std::size_t>(r.Range(0, 12));
+      if (!targets[target]) continue;
+      const TweenId id =
+          Tweens::MoveLocalTo(targets[target]->transform, {r.Range(-5, 5), 0, 0}, r.Range(0, 0.5f));
+      made.push_back({id, target});
+      const std::size_t at = made.size() - 1;
+      Tweens::OnComplete(id, [&made, at] { made[at].done = true; });
+      if (r.Range(0, 1) < 0.5f) Tweens::SetDelay(id, r.Range(0, 0.3f));
+    }
+    for (int k = static_cast<int>(r.Range(0, 3)); k > 0 && !made.empty(); --k) {
+      Made& m = made[static_cast<std::size_t>(r.Range(0, static_cast<float>(made.size())))];
+      Tweens::Kill(m.id);
+      if (!m.done) m.killed = true;
+    }
+    std::size_t running = 0;
+    for (const Made& m : made) {
+      const bool alive = !m.killed && !m.done && targets[m.target];
+      ASSERT_EQ(Tweens::IsRunning(m.id), alive) << "frame " << frame << ", tween " << m.id;
+      running += alive;
+    }
+    ASSERT_EQ(Tweens::activeCount(), running);
+    if (r.Range(0, 1) < 0.03f) {
+      const auto target = static_cast<std::size_t>(r.Range(0, 12));
+      if (targets[target]) {
+        engine::DestroyImmediate(targets[target]);
+        targets[target] = nullptr;
+      }
+    }
+    world->Step(kSixtieth);
+  }
+  EXPECT_GT(made.size(), 500u);
 }
 
 TEST_F(TweenTest, ACompletionCallbackMayStartManyMoreTweens) {
