@@ -150,20 +150,28 @@ def trend(points):
     return sum((x - mx) * (y - my) for x, y in points) / sum((x - mx) ** 2 for x, _ in points)
 
 
-def every_profile_goals(levels):
+def every_profile_goals(levels, strays=0.0):
     out = []
+    # strays: the share of the profile's matches (after level 1 for the short ones) that may fall
+    # outside the lengths' bounds before the levels that have them are named; 0, the goal: none.
+    after_first = [s for level in range(2, levels.count + 1) for s, _ in levels.matches[level]]
+    overs = sum(1 for level in range(1, levels.count + 1) for s, _ in levels.matches[level] if s > LONGEST_MATCH)
+    unders = sum(1 for s in after_first if s < SHORTEST_MATCH)
+    every = sum(len(levels.matches[level]) for level in range(1, levels.count + 1))
+    long_ok = overs <= math.floor(strays * every)
+    short_ok = unders <= math.floor(strays * len(after_first))
     for level in range(1, levels.count + 1):
         lengths = levels.matches[level]
         if not lengths:
             continue
         longest = max(s for s, _ in lengths)
-        if longest > LONGEST_MATCH:
+        if longest > LONGEST_MATCH and not long_ok:
             over = sum(1 for s, _ in lengths if s > LONGEST_MATCH)
             out.append(f"level {level}: a match of {longest:.1f} s ({over} of {len(lengths)} over "
                        f"{LONGEST_MATCH} s), longer than {LONGEST_MATCH} s")
         shortest = min(s for s, _ in lengths)
         # A level lost at once (the run stopped in its first seconds) is a short match too.
-        if level > 1 and shortest < SHORTEST_MATCH:
+        if level > 1 and shortest < SHORTEST_MATCH and not short_ok:
             under = sum(1 for s, _ in lengths if s < SHORTEST_MATCH)
             out.append(f"level {level}: a match of {shortest:.1f} s ({under} of {len(lengths)} under "
                        f"{SHORTEST_MATCH} s), shorter than {SHORTEST_MATCH} s")
@@ -193,8 +201,9 @@ def every_profile_goals(levels):
     return out
 
 
-def check(data, profiles=None):
-    """Every goal missed, as 'profile: where: what' lines."""
+def check(data, profiles=None, strays=0.0):
+    """Every goal missed, as 'profile: where: what' lines. strays: the share of a profile's matches
+    that may be shorter or longer than the bounds (every_profile_goals)."""
     out = []
     for profile in profiles or list(data["profiles"]):
         if profile not in data["profiles"]:
@@ -204,7 +213,7 @@ def check(data, profiles=None):
         if levels.n == 0 or levels.count == 0:
             out.append(f"{profile}: no sitting played")
             continue
-        goals = every_profile_goals(levels)
+        goals = every_profile_goals(levels, strays)
         if PROFILE_GOALS.get(profile) == "sharp":
             goals = sharp_goals(levels) + goals
         elif PROFILE_GOALS.get(profile) == "casual":
@@ -217,12 +226,14 @@ def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("data", help="the balance data, JSON (build/balance/data.json)")
     parser.add_argument("--profiles", help="comma-separated profiles to check (default: all in the data)")
+    parser.add_argument("--strays", type=float, default=0.0,
+                        help="share of a profile's matches allowed outside 30-150 s (0: none, the goal)")
     args = parser.parse_args(argv)
     try:
         with open(args.data, encoding="utf-8") as f:
             data = json.load(f)
         profiles = args.profiles.split(",") if args.profiles else None
-        problems = check(data, profiles)
+        problems = check(data, profiles, args.strays)
     except (OSError, ValueError, KeyError, TypeError) as e:
         print(f"cannot read {args.data}: {e!r}", file=sys.stderr)
         return 2

@@ -106,6 +106,22 @@ class GoalsTest(unittest.TestCase):
         self.assertIn("casual: levels 5-8: first-try wins 5 % (1 of 20), below 35 %",
                       self.problems(hopeless, ["casual"]))
 
+    def test_a_few_stray_match_lengths_may_be_allowed(self):
+        # Two short matches and one long: a share of 1.5 % of 171 matches after level 1 (191 in
+        # all) lets two of each through; a third short one and the three are named, the long not.
+        strays = profile(SHARP)
+        strays["sittings"][0]["levels"][2]["matches"] = [60.0, 29.5]
+        strays["sittings"][1]["levels"][3]["matches"] = [20.0, 60.0]
+        strays["sittings"][2]["levels"][4]["matches"] = [151.0, 60.0]
+        data = campaign(sharp=strays)
+        self.assertEqual(len(self.problems(data, ["sharp"])), 3)
+        self.assertEqual(balance_goals.check(data, ["sharp"], strays=0.015), [])
+        strays["sittings"][3]["levels"][5]["matches"] = [25.0, 60.0]
+        self.assertEqual(balance_goals.check(data, ["sharp"], strays=0.015),
+                         ["sharp: level 3: a match of 29.5 s (1 of 23 under 30 s), shorter than 30 s",
+                          "sharp: level 4: a match of 20.0 s (1 of 24 under 30 s), shorter than 30 s",
+                          "sharp: level 6: a match of 25.0 s (1 of 26 under 30 s), shorter than 30 s"])
+
     def test_a_profile_not_played_is_named(self):
         data = campaign()
         del data["profiles"]["casual"]

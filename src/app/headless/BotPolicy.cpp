@@ -226,12 +226,18 @@ int BotPolicy::LessonUpgrade(const BotView& v) const {
 int BotPolicy::UpgradeArea(const BotView& v) const {
   const bool hinted = hint_ == Hint::Upgrade;
   if (!hinted && !(knobs_.upgradesOnOwn && KnowsUpgrades())) return -1;
+  // Told to upgrade, the player spends all but what the eggs need: one on every empty area, so
+  // that the attempt does not start with a road it cannot answer.
+  long long eggs = 0;
+  if (hinted)
+    for (const AreaView& a : v.areas)
+      if (a.owned && a.piece == 0 && a.eggPrice > 0) eggs += a.eggPrice;
+  eggs = std::max<long long>(eggs, knobs_.areaReserve);
   int best = -1;
   for (std::size_t i = 0; i < v.areas.size(); ++i) {
     const AreaView& a = v.areas[i];
     if (!a.owned || a.upgradePrice <= 0) continue;
-    // Told to upgrade, the player spends all but what the eggs need.
-    const long long needs = hinted ? static_cast<long long>(a.upgradePrice) + knobs_.areaReserve
+    const long long needs = hinted ? static_cast<long long>(a.upgradePrice) + eggs
                                    : static_cast<long long>(a.upgradePrice) * knobs_.upgradeFactor;
     if (needs > v.money) continue;
     // The lowest area first, so the areas stay level with each other and their eggs pair up.

@@ -44,8 +44,9 @@ struct BotKnobs {
   // Does what the tutorial's captions ask, each in its turn.
   bool followLessons = true;
   // Heeds the lost level's hint at the level's next attempts: "Upgrade ..." opens upgrade mode
-  // and upgrades what the money allows, keeping `areaReserve` for eggs, once an attempt; "Merge ..."
-  // keeps it from sending pieces unmerged by slip (the auto-player's slips).
+  // and upgrades what the money allows, keeping an egg for every empty area (`areaReserve` at
+  // least), once an attempt; "Merge ..." keeps it from sending pieces unmerged by slip (the
+  // auto-player's slips).
   bool followHints = false;
   // Above 0: a piece is sent only when it is at least this many levels above the strongest enemy
   // on the roads (the lessons' piece apart).

@@ -390,6 +390,42 @@ TEST(BotPolicy, APlayerWhoHeedsHintsDoesWhatTheLossPanelSays) {
   EXPECT_FALSE(sharp.MergeHinted());
 }
 
+// Upgrading on the hint keeps an egg for every empty area (the reserve at least): an attempt begun
+// with the money gone loses the first road left empty.
+TEST(BotPolicy, UpgradingOnTheHintKeepsAnEggForEveryEmptyArea) {
+  headless::BotKnobs knobs;
+  knobs.upgradesOnOwn = false;
+  knobs.followHints = true;
+  struct Case {
+    const char* what;
+    std::vector<int> pieces;
+    int eggPrice;
+    int money;
+    bool upgrades;
+  } cases[] = {
+      {"four empty areas of 65: 200 and 260", {0, 0, 0, 0}, 65, 460, true},
+      {"four empty areas of 65: 200 and 260 not both there", {0, 0, 0, 0}, 65, 459, false},
+      {"two pieces on the board: two eggs are kept", {0, 2, 0, 3}, 65, 330, true},
+      {"two pieces on the board: 200 and 130 not both there", {0, 2, 0, 3}, 65, 329, false},
+      {"a full board keeps the reserve", {1, 2, 1, 3}, 65, 260, true},
+      {"a full board keeps the reserve, no less", {1, 2, 1, 3}, 65, 259, false},
+      {"cheap eggs keep the reserve", {0, 0}, 20, 260, true},
+      {"cheap eggs keep the reserve, no less", {0, 0}, 20, 259, false},
+  };
+  for (const Case& c : cases) {
+    BotPolicy casual(knobs);
+    BotView lost = Board({}, 0);
+    lost.panel = BotPanel::Fail;
+    lost.failHint = "Upgrade your areas";
+    casual.See(lost);
+    BotView upgrading = Board(c.pieces, c.money);
+    for (AreaView& a : upgrading.areas) a.eggPrice = c.eggPrice;
+    upgrading.upgradeMode = true;
+    casual.See(upgrading);
+    EXPECT_EQ(casual.Decide(upgrading).kind == Kind::Upgrade, c.upgrades) << c.what;
+  }
+}
+
 TEST(BotPolicy, ASlipSendsTheLowestPieceDownARandomFreeRoad) {
   BotView v = Board({3, 1, 2});
   v.roads[1].free = false;
