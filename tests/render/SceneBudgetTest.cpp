@@ -5,6 +5,7 @@
 
 #include "render/SceneTarget.h"
 
+namespace scene_budget {
 namespace {
 
 using render::SceneBudget;
@@ -55,3 +56,4 @@ TEST(SceneBudget, ScalesTheSceneByTheTighterLimit) {
 }
 
 }  // namespace
+}  // namespace scene_budget

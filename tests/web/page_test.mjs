@@ -163,7 +163,18 @@ await check("the page boots into the main menu with a drawing buffer in device p
   assert.equal(s.level.started, false);
   const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
   assert.deepEqual(size, [780, 1688]);
+  const scene = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._mm_screen())).scene);
+  assert.deepEqual(scene, [780, 1688]);
 });
+
+await check("a phone at a pixel ratio of 3 has all its pixels, the 3D scene under the UI drawn at 2", async (page) => {
+  await page.goto(url);
+  await ready(page);
+  assert.deepEqual(await page.evaluate(() => [Module.canvas.width, Module.canvas.height]), [1080, 2400]);
+  const s = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._mm_screen())));
+  assert.deepEqual(s.drawable, [1080, 2400]);
+  assert.deepEqual(s.scene, [720, 1600]);
+}, { viewport: { width: 360, height: 800 }, deviceScaleFactor: 3, hasTouch: true });
 
 await check("the first lessons by touch; the native runner gives the page's trace for its input and draws its board", async (page) => {
   await page.goto(url + "?record");

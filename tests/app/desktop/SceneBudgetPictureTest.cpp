@@ -20,6 +20,7 @@
 #include "engine/world/World.h"
 #include "render/Renderer.h"
 
+namespace scene_budget_picture {
 namespace {
 
 constexpr int kWidth = 1170, kHeight = 2532;  // the world's screen
@@ -142,3 +143,4 @@ INSTANTIATE_TEST_SUITE_P(WholeAndColumn, SceneBudgetPictureTest, ::testing::Bool
                          });
 
 }  // namespace
+}  // namespace scene_budget_picture
