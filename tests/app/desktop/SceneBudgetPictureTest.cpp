@@ -128,7 +128,7 @@ TEST_P(SceneBudgetPictureTest, TheCanvasIsDrawnAtEveryPixelOverASceneAtFewer) {
       ++scenePixels;
     }
   EXPECT_GT(sceneDiffering, 10000u) << "the scene was drawn at fewer pixels";
-  EXPECT_LT(sceneDifference / static_cast<double>(scenePixels), 3.0) << "levels on average";
+  EXPECT_LT(sceneDifference / static_cast<double>(scenePixels), 1.5) << "levels on average";
 
   // Beside the column, the sides' colour as without a budget.
   if (!column) return;
