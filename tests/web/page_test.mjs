@@ -217,7 +217,10 @@ await check("the first lessons by touch; the native runner gives the page's trac
       const line = a.findIndex((l, i) => l !== b[i]);
       assert.fail(`the traces differ from line ${line + 1} (kept in ${dir}):\n native ${a[line]?.slice(0, 300)}\n page   ${b[line]?.slice(0, 300)}`);
     }
-    runNative("mergemarch", ["--memory", "--screen", size, "--script", join(dir, "page.mm"), "--screenshot", join(dir, "native.png")]);
+    // At the page's pixel ratio, so that its 3D scene is drawn at the page's budget too (1080 x
+    // 2340 is over its 1.7 million pixels).
+    const ratio = await page.evaluate(() => window.devicePixelRatio);
+    runNative("mergemarch", ["--memory", "--screen", size, "--pixel-ratio", String(ratio), "--script", join(dir, "page.mm"), "--screenshot", join(dir, "native.png")]);
     const d = await pictureDifference(picture, readFileSync(join(dir, "native.png")));
     assert.ok(!d.sizes, `the pictures' sizes differ: ${JSON.stringify(d.sizes)}`);
     // 0.2 %: the page smooths every edge and the board has many (scenery, creatures, labels); the
