@@ -100,8 +100,9 @@ bool SceneTarget::Bind(int width, int height) {
   glGenFramebuffers(1, &framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
-  // A depth of 24 bits as the screen's has: 16 would make the road's rims and the ground fight
-  // at the camera's distance (its near plane is 0.3). WebGL 1 has it as depth with stencil.
+  // A depth of 24 bits, as the screen's has: with the near plane at 0.3, 16 bits leave steps of
+  // about 0.02 units at the board's distance, where the road's rims lie over the ground. WebGL 1
+  // has it as depth with stencil.
 #ifdef __EMSCRIPTEN__
   glRenderbufferStorage(GL_RENDERBUFFER, kDepthStencil, width, height);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, kDepthStencilAttachment, GL_RENDERBUFFER, depth_);
