@@ -101,7 +101,7 @@ bool SceneTarget::Bind(int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
   // A depth of 24 bits, as the screen's has: with the near plane at 0.3, 16 bits leave steps of
-  // about 0.02 units at the board's distance, where the road's rims lie over the ground. WebGL 1
+  // about 0.05 units at the board, 30 units away, where the road's rims lie over the ground. WebGL 1
   // has it as depth with stencil.
 #ifdef __EMSCRIPTEN__
   glRenderbufferStorage(GL_RENDERBUFFER, kDepthStencil, width, height);
