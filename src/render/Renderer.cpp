@@ -378,19 +378,39 @@ void Renderer::Draw(const engine::World& world, int width, int height, const Fra
   const bool column = input.columnWidth > 0 && input.columnHeight > 0 &&
                       (input.columnX != 0 || input.columnY != 0 || input.columnWidth != width ||
                        input.columnHeight != height);
-  if (column) {
+  const int framebufferWidth = width, framebufferHeight = height;
+  if (column) width = input.columnWidth, height = input.columnHeight;
+  // Over the budget, the scene goes to a framebuffer of its own first, then is stretched over
+  // the screen (or its column) before the canvases are drawn at the screen's pixels.
+  const SceneSize scene = SceneSizeFor(width, height, budget_);
+  GLint screenFramebuffer = 0;
+  bool reduced = scene.width != width || scene.height != height;
+  if (reduced) {
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screenFramebuffer);
+    reduced = sceneTarget_.Bind(scene.width, scene.height);
+    if (!reduced) glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screenFramebuffer));
+  }
+  stats_.sceneWidth = reduced ? scene.width : width;
+  stats_.sceneHeight = reduced ? scene.height : height;
+  // The sides and the column's scissor on the screen's framebuffer, now or after the scene.
+  const auto beginScreen = [&] {
+    if (!column) return;
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, framebufferWidth, framebufferHeight);
     glClearColor(input.sides.r, input.sides.g, input.sides.b, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    width = input.columnWidth;
-    height = input.columnHeight;
     glScissor(input.columnX, input.columnY, width, height);
     glEnable(GL_SCISSOR_TEST);
-  }
+  };
   canvasPixel_ = canvasWidth_ / static_cast<float>(std::max(width, 1));
 
-  glViewport(column ? input.columnX : 0, column ? input.columnY : 0, width, height);
+  if (reduced) {
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, scene.width, scene.height);
+  } else {
+    beginScreen();
+    glViewport(column ? input.columnX : 0, column ? input.columnY : 0, width, height);
+  }
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
   const engine::Camera* camera = engine::Camera::main();
@@ -408,7 +428,7 @@ void Renderer::Draw(const engine::World& world, int width, int height, const Fra
     cameraForward_ = forward;
     viewProjection_ = ViewProjection(*camera, screen.width, screen.height);
     const float halfHeight = camera->HalfHeightAtDepthOne(screen.width, screen.height);
-    pixelsPerUnitAtDepthOne_ = static_cast<float>(height) * 0.5f / halfHeight;
+    pixelsPerUnitAtDepthOne_ = static_cast<float>(stats_.sceneHeight) * 0.5f / halfHeight;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -464,6 +484,16 @@ void Renderer::Draw(const engine::World& world, int width, int height, const Fra
     for (const WorldUi& item : worldUi_) AddWorldUi(item);
     ui_.SetPlacement(nullptr);
     FlushUi(viewProjection_, true, 0);
+  }
+
+  if (reduced) {
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screenFramebuffer));
+    beginScreen();
+    glViewport(column ? input.columnX : 0, column ? input.columnY : 0, width, height);
+    // Nothing below is kept: a tiled GPU need not load the screen's old depth.
+    glClear(GL_DEPTH_BUFFER_BIT);
+    sceneTarget_.Composite();
+    ++stats_.drawCalls;
   }
 
   // Canvases by sorting order, keeping scene order among equals (insertion sort allocates nothing).

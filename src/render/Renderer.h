@@ -24,6 +24,7 @@
 #include "render/MeshBatch.h"
 #include "render/MeshLibrary.h"
 #include "render/Motion.h"
+#include "render/SceneTarget.h"
 #include "render/UiBatch.h"
 #include "render/UiOrder.h"
 
@@ -54,6 +55,8 @@ struct RenderStats {
   std::size_t copiesLeftOut = 0;  // opaque shapes drawn once for a copy exactly where they lie
   std::size_t instances = 0;      // shapes drawn as instances
   bool sceneryBuilt = false;      // the still shapes were placed and lit again this frame
+  // The scene's pixels: fewer than the screen's under a budget.
+  int sceneWidth = 0, sceneHeight = 0;
 };
 
 class Renderer {
@@ -79,6 +82,10 @@ class Renderer {
   // Draws the next frame as a first one: every model at rest, as a still picture of the scene
   // (a screenshot) shows it, whatever this renderer saw of its motions before.
   void ForgetMotion() { motion_ = Motion(); }
+  // Draws the scene at fewer pixels than the framebuffer's when it has more than the budget
+  // allows, the canvas UI still at all of them (SceneTarget.h). Off by default: the window and
+  // the pictures draw every pixel.
+  void SetSceneBudget(const SceneBudget& budget) { budget_ = budget; }
   bool batching() const { return batching_; }
   // How the shapes an animator moves are drawn: as instances (where the device has instanced
   // arrays), as copies of a shape whose placements are uniforms, up to a few dozen a draw (the
@@ -216,6 +223,8 @@ class Renderer {
   bool deferring_ = false;  // gathering see-through models for later, rather than drawing them
   bool batching_ = true;
   FrameInput input_;
+  SceneBudget budget_;
+  SceneTarget sceneTarget_;
   std::vector<Deferred> transparent_;
   std::vector<WorldUi> worldUi_;
   std::vector<const engine::GameObject*> canvases_;

@@ -163,7 +163,18 @@ await check("the page boots into the main menu with a drawing buffer in device p
   assert.equal(s.level.started, false);
   const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
   assert.deepEqual(size, [780, 1688]);
+  const scene = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._mm_screen())).scene);
+  assert.deepEqual(scene, [780, 1688]);
 });
+
+await check("a phone at a pixel ratio of 3 has all its pixels, the 3D scene under the UI drawn at 2", async (page) => {
+  await page.goto(url);
+  await ready(page);
+  assert.deepEqual(await page.evaluate(() => [Module.canvas.width, Module.canvas.height]), [1080, 2400]);
+  const s = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._mm_screen())));
+  assert.deepEqual(s.drawable, [1080, 2400]);
+  assert.deepEqual(s.scene, [720, 1600]);
+}, { viewport: { width: 360, height: 800 }, deviceScaleFactor: 3, hasTouch: true });
 
 await check("the first lessons by touch; the native runner gives the page's trace for its input and draws its board", async (page) => {
   await page.goto(url + "?record");
@@ -206,7 +217,10 @@ await check("the first lessons by touch; the native runner gives the page's trac
       const line = a.findIndex((l, i) => l !== b[i]);
       assert.fail(`the traces differ from line ${line + 1} (kept in ${dir}):\n native ${a[line]?.slice(0, 300)}\n page   ${b[line]?.slice(0, 300)}`);
     }
-    runNative("mergemarch", ["--memory", "--screen", size, "--script", join(dir, "page.mm"), "--screenshot", join(dir, "native.png")]);
+    // At the page's pixel ratio, so that its 3D scene is drawn at the page's budget too (1080 x
+    // 2340 is over its 1.7 million pixels).
+    const ratio = await page.evaluate(() => window.devicePixelRatio);
+    runNative("mergemarch", ["--memory", "--screen", size, "--pixel-ratio", String(ratio), "--script", join(dir, "page.mm"), "--screenshot", join(dir, "native.png")]);
     const d = await pictureDifference(picture, readFileSync(join(dir, "native.png")));
     assert.ok(!d.sizes, `the pictures' sizes differ: ${JSON.stringify(d.sizes)}`);
     // 0.2 %: the page smooths every edge and the board has many (scenery, creatures, labels); the

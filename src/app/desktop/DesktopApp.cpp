@@ -374,6 +374,7 @@ int RunScreenshot(const DesktopOptions& options, std::ostream& trace, std::ostre
   GlWindow window({"Merge March", w, h, false, false});
   render::Renderer renderer;
   renderer.Init(FontOf(options));
+  if (options.pixelRatio > 0) renderer.SetSceneBudget(render::PageBudget(options.pixelRatio));
 
   // The picture is of the whole screen; the game plays in its column, as in the window.
   const ScreenFit fit = FitScreen(w, h);

@@ -20,6 +20,9 @@ struct DesktopOptions {
   int windowWidth = 540, windowHeight = 1170;
   long long frames = 0;  // a window closes by itself after this many frames; 0: when the player closes it
   std::string fontPath;  // empty: the built-in one
+  // Set: the picture is drawn as the page draws on a device of this pixel ratio, its 3D scene at
+  // the page's pixel budget (render::PageBudget); 0: at every pixel.
+  double pixelRatio = 0;
   // Set: the sitting is written to this file as a runner script that replays it (see Recorder).
   std::string recordPath;
 };

@@ -26,6 +26,9 @@ int main(int argc, char** argv) {
   headless::AddSizeOption(app, "--window", options.windowWidth, options.windowHeight, "window size, WxH");
   app.add_option("--frames", options.frames, "close the window after this many frames");
   app.add_option("--font", options.fontPath, "TrueType font for the texts");
+  app.add_option(
+      "--pixel-ratio", options.pixelRatio,
+      "draw the screenshot as the page does at this device pixel ratio (the 3D scene at its budget)");
   app.add_option("--record", options.recordPath, "write the sitting to this file as a runner script");
   app.add_flag("--probe-display", probe, "exit 0 when a window can be shown here, 4 when not");
   try {

@@ -121,6 +121,7 @@ struct Page {
   // What the game's frames cost the page (update and draw, milliseconds), for scripts/web-measure.
   double frameMs = 0;
   long long frameCount = 0;
+  bool sceneBudget = true;  // off only to measure what the budget saves
 };
 
 Page* page = nullptr;
@@ -192,21 +193,17 @@ engine::ScreenRect SafeArea() {
           static_cast<float>(std::max(0.0, x1 - x0)), static_cast<float>(std::max(0.0, y1 - y0))};
 }
 
-// The drawing buffer's pixels per CSS pixel: the device's, at most kMaxPixelRatio. A phone at 3
-// fills 2.25 times the pixels of 2 for little to see in a 3D scene of flat colours; at 2 every
-// phone's buffer is 1.0 to 1.5 million pixels, and the browser scales it to the screen. The page's
-// script sizes the canvas by the same rule before the context is made (index.html).
-constexpr double kMaxPixelRatio = 2;
-double PixelRatio() {
-  return std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
-}
-
-// The canvas fills the window; its drawing buffer has the device's pixels, up to the ratio above.
+// The canvas fills the window; its drawing buffer has all the device's pixels, so text and
+// buttons are drawn sharp. The 3D scene under them is drawn at the renderer's page budget (a
+// pixel ratio of 2, at most 1.7 million pixels) and stretched: at 3 a phone would fill 2.25 times
+// the pixels for little to see. The page's script sizes the canvas by the same rule before the
+// context is made (index.html).
 void Refit() {
   emscripten_get_element_css_size(kCanvas, &page->cssWidth, &page->cssHeight);
-  const double ratio = PixelRatio();
+  const double ratio = emscripten_get_device_pixel_ratio();
   page->drawableWidth = std::max(1, static_cast<int>(std::lround(page->cssWidth * ratio)));
   page->drawableHeight = std::max(1, static_cast<int>(std::lround(page->cssHeight * ratio)));
+  page->renderer.SetSceneBudget(page->sceneBudget ? render::PageBudget(ratio) : render::SceneBudget{});
   // Setting a canvas's size reallocates its drawing buffer even when the size is the same; the
   // page made it the right size before the context.
   int width = 0, height = 0;
@@ -482,8 +479,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE int mm_set_moving(int way) {
   return static_cast<int>(page->renderer.moving());
 }
 
+// For tools/web/dpr-measure.mjs: the 3D scene at the page's budget (1) or at every pixel of the
+// buffer (0), to weigh the budget in one page.
+extern "C" EMSCRIPTEN_KEEPALIVE void mm_set_scene_budget(int on) {
+  if (!page) return;
+  page->sceneBudget = on != 0;
+  Refit();
+}
+
 // For the page's tests: the world's screen, where its column lies in the drawing buffer (x, y from
-// the lower left), the buffer's size and the canvas's CSS size, to turn one into the other.
+// the lower left), the buffer's size and the canvas's CSS size, to turn one into the other; the
+// pixels the last frame drew its 3D scene at.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* mm_screen() {
   static std::string text;
   const engine::ScreenRect& s = page->safe;
@@ -492,7 +498,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mm_screen() {
                         {"column", {fit.x, fit.y}},
                         {"drawable", {fit.drawableWidth, fit.drawableHeight}},
                         {"css", {page->cssWidth, page->cssHeight}},
-                        {"safe", {s.x, s.y, s.width, s.height}}}
+                        {"safe", {s.x, s.y, s.width, s.height}},
+                        {"scene", {page->renderer.stats().sceneWidth, page->renderer.stats().sceneHeight}}}
              .dump();
   return text.c_str();
 }

@@ -16,6 +16,17 @@ printf 'boot SampleScene\nframes 2\n' | "$game" --memory --screen 360x780 --scri
 [ "$(head -c 8 "$dir/a.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "no PNG written"
 [ "$(size "$dir/a.png")" = "360x780" ] || fail "the PNG is $(size "$dir/a.png"), not the screen's 360x780"
 
+# --pixel-ratio draws as the page does on such a device: at 2 the scene of 360 x 780 is within the
+# page's budget, the same picture; at 3 it is drawn at 240 x 520 under the canvas, the picture's size
+# the same.
+for ratio in 2 3; do
+  printf 'boot SampleScene\nframes 2\n' | "$game" --memory --screen 360x780 --pixel-ratio "$ratio" --script - \
+    --screenshot "$dir/ratio$ratio.png" >/dev/null || fail "the screenshot at a pixel ratio of $ratio failed"
+done
+cmp -s "$dir/a.png" "$dir/ratio2.png" || fail "at a pixel ratio of 2 the picture is the one without a ratio"
+[ "$(size "$dir/ratio3.png")" = "360x780" ] || fail "at a pixel ratio of 3 the PNG is $(size "$dir/ratio3.png")"
+cmp -s "$dir/a.png" "$dir/ratio3.png" && fail "at a pixel ratio of 3 the scene is drawn at fewer pixels"
+
 printf 'boot SampleScene\nexpect state == Pause\n' | "$game" --memory --screen 200x400 --script - \
   --screenshot "$dir/b.png" >/dev/null
 [ $? -eq 1 ] || fail "a failed expect must exit with 1"
