@@ -15,9 +15,11 @@ void CopyTable::Clear() {
 
 bool CopyTable::IsCopy(Shape shape, std::uint8_t key, const Mat4& model, const engine::Color& color) {
   std::uint64_t hash = 1469598103934665603ull ^ (static_cast<std::uint64_t>(shape) << 8 | key);
-  for (const float f : model.m) {
+  // The place and the scale along each axis tell one shape's placements apart well enough to find
+  // a copy; the whole placement is compared below. A crowd gives thousands a frame.
+  for (const int i : {12, 13, 14, 0, 5, 10}) {
     std::uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
+    std::memcpy(&bits, &model.m[i], sizeof bits);
     hash = (hash ^ bits) * 1099511628211ull;
   }
   hash ^= hash >> 29;
@@ -25,7 +27,7 @@ bool CopyTable::IsCopy(Shape shape, std::uint8_t key, const Mat4& model, const e
   for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     Placed& p = placed_[slot];
     if (p.frame != frame_) {
-      p = {hash, frame_, shape, key, {}, color};
+      p.hash = hash, p.frame = frame_, p.shape = shape, p.key = key, p.color = color;
       std::memcpy(p.model, model.m, sizeof p.model);
       break;
     }
