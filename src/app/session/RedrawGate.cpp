@@ -25,15 +25,13 @@ namespace desktop {
 
 namespace {
 
-// A 64-bit running hash, a word at a time: two different screens read alike by chance once in
-// 2^64 frames.
+// A 64-bit running hash, a word at a time, mixed once more at the end: each step is one to one
+// in the running value, so a screen that differs in one word always reads differently, and two
+// that differ in more read alike by chance once in about 2^64 frames. A crowd's walk hashes tens
+// of thousands of words a frame, one after another: a step is an exclusive or and a product.
 class Hasher {
  public:
-  void Word(std::uint64_t w) {
-    h_ ^= w + 0x9e3779b97f4a7c15ull + (h_ << 6) + (h_ >> 2);
-    h_ *= 0xff51afd7ed558ccdull;
-    h_ ^= h_ >> 32;
-  }
+  void Word(std::uint64_t w) { h_ = (h_ ^ w) * 0x9e3779b97f4a7c15ull; }
   void Float(float f) { Word(Bits(f)); }
   // Two floats in one word: a crowd's walk hashes tens of thousands a frame, and each word costs a
   // full mix.
@@ -50,7 +48,13 @@ class Hasher {
     std::memcpy(&tail, s.data() + i, s.size() - i);
     Word(tail);
   }
-  std::uint64_t value() const { return h_; }
+  std::uint64_t value() const {
+    std::uint64_t v = h_;
+    v ^= v >> 33;
+    v *= 0xff51afd7ed558ccdull;
+    v ^= v >> 33;
+    return v;
+  }
 
  private:
   static std::uint32_t Bits(float f) {
