@@ -491,7 +491,6 @@ void Renderer::Draw(const engine::World& world, int width, int height, const Fra
 void Renderer::VisitScene(const engine::GameObject& o, const Mat4& parent, const Tint& parentTint) {
   if (!o.activeInHierarchy()) return;
   const engine::Transform& t = o.transform;
-  Mat4 model = parent.Affine(Mat4::TRS(t.localPosition, t.localRotation, t.localScale));
   const engine::MeshRenderer* mesh = nullptr;
   const engine::Animator* animator = nullptr;
   const engine::Outline* outline = nullptr;
@@ -514,6 +513,9 @@ void Renderer::VisitScene(const engine::GameObject& o, const Mat4& parent, const
     else if (type == typeid(engine::Image) || type == typeid(engine::Text))
       flat = true;
   }
+  // A leaf that draws nothing (a sensor, a spawning point) needs no placement.
+  if (!mesh && !flat && !animator && t.children().empty()) return;
+  Mat4 model = parent.Affine(Mat4::TRS(t.localPosition, t.localRotation, t.localScale));
   Tint tint = parentTint;
   object_ = static_cast<std::uint64_t>(o.id()) << 32 | o.generation();
   const engine::Transform* up = t.parent();
