@@ -68,6 +68,16 @@ struct Mat4 {
     }
     return o;
   }
+  // Affine(Scale(s)) bit for bit, without building the scale: each of the first three columns
+  // times its factor (the sum of the product's other terms, all zeros, is +0, so a -0 reads +0).
+  Mat4 Scaled(const engine::Vec3& s) const {
+    Mat4 o = *this;
+    const float k[3] = {s.x, s.y, s.z};
+    for (int c = 0; c < 3; ++c)
+      for (int r = 0; r < 3; ++r) o.m[c * 4 + r] = 0.0f + m[c * 4 + r] * k[c];
+    for (int r = 0; r < 3; ++r) o.m[12 + r] = 0.0f + m[12 + r];
+    return o;
+  }
   engine::Vec3 TransformPoint(const engine::Vec3& p) const {
     return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
             m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};

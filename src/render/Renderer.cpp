@@ -565,9 +565,9 @@ void Renderer::DrawMesh(const engine::MeshRenderer& mesh, const Mat4& model, con
   if (tint.outline.a > 0 && !seeThrough && !small && IsClosed(shape)) {
     // The shell is the shape grown by the width on every side, in the shape's own units.
     const float grow = 2 * tint.outlineWidth / std::max(1e-6f, unitScale);
-    DrawShape(shape, model.Affine(Mat4::Scale({s.x + grow, s.y + grow, s.z + grow})), tint.outline, true);
+    DrawShape(shape, model.Scaled({s.x + grow, s.y + grow, s.z + grow}), tint.outline, true);
   }
-  DrawShape(shape, model.Affine(Mat4::Scale(s)), body);
+  DrawShape(shape, model.Scaled(s), body);
   if (bordered && (shape == Shape::Box || shape == Shape::Quad)) {
     // Four thin strips along the top's edges; a quad's "top" is its face.
     const float rim = kBorderFraction * std::min(s.x, shape == Shape::Box ? s.z : s.y);

@@ -1,5 +1,6 @@
-// The scene walk's product of two placements gives the same bits as the general product, so the
-// scenery's change test and the copies' test see the very placements they saw before.
+// The scene walk's products of placements (and of a placement and a shape's size) give the same
+// bits as the general product, so the scenery's change test and the copies' test see the very
+// placements they saw before.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,12 @@ TEST(Mat4Test, TheProductOfPlacementsIsTheGeneralProductBitForBit) {
     for (const Mat4& b : cases) {
       const Mat4 general = a * b, placed = a.Affine(b);
       EXPECT_EQ(std::memcmp(general.m, placed.m, sizeof general.m), 0);
+    }
+  const Vec3 scales[] = {{1, 1, 1}, {0.4f, 2.5f, 0.05f}, {-1, 0, 3}, {-0.f, -2, 1e-6f}};
+  for (const Mat4& a : cases)
+    for (const Vec3& s : scales) {
+      const Mat4 general = a * Mat4::Scale(s), scaled = a.Scaled(s);
+      EXPECT_EQ(std::memcmp(general.m, scaled.m, sizeof general.m), 0);
     }
 }
 
