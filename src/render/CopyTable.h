@@ -17,7 +17,10 @@ namespace render {
 
 class CopyTable {
  public:
-  CopyTable() { placed_.resize(2048); }
+  CopyTable() {
+    slots_.resize(2048);
+    placed_.reserve(1024);
+  }
   // Forgets every placement.
   void Clear();
   // Whether the same shape, placement, colour and kind (`key`: a body, a shell) was given since
@@ -26,16 +29,22 @@ class CopyTable {
   bool IsCopy(Shape shape, std::uint8_t key, const Mat4& model, const engine::Color& color);
 
  private:
+  // The table's slots are small, so that a crowd's thousands of look-ups a frame stay in the cache;
+  // what they point to is written in the order given and read only when a hash matches.
+  struct Slot {
+    std::uint32_t frame = 0;
+    std::uint32_t hash = 0;
+    std::uint32_t placed = 0;  // into placed_
+  };
   struct Placed {
     std::uint64_t hash = 0;
-    std::uint32_t frame = 0;
     Shape shape = Shape::Box;
     std::uint8_t key = 0;
     float model[16] = {};
     engine::Color color{};
   };
-  std::vector<Placed> placed_;  // a power of two long, never more than half full
-  std::size_t placedCount_ = 0;
+  std::vector<Slot> slots_;  // a power of two long, never more than half full
+  std::vector<Placed> placed_;
   std::uint32_t frame_ = 1;
 };
 

@@ -49,6 +49,35 @@ struct Mat4 {
       }
     return o;
   }
+  // The same product for two placements (both with 0 0 0 1 as their last row), bit for bit as
+  // operator* gives it for finite values: the terms with those zeros are left out, since adding a
+  // zero to a sum that began at +0 changes nothing, and the last row is known. A scene walk makes
+  // several a shape.
+  Mat4 Affine(const Mat4& b) const {
+    Mat4 o;
+    for (int c = 0; c < 4; ++c) {
+      const float b0 = b.m[c * 4], b1 = b.m[c * 4 + 1], b2 = b.m[c * 4 + 2];
+      for (int r = 0; r < 3; ++r) {
+        float v = 0;
+        v += m[r] * b0;
+        v += m[4 + r] * b1;
+        v += m[8 + r] * b2;
+        if (c == 3) v += m[12 + r];
+        o.m[c * 4 + r] = v;
+      }
+    }
+    return o;
+  }
+  // Affine(Scale(s)) bit for bit, without building the scale: each of the first three columns
+  // times its factor (the sum of the product's other terms, all zeros, is +0, so a -0 reads +0).
+  Mat4 Scaled(const engine::Vec3& s) const {
+    Mat4 o = *this;
+    const float k[3] = {s.x, s.y, s.z};
+    for (int c = 0; c < 3; ++c)
+      for (int r = 0; r < 3; ++r) o.m[c * 4 + r] = 0.0f + m[c * 4 + r] * k[c];
+    for (int r = 0; r < 3; ++r) o.m[12 + r] = 0.0f + m[12 + r];
+    return o;
+  }
   engine::Vec3 TransformPoint(const engine::Vec3& p) const {
     return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
             m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};

@@ -521,7 +521,6 @@ void Renderer::Draw(const engine::World& world, int width, int height, const Fra
 void Renderer::VisitScene(const engine::GameObject& o, const Mat4& parent, const Tint& parentTint) {
   if (!o.activeInHierarchy()) return;
   const engine::Transform& t = o.transform;
-  Mat4 model = parent * Mat4::TRS(t.localPosition, t.localRotation, t.localScale);
   const engine::MeshRenderer* mesh = nullptr;
   const engine::Animator* animator = nullptr;
   const engine::Outline* outline = nullptr;
@@ -544,6 +543,9 @@ void Renderer::VisitScene(const engine::GameObject& o, const Mat4& parent, const
     else if (type == typeid(engine::Image) || type == typeid(engine::Text))
       flat = true;
   }
+  // A leaf that draws nothing (a sensor, a spawning point) needs no placement.
+  if (!mesh && !flat && !animator && t.children().empty()) return;
+  Mat4 model = parent.Affine(Mat4::TRS(t.localPosition, t.localRotation, t.localScale));
   Tint tint = parentTint;
   object_ = static_cast<std::uint64_t>(o.id()) << 32 | o.generation();
   const engine::Transform* up = t.parent();
@@ -556,7 +558,8 @@ void Renderer::VisitScene(const engine::GameObject& o, const Mat4& parent, const
   }
   if (animator) {
     const Pose pose = motion_.PoseOf(*animator, styles_.Of(animator->controller), model.origin().y);
-    if (!pose.placed()) model = model * Mat4::TRS(pose.offset, pose.rotation, pose.stretch * pose.scale);
+    if (!pose.placed())
+      model = model.Affine(Mat4::TRS(pose.offset, pose.rotation, pose.stretch * pose.scale));
     tint.alpha *= pose.alpha;
     tint.flash = std::max(tint.flash, pose.flash);
     tint.moving = true;
@@ -592,9 +595,9 @@ void Renderer::DrawMesh(const engine::MeshRenderer& mesh, const Mat4& model, con
   if (tint.outline.a > 0 && !seeThrough && !small && IsClosed(shape)) {
     // The shell is the shape grown by the width on every side, in the shape's own units.
     const float grow = 2 * tint.outlineWidth / std::max(1e-6f, unitScale);
-    DrawShape(shape, model * Mat4::Scale({s.x + grow, s.y + grow, s.z + grow}), tint.outline, true);
+    DrawShape(shape, model.Scaled({s.x + grow, s.y + grow, s.z + grow}), tint.outline, true);
   }
-  DrawShape(shape, model * Mat4::Scale(s), body);
+  DrawShape(shape, model.Scaled(s), body);
   if (bordered && (shape == Shape::Box || shape == Shape::Quad)) {
     // Four thin strips along the top's edges; a quad's "top" is its face.
     const float rim = kBorderFraction * std::min(s.x, shape == Shape::Box ? s.z : s.y);
@@ -608,7 +611,7 @@ void Renderer::DrawMesh(const engine::MeshRenderer& mesh, const Mat4& model, con
           {{-s.x * 0.5f + rim * 0.5f, y, 0}, {rim, lift, s.z}},
       };
       for (const auto& strip : strips)
-        DrawShape(Shape::Box, model * Mat4::TRS(strip[0], {}, strip[1]), border);
+        DrawShape(Shape::Box, model.Affine(Mat4::TRS(strip[0], {}, strip[1])), border);
     } else {
       const float z = -lift;
       const engine::Vec3 strips[4][2] = {
@@ -618,7 +621,7 @@ void Renderer::DrawMesh(const engine::MeshRenderer& mesh, const Mat4& model, con
           {{-s.x * 0.5f + rim * 0.5f, 0, z}, {rim, s.y, 1}},
       };
       for (const auto& strip : strips)
-        DrawShape(Shape::Quad, model * Mat4::TRS(strip[0], {}, strip[1]), border);
+        DrawShape(Shape::Quad, model.Affine(Mat4::TRS(strip[0], {}, strip[1])), border);
     }
   }
 }

@@ -6,7 +6,8 @@
 // renderer process and of the GPU process (where software WebGL draws). A page that can switch
 // how it draws the moving shapes (mm_set_moving: instanced, in uniform slots, gathered on the
 // CPU) is measured each way at each crowd, in turn.
-// Prints one JSON line a crowd and way.
+// Prints one JSON line a crowd and way (with a page that tells them, the steps a frame and the
+// milliseconds a frame of deciding and drawing the picture, drawMs: the rest of gameMs is play).
 // Usage: node tools/web/crowd-measure.mjs PAGE_URL [UNITS=114,317] [CPU_SLOWDOWN=4] [SECONDS=4]
 // With MM_PROFILE=N, the N functions of most self time over each crowd's measured seconds too (a
 // build linked with --profiling-funcs names the wasm ones).
@@ -99,6 +100,8 @@ for (const wanted of unitList.split(",").map(Number)) {
     await page.waitForTimeout(300);
   }
   await page.evaluate(() => Module._mm_frame_cost());
+  const split = () => page.evaluate(() => typeof Module._mm_frame_split === "function" ? JSON.parse(Module.UTF8ToString(Module._mm_frame_split())) : null);
+  await split();
   const cpuBefore = processSeconds();
   const profile = Number(process.env.MM_PROFILE || 0);
   if (profile) {
@@ -116,6 +119,7 @@ for (const wanted of unitList.split(",").map(Number)) {
     requestAnimationFrame(step);
   }), Number(seconds) * 1000);
   const gameMs = Math.round(100 * (await page.evaluate(() => Module._mm_frame_cost()))) / 100;
+  const parts = await split();
   const cpuAfter = processSeconds();
   const cpuMsPerFrame = {};
   for (const type of ["renderer", "gpu-process"])
@@ -137,7 +141,8 @@ for (const wanted of unitList.split(",").map(Number)) {
   }
   const s = await snapshot();
   console.log(JSON.stringify({ wanted, units: s?.units.length, cpuSlowdown: Number(slowdown), way: ["instanced", "slots", "gathered"][way] ?? "the page's own",
-    fps: Math.round((10 * result.frames) / result.seconds) / 10, gameMs, cpuMsPerFrame, state: s?.state }));
+    fps: Math.round((10 * result.frames) / result.seconds) / 10, gameMs,
+    ...(parts && { stepsPerFrame: Math.round(100 * parts[0]) / 100, drawMs: Math.round(100 * parts[1]) / 100 }), cpuMsPerFrame, state: s?.state }));
   }
 }
 await browser.close();

@@ -25,20 +25,17 @@ namespace desktop {
 
 namespace {
 
-// A 64-bit running hash, a word at a time: two different screens read alike by chance once in
-// 2^64 frames.
+// A 64-bit running hash, a word at a time, mixed once more at the end: each step is one to one
+// in the running value, so a screen that differs in one word always reads differently, and two
+// that differ in more read alike by chance once in about 2^64 frames. A crowd's walk hashes tens
+// of thousands of words a frame, one after another: a step is an exclusive or and a product.
 class Hasher {
  public:
-  void Word(std::uint64_t w) {
-    h_ ^= w + 0x9e3779b97f4a7c15ull + (h_ << 6) + (h_ >> 2);
-    h_ *= 0xff51afd7ed558ccdull;
-    h_ ^= h_ >> 32;
-  }
-  void Float(float f) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    Word(bits);
-  }
+  void Word(std::uint64_t w) { h_ = (h_ ^ w) * 0x9e3779b97f4a7c15ull; }
+  void Float(float f) { Word(Bits(f)); }
+  // Two floats in one word: a crowd's walk hashes tens of thousands a frame, and each word costs a
+  // full mix.
+  void Floats(float a, float b) { Word(static_cast<std::uint64_t>(Bits(a)) << 32 | Bits(b)); }
   void Bytes(std::string_view s) {
     Word(s.size());
     std::size_t i = 0;
@@ -51,9 +48,20 @@ class Hasher {
     std::memcpy(&tail, s.data() + i, s.size() - i);
     Word(tail);
   }
-  std::uint64_t value() const { return h_; }
+  std::uint64_t value() const {
+    std::uint64_t v = h_;
+    v ^= v >> 33;
+    v *= 0xff51afd7ed558ccdull;
+    v ^= v >> 33;
+    return v;
+  }
 
  private:
+  static std::uint32_t Bits(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+  }
   std::uint64_t h_ = 0xcbf29ce484222325ull;
 };
 
@@ -69,14 +77,10 @@ class FieldHasher final : public engine::FieldVisitor {
     h_.Word(v ? 1 : 0);
     if (v) h_.Bytes(*v);
   }
-  void Vector2(const char*, engine::Vec2& v) override { h_.Float(v.x), h_.Float(v.y); }
-  void Vector3(const char*, engine::Vec3& v) override { h_.Float(v.x), h_.Float(v.y), h_.Float(v.z); }
-  void Rotation(const char*, engine::Quat& q) override {
-    h_.Float(q.x), h_.Float(q.y), h_.Float(q.z), h_.Float(q.w);
-  }
-  void Colour(const char*, engine::Color& c) override {
-    h_.Float(c.r), h_.Float(c.g), h_.Float(c.b), h_.Float(c.a);
-  }
+  void Vector2(const char*, engine::Vec2& v) override { h_.Floats(v.x, v.y); }
+  void Vector3(const char*, engine::Vec3& v) override { h_.Floats(v.x, v.y), h_.Float(v.z); }
+  void Rotation(const char*, engine::Quat& q) override { h_.Floats(q.x, q.y), h_.Floats(q.z, q.w); }
+  void Colour(const char*, engine::Color& c) override { h_.Floats(c.r, c.g), h_.Floats(c.b, c.a); }
   void Enum(const char*, std::int32_t& v, std::span<const engine::EnumMember>) override {
     h_.Word(static_cast<std::uint32_t>(v));
   }
@@ -130,15 +134,15 @@ struct Walk {
     const engine::Transform& t = o.transform;
     const engine::Vec3 p = t.localPosition, s = t.localScale;
     const engine::Quat q = t.localRotation;
-    h.Float(p.x), h.Float(p.y), h.Float(p.z);
-    h.Float(q.x), h.Float(q.y), h.Float(q.z), h.Float(q.w);
-    h.Float(s.x), h.Float(s.y), h.Float(s.z);
+    h.Floats(p.x, p.y), h.Floats(p.z, q.x), h.Floats(q.y, q.z), h.Floats(q.w, s.x), h.Floats(s.y, s.z);
     for (const auto& owned : o.components()) {
       const engine::Component& c = *owned;
       if (!c.alive()) continue;
       const std::type_info& type = typeid(c);
-      h.Word(type.hash_code());
-      h.Word(c.enabled() ? 1 : 2);
+      static_assert(alignof(std::type_info) >= 4);
+      // The class by its type_info's address (aligned, so the low bits are free for the flag): the
+      // same class gives the same one all along, and hash_code would hash its name each time.
+      h.Word(reinterpret_cast<std::uintptr_t>(&type) ^ (c.enabled() ? 1u : 2u));
       if (!c.enabled() || !Drawn(type)) continue;
       // The visitor only reads; Fields takes its fields by reference for the readers.
       const_cast<engine::Component&>(c).Fields(fields);

@@ -122,6 +122,9 @@ struct Page {
   double frameMs = 0;
   long long frameCount = 0;
   bool sceneBudget = true;  // off only to measure what the budget saves
+  // For mm_frame_split: the frames, their steps and the time spent deciding and drawing pictures.
+  long long splitFrames = 0, splitSteps = 0;
+  double splitDrawMs = 0;
 };
 
 Page* page = nullptr;
@@ -340,8 +343,10 @@ void Step(bool draw) {
   if (draw) {
     const render::FrameInput input = FrameFor(page->pointer.heldButton());
     // An unchanged frame is not drawn: the canvas keeps showing the last one, and the GPU rests.
+    const double started = emscripten_get_now();
     if (page->redraw.ShouldDraw(*page->world, page->drawableWidth, page->drawableHeight, input))
       page->renderer.Draw(*page->world, page->drawableWidth, page->drawableHeight, input);
+    page->splitDrawMs += emscripten_get_now() - started;
   }
   page->world->EndFrame();
   page->sitting.AfterStep(*page->world, page->runner->sceneName());
@@ -382,6 +387,8 @@ EM_BOOL Frame(double timeMs, void*) {
   for (int i = 0; i < owed; ++i) Step(i == owed - 1);
   page->frameMs += emscripten_get_now() - started;
   ++page->frameCount;
+  ++page->splitFrames;
+  page->splitSteps += owed;
   if (!page->firstFrameDrawn) {
     page->firstFrameDrawn = true;
     mm_first_frame_drawn();
@@ -458,6 +465,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE double mm_frame_cost() {
   page->frameMs = 0;
   page->frameCount = 0;
   return mean;
+}
+
+// For tools/web/crowd-measure.mjs: of the frames since the last call, the mean steps a frame (a slow
+// frame plays the steps its wall time owes) and the mean milliseconds a frame of the redraw
+// gate and the renderer; the rest of mm_frame_cost is the steps' play.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* mm_frame_split() {
+  static std::string text;
+  if (!page) return "null";
+  const double frames = static_cast<double>(std::max(page->splitFrames, 1LL));
+  text = "[" + std::to_string(static_cast<double>(page->splitSteps) / frames) + "," +
+         std::to_string(page->splitDrawMs / frames) + "]";
+  page->splitFrames = page->splitSteps = 0;
+  page->splitDrawMs = 0;
+  return text.c_str();
 }
 
 // For tools/web/crowd-measure.mjs: an enemy down each road, `rounds` times, as the level's spawner
