@@ -26,11 +26,12 @@ void main() { gl_FragColor = texture2D(uScene, vUv); }
 constexpr const char* kCompositeAttributes[] = {"aCorner"};
 
 // GLES2 extension and WebGL 1 names, not in the core header.
-constexpr GLenum kDepth24 = 0x81A6;                 // GL_DEPTH_COMPONENT24_OES
+#ifdef __EMSCRIPTEN__
 constexpr GLenum kDepthStencil = 0x84F9;            // WebGL 1's DEPTH_STENCIL
 constexpr GLenum kDepthStencilAttachment = 0x821A;  // WebGL 1's DEPTH_STENCIL_ATTACHMENT
+#else
+constexpr GLenum kDepth24 = 0x81A6;  // GL_DEPTH_COMPONENT24_OES
 
-#ifndef __EMSCRIPTEN__
 bool HasExtension(const char* name) {
   const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   if (!all) return false;
