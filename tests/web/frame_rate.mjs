@@ -3,69 +3,22 @@
 // the animation frames counted over a few seconds, with the mean milliseconds the game's own frame
 // took (update and draw). Prints {"fps", "frames", "seconds", "gameMs", "drawingBuffer", "units"}.
 // Usage: node tests/web/frame_rate.mjs PAGE_URL [SECONDS]
-import { chromium } from "playwright-core";
-import { execFileSync } from "node:child_process";
+import { countFrames, firstFrame, frameCostMs, launch, playFirstLessons, poll, snapshot } from "../../tools/web/chromium.mjs";
 
 const [url, seconds = "5"] = process.argv.slice(2);
-const executablePath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
-const args = ["--headless", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
-  "--disable-sync", "--no-first-run", "--disable-quic"];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const browser = await chromium.launch({ executablePath, args, headless: true });
+const browser = await launch();
 const context = await browser.newContext({ viewport: { width: 540, height: 1170 }, deviceScaleFactor: 1 });
 const page = await context.newPage();
-
-const call = (fn, arg) => page.evaluate(([f, a]) => JSON.parse(Module.UTF8ToString(Module[f](a))), [fn, arg]);
-async function toPage([x, y]) {
-  const s = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._mm_screen())));
-  return { x: (x / s.world[0]) * s.css[0], y: ((s.world[1] - y) / s.world[1]) * s.css[1] };
-}
-async function until(check) {
-  for (let i = 0; i < 400; i++) {
-    const s = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._mm_snapshot()))).catch(() => null);
-    if (s && check(s)) return s;
-    await page.waitForTimeout(50);
-  }
-  throw new Error("the page did not get into a match");
-}
-async function drag(from, to) {
-  await page.mouse.move(from.x, from.y);
-  await page.mouse.down();
-  for (let i = 1; i <= 10; i++) {
-    await page.mouse.move(from.x + ((to.x - from.x) * i) / 10, from.y + ((to.y - from.y) * i) / 10);
-    await page.waitForTimeout(30);
-  }
-  await page.mouse.up();
-}
+const until = (check) => poll(page, check, 400, "the page did not get into a match");
 
 await page.goto(url);
-await page.waitForFunction(() => window.mmFirstFrameAt !== undefined, null, { timeout: 30000 });
+await firstFrame(page);
 await until((s) => s.state === "MainMenu");
 const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-const play = await toPage(await page.evaluate(() => JSON.parse(Module.ccall("mm_button_center", "string", ["string"], ["Start Button"]))));
-await page.mouse.click(play.x, play.y);
-await until((s) => s.state === "Gameplay" && s.tutorial.fingerShown);
-for (const i of [0, 1]) {
-  const at = await toPage(await call("_mm_area_center", i));
-  await page.mouse.click(at.x, at.y);
-  await until((s) => s.areas[i].piece);
-}
-await drag(await toPage(await call("_mm_area_center", 0)), await toPage(await call("_mm_area_center", 1)));
-await until((s) => s.areas[1].piece?.level === 2);
-await drag(await toPage(await call("_mm_area_center", 1)), await toPage(await call("_mm_road_center", 0)));
-await until((s) => s.units.some((u) => u.side === "player"));
-await page.evaluate(() => Module._mm_frame_cost());
-const result = await page.evaluate((ms) => new Promise((done) => {
-  let frames = 0;
-  const start = performance.now();
-  const step = (t) => {
-    frames++;
-    if (t - start < ms) requestAnimationFrame(step);
-    else done({ frames, seconds: (t - start) / 1000 });
-  };
-  requestAnimationFrame(step);
-}), Number(seconds) * 1000);
-const gameMs = Math.round(100 * (await page.evaluate(() => Module._mm_frame_cost()))) / 100;
-const units = (await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._mm_snapshot())))).units.length;
+await playFirstLessons(page, until);
+await frameCostMs(page);
+const result = await countFrames(page, Number(seconds) * 1000);
+const gameMs = await frameCostMs(page);
+const units = (await snapshot(page)).units.length;
 await browser.close();
 console.log(JSON.stringify({ fps: Math.round((10 * result.frames) / result.seconds) / 10, ...result, gameMs, drawingBuffer: size, units }));

@@ -7,50 +7,24 @@
 // Usage: node tests/web/page_test.mjs PAGE_URL NATIVE_BUILD_DIR
 // (NATIVE_BUILD_DIR holds mergemarch-headless and mergemarch, the desktop program whose
 // screenshot mode draws the board natively.)
-import { chromium } from "playwright-core";
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import assert from "node:assert/strict";
+import { buttonAt, call, checkPage, launch, ready, screen, snapshot, toPage, until } from "../../tools/web/chromium.mjs";
 
 const url = process.argv[2];
 const nativeDir = process.argv[3];
-const executablePath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
-const args = ["--headless", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
-  "--disable-sync", "--no-first-run", "--disable-quic"];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const browser = await chromium.launch({ executablePath, args, headless: true });
+const browser = await launch();
 
-const snapshot = (page) => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._mm_snapshot())));
-async function until(page, what, check, seconds = 15) {
-  const end = Date.now() + seconds * 1000;
-  let last;
-  while (Date.now() < end) {
-    last = await snapshot(page).catch(() => null);
-    if (last && check(last)) return last;
-    await page.waitForTimeout(50);
-  }
-  throw new Error(`waited ${seconds} s for ${what}; the game's state: ${JSON.stringify(last)?.slice(0, 400)}`);
-}
-// A world screen point (origin the column's bottom left) as a CSS point of the page (origin top left).
-async function toPage(page, [x, y]) {
-  const s = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._mm_screen())));
-  const [cx, cy] = s.column, [dw, dh] = s.drawable;
-  return { x: ((x + cx) / dw) * s.css[0], y: ((dh - (y + cy)) / dh) * s.css[1] };
-}
 async function buttonCenter(page, name) {
-  const at = await page.evaluate((n) => JSON.parse(Module.ccall("mm_button_center", "string", ["string"], [n])), name);
+  const at = await buttonAt(page, name);
   assert.ok(at, `no button "${name}" on screen`);
   return toPage(page, at);
 }
-async function ready(page) {
-  await page.waitForFunction(() => document.getElementById("cover").style.display === "none", null, { timeout: 20000 });
-  return until(page, "the main menu", (s) => s.state === "MainMenu");
-}
-
-const areaCenter = async (page, i) => toPage(page, await page.evaluate((n) => JSON.parse(Module.UTF8ToString(Module._mm_area_center(n))), i));
-const roadCenter = async (page, r) => toPage(page, await page.evaluate((n) => JSON.parse(Module.UTF8ToString(Module._mm_road_center(n))), r));
+const areaCenter = async (page, i) => toPage(page, await call(page, "_mm_area_center", i));
+const roadCenter = async (page, r) => toPage(page, await call(page, "_mm_road_center", r));
 // A finger pressed at `from`, moved over several frames to `to` and lifted there.
 async function touchDrag(page, from, to, steps = 12) {
   const cdp = await page.context().newCDPSession(page);
@@ -132,22 +106,12 @@ function runNative(program, args) {
 
 let failures = 0;
 async function check(name, body, options = {}) {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, ...options });
-  const page = await context.newPage();
-  const problems = [];
-  page.on("pageerror", (e) => problems.push(String(e)));
-  const warnings = [], messages = [];
-  page.on("console", (m) => { warnings.push(m.text()); messages.push({ type: m.type(), text: m.text() }); });
-  try {
+  const passed = await checkPage(browser, name, { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, ...options }, async (page) => {
+    const warnings = [], messages = [];
+    page.on("console", (m) => { warnings.push(m.text()); messages.push({ type: m.type(), text: m.text() }); });
     await body(page, warnings, messages);
-    assert.deepEqual(problems, [], "errors on the page");
-    console.log(`ok   ${name}`);
-  } catch (e) {
-    failures++;
-    console.log(`FAIL ${name}\n     ${e.message.split("\n").join("\n     ")}`);
-  } finally {
-    await context.close();
-  }
+  });
+  if (!passed) failures++;
 }
 
 await check("the page boots into the main menu with a drawing buffer in device pixels", async (page) => {
@@ -163,7 +127,7 @@ await check("the page boots into the main menu with a drawing buffer in device p
   assert.equal(s.level.started, false);
   const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
   assert.deepEqual(size, [780, 1688]);
-  const scene = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._mm_screen())).scene);
+  const scene = (await screen(page)).scene;
   assert.deepEqual(scene, [780, 1688]);
 });
 
@@ -171,7 +135,7 @@ await check("a phone at a pixel ratio of 3 has all its pixels, the 3D scene unde
   await page.goto(url);
   await ready(page);
   assert.deepEqual(await page.evaluate(() => [Module.canvas.width, Module.canvas.height]), [1080, 2400]);
-  const s = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._mm_screen())));
+  const s = await screen(page);
   assert.deepEqual(s.drawable, [1080, 2400]);
   assert.deepEqual(s.scene, [720, 1600]);
 }, { viewport: { width: 360, height: 800 }, deviceScaleFactor: 3, hasTouch: true });
@@ -204,11 +168,11 @@ await check("the first lessons by touch; the native runner gives the page's trac
   await page.waitForTimeout(200);  // the held world drawn once more
   const picture = await page.locator("canvas").screenshot();
 
-  const screen = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._mm_screen())).world);
+  const world = (await screen(page)).world;
   const dir = mkdtempSync(join(tmpdir(), "mm-page-"));
   try {
     writeFileSync(join(dir, "page.mm"), script);
-    const size = `${screen[0]}x${screen[1]}`;
+    const size = `${world[0]}x${world[1]}`;
     runNative("mergemarch-headless", ["--memory", "--screen", size, "--script", join(dir, "page.mm"), "--trace", join(dir, "native.trace")]);
     const native = readFileSync(join(dir, "native.trace"), "utf8");
     if (native !== trace) {
@@ -242,7 +206,7 @@ for (const [width, height, touch] of [[360, 800, true], [390, 844, true], [768, 
   await check(`at ${width}x${height}${touch ? " by touch" : " with a mouse"} the game plays in its ${width > height ? "column" : "page"}`, async (page) => {
     await page.goto(url);
     await ready(page);
-    const s = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._mm_screen())));
+    const s = await screen(page);
     if (width * 4 > height * 3) {
       const column = Math.round(height * 9 / 16);
       assert.deepEqual(s.world, [column, height]);
@@ -379,7 +343,7 @@ await check("the phone's safe area reaches the game in its pixels", async (page)
   await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
   await page.goto(url);
   await ready(page);
-  const s = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._mm_screen())));
+  const s = await screen(page);
   const sy = s.world[1] / s.css[1];
   const expected = [0, 34 * sy, s.world[0], s.world[1] - (47 + 34) * sy];
   s.safe.forEach((v, i) => assert.ok(Math.abs(v - expected[i]) < 0.01, `safe area ${JSON.stringify(s.safe)}, not ${JSON.stringify(expected)}`));
@@ -393,7 +357,7 @@ await check("a tap on PLAY starts the level; money, lessons and the egg bought s
   await until(page, "the level to start", (s) => s.state === "Gameplay" && s.level.started === true);
   // The tutorial's finger points at the first buy area; a player taps it.
   const shown = await until(page, "the tutorial's finger", (s) => s.tutorial.fingerShown === true);
-  const area = await toPage(page, await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._mm_area_center(0)))));
+  const area = await areaCenter(page, 0);
   await page.touchscreen.tap(area.x, area.y);
   const bought = await until(page, "an egg bought", (s) => s.money < shown.money);
   assert.ok(Object.keys(bought.prefs).some((k) => k.startsWith("tutorial")), JSON.stringify(bought.prefs));

@@ -5,12 +5,12 @@
 // the same trace. Also: at 12x throttling each frame runs the game time its wall time owes, up to
 // 0.1 s. Usage: node tests/web/sitting_test.mjs PAGE_URL NATIVE_BUILD_DIR [SECONDS]
 // (MM_SOAK_SEED picks the random play; the node runner is build/web/mergemarch-headless.js.)
-import { chromium } from "playwright-core";
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import assert from "node:assert/strict";
+import { checkPage, launch, ready as readyWith, snapshot, toPage, until as untilShown } from "../../tools/web/chromium.mjs";
 
 const [url, nativeDir, secondsArg] = process.argv.slice(2);
 const seconds = Number(secondsArg || 12);
@@ -19,36 +19,14 @@ const seedShown = seed;
 const random = () => ((seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648);
 const between = (lo, hi) => lo + Math.floor(random() * (hi - lo + 1));
 
-const executablePath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
-const args = ["--headless", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
-  "--disable-sync", "--no-first-run", "--disable-quic"];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const browser = await chromium.launch({ executablePath, args, headless: true });
+const browser = await launch();
 
-const snapshot = (page) => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._mm_snapshot())));
-async function until(page, what, check, limit = 30) {
-  const end = Date.now() + limit * 1000;
-  let last;
-  while (Date.now() < end) {
-    last = await snapshot(page).catch(() => null);
-    if (last && check(last)) return last;
-    await page.waitForTimeout(50);
-  }
-  throw new Error(`waited ${limit} s for ${what}; the game's state: ${JSON.stringify(last)?.slice(0, 300)}`);
-}
-async function toPage(page, [x, y]) {
-  const s = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._mm_screen())));
-  const [cx, cy] = s.column, [dw, dh] = s.drawable;
-  return { x: ((x + cx) / dw) * s.css[0], y: ((dh - (y + cy)) / dh) * s.css[1] };
-}
+const until = (page, what, check, limit = 30) => untilShown(page, what, check, limit, 300);
 const point = async (page, fn, arg) => {
   const at = await page.evaluate(([f, a]) => JSON.parse(Module.ccall(f, "string", typeof a === "string" ? ["string"] : ["number"], [a])), [fn, arg]);
   return at ? toPage(page, at) : null;
 };
-async function ready(page) {
-  await page.waitForFunction(() => document.getElementById("cover").style.display === "none", null, { timeout: 30000 });
-  return until(page, "the main menu", (s) => s.state === "MainMenu");
-}
+const ready = (page) => readyWith(page, 30000, until);
 async function tap(page, at) {
   if (!at) return;
   await page.touchscreen.tap(at.x, at.y);
@@ -87,20 +65,9 @@ function replay(dir, script) {
 
 let failures = 0;
 async function check(name, body) {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, acceptDownloads: true });
-  const page = await context.newPage();
-  const problems = [];
-  page.on("pageerror", (e) => problems.push(String(e)));
-  try {
-    await body(page, await context.newCDPSession(page));
-    assert.deepEqual(problems, [], "errors on the page");
-    console.log(`ok   ${name}`);
-  } catch (e) {
-    failures++;
-    console.log(`FAIL ${name}\n     ${e.message.split("\n").join("\n     ")}`);
-  } finally {
-    await context.close();
-  }
+  const options = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, acceptDownloads: true };
+  const passed = await checkPage(browser, name, options, async (page, context) => body(page, await context.newCDPSession(page)));
+  if (!passed) failures++;
 }
 
 await check(`a sitting by touch at uneven pacing (${seconds} s, seed ${seedShown}) replays natively and under node`, async (page, cdp) => {

@@ -2,16 +2,11 @@
 // but the page makes no sound before a gesture; the first tap wakes the audio context and the music
 // plays; a hidden tab suspends it (and pauses the match) and a shown one resumes it.
 // Usage: node tests/web/sound_test.mjs PAGE_URL (run-page-test serves the page)
-import { chromium } from "playwright-core";
-import { execFileSync } from "node:child_process";
 import assert from "node:assert/strict";
+import { buttonAt, launch, snapshot as read, toPage } from "../../tools/web/chromium.mjs";
 
 const url = process.argv[2];
-const executablePath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
-const args = ["--headless", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
-  "--disable-sync", "--no-first-run", "--disable-quic"];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const browser = await chromium.launch({ executablePath, args, headless: true });
+const browser = await launch();
 const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true });
 // Playwright runs page.evaluate as a user gesture, so the browser's own record of activation would
 // count the test's polling as a touch; the page sees the record as a phone's browser keeps it: no
@@ -27,7 +22,7 @@ const page = await context.newPage();
 const problems = [];
 page.on("pageerror", (e) => problems.push(String(e)));
 
-const snapshot = () => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._mm_snapshot())));
+const snapshot = () => read(page);
 const audio = () => page.evaluate(() => ({ state: Module.mmAudio.ctx.state, voices: Module.mmAudio.voices.size,
   buffers: Module.mmAudio.buffers.length, unlocked: Module.mmAudio.unlocked }));
 const setHidden = (hidden) => page.evaluate((h) => {
@@ -55,10 +50,8 @@ try {
   assert.equal(a.unlocked, false);
   assert.equal(a.voices, 0, "no sound before a gesture");
 
-  const at = await page.evaluate(() => JSON.parse(Module.ccall("mm_button_center", "string", ["string"], ["Start Button"])));
-  const screen = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._mm_screen())));
-  await page.touchscreen.tap((at[0] / screen.world[0]) * screen.css[0],
-    ((screen.world[1] - at[1]) / screen.world[1]) * screen.css[1]);
+  const play = await toPage(page, await buttonAt(page, "Start Button"));
+  await page.touchscreen.tap(play.x, play.y);
   // The music is rendered a step a frame from the menu's first frames: a tap before it is whole
   // hears it a few frames later.
   a = await until("the music after the first tap", async () => {

@@ -4,32 +4,14 @@
 // storage, makes setItem throw or makes the storage itself throw; the game is played ahead on its
 // own clock through runner commands (Module._mm_test_script) where a real finger would take long.
 // Usage: node tests/web/storage_test.mjs PAGE_URL
-import { chromium } from "playwright-core";
-import { execFileSync } from "node:child_process";
 import assert from "node:assert/strict";
+import { call, checkPage, launch, ready as readyWith, snapshot, toPage, until as untilShown } from "../../tools/web/chromium.mjs";
 
 const url = process.argv[2];
-const executablePath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
-const args = ["--headless", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
-  "--disable-sync", "--no-first-run", "--disable-quic"];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const browser = await chromium.launch({ executablePath, args, headless: true });
+const browser = await launch();
 
-const snapshot = (page) => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._mm_snapshot())));
-async function until(page, what, check, seconds = 15) {
-  const end = Date.now() + seconds * 1000;
-  let last;
-  while (Date.now() < end) {
-    last = await snapshot(page).catch(() => null);
-    if (last && check(last)) return last;
-    await page.waitForTimeout(50);
-  }
-  throw new Error(`waited ${seconds} s for ${what}; the game's state: ${JSON.stringify(last)?.slice(0, 600)}`);
-}
-async function ready(page) {
-  await page.waitForFunction(() => document.getElementById("cover").style.display === "none", null, { timeout: 20000 });
-  return until(page, "the main menu", (s) => s.state === "MainMenu");
-}
+const until = (page, what, check, seconds = 15) => untilShown(page, what, check, seconds, 600);
+const ready = (page) => readyWith(page, 20000, until);
 // Runner commands on the live game; they must all pass.
 async function play(page, script) {
   const status = await page.evaluate((s) => Module.ccall("mm_test_script", "number", ["string"], [s]), script + "\n");
@@ -38,10 +20,8 @@ async function play(page, script) {
 }
 // A finger's tap on buy area `i`.
 async function tapArea(page, i) {
-  const at = await page.evaluate((n) => JSON.parse(Module.UTF8ToString(Module._mm_area_center(n))), i);
-  const s = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._mm_screen())));
-  const [cx, cy] = s.column, [dw, dh] = s.drawable;
-  await page.touchscreen.tap(((at[0] + cx) / dw) * s.css[0], ((dh - (at[1] + cy)) / dh) * s.css[1]);
+  const at = await toPage(page, await call(page, "_mm_area_center", i));
+  await page.touchscreen.tap(at.x, at.y);
 }
 const stored = (page) => page.evaluate(() => {
   const items = {};
@@ -72,22 +52,12 @@ const fillOnce = (room) => once(`function (room) { ${fillStorage.toString()}; fi
 
 let failures = 0;
 async function check(name, body) {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, hasTouch: true });
-  const page = await context.newPage();
-  const problems = [], warnings = [];
-  page.on("pageerror", (e) => problems.push(String(e)));
-  page.on("console", (m) => warnings.push(m.text()));
-  try {
+  const warnings = [];
+  const passed = await checkPage(browser, name, { viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, hasTouch: true }, async (page, context) => {
+    page.on("console", (m) => warnings.push(m.text()));
     await body(page, warnings, context);
-    assert.deepEqual(problems, [], "errors on the page");
-    console.log(`ok   ${name}`);
-  } catch (e) {
-    failures++;
-    console.log(`FAIL ${name}\n     ${e.message.split("\n").join("\n     ")}`);
-    if (process.env.MM_VERBOSE) console.log(warnings.slice(-8).join("\n"));
-  } finally {
-    await context.close();
-  }
+  }, () => { if (process.env.MM_VERBOSE) console.log(warnings.slice(-8).join("\n")); });
+  if (!passed) failures++;
 }
 
 // A player past the lessons on level 8 with 5,000.

@@ -4,23 +4,18 @@
 // and the medians of the steps from the runtime's start to the first frame.
 // Serve each build first (node tools/web/serve.mjs DIR 0 prints its address).
 // Usage: node tools/web/compare-start.mjs ROUNDS PAGE_URL...
-import { chromium } from "playwright-core";
-import { execFileSync } from "node:child_process";
+import { firstFrame, launch, serviceWorkerKept } from "./chromium.mjs";
 
 const [rounds, ...urls] = process.argv.slice(2);
 if (!(Number(rounds) > 0) || urls.length === 0) throw new Error("usage: compare-start.mjs ROUNDS PAGE_URL...");
-const executablePath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
-const args = ["--headless", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
-  "--disable-sync", "--no-first-run", "--disable-quic"];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const browser = await chromium.launch({ executablePath, args, headless: true });
+const browser = await launch();
 const loads = urls.map(() => []);
 for (let i = 0; i < Number(rounds); i++)
   for (const [k, url] of urls.entries()) {
     const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2 });
     const page = await context.newPage();
     await page.goto(url);
-    await page.waitForFunction(() => window.mmFirstFrameAt !== undefined, null, { timeout: 30000 });
+    await firstFrame(page);
     const load = await page.evaluate(() => {
       const marks = Object.entries(window.mmMarks ?? {}).map(([step, at]) => [step, Math.round(at)]);
       return { ...Object.fromEntries(marks), booted: Math.round(window.mmReadyAt), firstFrame: Math.round(window.mmFirstFrameAt) };
@@ -28,7 +23,7 @@ for (let i = 0; i < Number(rounds); i++)
     loads[k].push(load);
     console.log(k, JSON.stringify(load));
     // As on a first visit, the service worker keeps its copy before the next load.
-    await page.evaluate(() => navigator.serviceWorker.ready.then(() => new Promise((r) => setTimeout(r, 300))));
+    await serviceWorkerKept(page);
     await context.close();
   }
 await browser.close();

@@ -6,38 +6,13 @@
 //   (any WebGL draw call), and the CPU time of all the browser's processes (GPU process included);
 // - the canvas's drawing buffer and the console's debug lines up to then.
 // Usage: node tools/web/idle-measure.mjs ROUNDS URL...
-import { chromium } from "playwright-core";
-import { execFileSync } from "node:child_process";
-import { readFileSync, readdirSync } from "node:fs";
+import { launch, processSeconds } from "./chromium.mjs";
 
 const [rounds, ...urls] = process.argv.slice(2);
-const executablePath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
-const args = ["--headless", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
-  "--disable-sync", "--no-first-run", "--disable-quic"];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const browser = await chromium.launch({ executablePath, args, headless: true });
-const tick = 100;  // clock ticks a second (USER_HZ)
+const browser = await launch();
 
 // The CPU seconds of every process this script started (the browser and all below it).
-function browserCpu() {
-  const stats = new Map();
-  for (const name of readdirSync("/proc")) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      const text = readFileSync(`/proc/${name}/stat`, "utf8");
-      const fields = text.slice(text.lastIndexOf(")") + 2).split(" ");
-      stats.set(Number(name), { ppid: Number(fields[1]), cpu: (Number(fields[11]) + Number(fields[12])) / tick });
-    } catch { /* gone */ }
-  }
-  const root = process.pid;
-  let total = 0;
-  for (const [pid, s] of stats) {
-    if (pid === root) continue;
-    for (let p = pid, n = 0; p && n < 10; p = stats.get(p)?.ppid, n++)
-      if (p === root) { total += s.cpu; break; }
-  }
-  return total;
-}
+const browserCpu = () => Object.values(processSeconds()).reduce((sum, s) => sum + s, 0);
 
 async function load(url, slow) {
   const context = await browser.newContext({ viewport: { width: 360, height: 800 }, deviceScaleFactor: 3 });

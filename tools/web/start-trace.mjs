@@ -5,21 +5,16 @@
 // process, script, layout and style, and the rest. Tracing slows the browser a little; the
 // proportions are what to read. Writes the whole trace too, for chrome://tracing or Perfetto.
 // Usage: node tools/web/start-trace.mjs PAGE_URL [TRACE.json]
-import { chromium } from "playwright-core";
-import { execFileSync } from "node:child_process";
+import { firstFrame, launch } from "./chromium.mjs";
 import { readFileSync } from "node:fs";
 
 const [url, out = "start-trace.json"] = process.argv.slice(2);
-const executablePath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
-const args = ["--headless", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
-  "--disable-sync", "--no-first-run", "--disable-quic"];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const browser = await chromium.launch({ executablePath, args, headless: true });
+const browser = await launch();
 const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2 });
 const page = await context.newPage();
 await browser.startTracing(page, { path: out, categories: ["devtools.timeline", "v8", "v8.wasm", "blink", "blink.user_timing", "loading", "navigation", "toplevel", "gpu"] });
 await page.goto(url);
-await page.waitForFunction(() => window.mmFirstFrameAt !== undefined, null, { timeout: 30000 });
+await firstFrame(page);
 const marks = await page.evaluate(() => ({ ...window.mmMarks, booted: window.mmReadyAt, firstFrame: window.mmFirstFrameAt }));
 await browser.stopTracing();
 await browser.close();
