@@ -13,6 +13,8 @@
 #include <EGL/egl.h>
 #endif
 
+#include "render/GlExtensions.h"
+
 namespace render {
 
 namespace {
@@ -25,15 +27,6 @@ void DrawInstanced(GLenum mode, GLsizei count, GLenum type, const void* indices,
   glDrawElementsInstancedANGLE(mode, count, type, indices, instances);
 }
 #else
-bool HasExtension(const char* name) {
-  const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-  if (!all) return false;
-  const std::size_t length = std::strlen(name);
-  for (const char* at = std::strstr(all, name); at; at = std::strstr(at + 1, name))
-    if ((at == all || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) return true;
-  return false;
-}
-
 // "OpenGL ES 3.2 Mesa ...": instancing is core from 3.0 on.
 bool IsEs3OrLater() {
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -72,8 +65,8 @@ InstancedArrays FindInstancedArrays() {
 #else
   InstancedArrays found;
   if (IsEs3OrLater()) found = Lookup("");
-  if (!found.available() && HasExtension("GL_EXT_instanced_arrays")) found = Lookup("EXT");
-  if (!found.available() && HasExtension("GL_ANGLE_instanced_arrays")) found = Lookup("ANGLE");
+  if (!found.available() && HasGlExtension("GL_EXT_instanced_arrays")) found = Lookup("EXT");
+  if (!found.available() && HasGlExtension("GL_ANGLE_instanced_arrays")) found = Lookup("ANGLE");
   if (!found.available()) return {};
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   found.slow = renderer && std::strstr(renderer, "SwiftShader");

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
+
+#include "render/GlExtensions.h"
 
 namespace render {
 
@@ -31,15 +32,6 @@ constexpr GLenum kDepthStencil = 0x84F9;            // WebGL 1's DEPTH_STENCIL
 constexpr GLenum kDepthStencilAttachment = 0x821A;  // WebGL 1's DEPTH_STENCIL_ATTACHMENT
 #else
 constexpr GLenum kDepth24 = 0x81A6;  // GL_DEPTH_COMPONENT24_OES
-
-bool HasExtension(const char* name) {
-  const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-  if (!all) return false;
-  const std::size_t length = std::strlen(name);
-  for (const char* at = std::strstr(all, name); at; at = std::strstr(at + 1, name))
-    if ((at == all || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) return true;
-  return false;
-}
 #endif
 
 }  // namespace
@@ -108,7 +100,7 @@ bool SceneTarget::Bind(int width, int height) {
   glRenderbufferStorage(GL_RENDERBUFFER, kDepthStencil, width, height);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, kDepthStencilAttachment, GL_RENDERBUFFER, depth_);
 #else
-  glRenderbufferStorage(GL_RENDERBUFFER, HasExtension("GL_OES_depth24") ? kDepth24 : GL_DEPTH_COMPONENT16,
+  glRenderbufferStorage(GL_RENDERBUFFER, HasGlExtension("GL_OES_depth24") ? kDepth24 : GL_DEPTH_COMPONENT16,
                         width, height);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
 #endif
