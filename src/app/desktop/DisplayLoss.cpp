@@ -1,6 +1,7 @@
 #include "app/desktop/DisplayLoss.h"
 
 #include <dlfcn.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -25,6 +26,12 @@ int OnDisplayLost(void* /*display*/) {
 }  // namespace
 
 void ExitOnDisplayLoss() {
+  // A write to the dead server's socket would otherwise end the game by SIGPIPE (status 141) before
+  // Xlib notices the broken connection and calls the handler below; ignored, the write fails instead.
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
   // SDL loads Xlib itself when it talks to an X server; a window on another driver has none.
   void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
   if (!x11) return;
