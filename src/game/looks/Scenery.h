@@ -35,7 +35,8 @@ class Scenery : public engine::Component, public engine::ContentChecked {
   void CheckContent() const override;
   void Awake() override { Build(); }
 
-  // Builds the ground and the props under this object (once; Awake does it for a played level).
+  // Builds the ground and the props under this object, once (Awake does it for a played level);
+  // nothing, and built() stays false, where its numbers cannot be laid out (see CheckContent).
   void Build();
   bool built() const { return built_; }
 

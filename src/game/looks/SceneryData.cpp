@@ -5,13 +5,7 @@
 #include "engine/core/ContentChecked.h"
 #include "engine/core/ContentError.h"
 
-namespace {
-
-bool Finite(double v) {
-  return std::isfinite(v);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void SceneryData::OnLoaded() {
   const std::string file = name + ".json";
@@ -33,7 +27,7 @@ void SceneryData::OnLoaded() {
       for (const auto& [field, values] : numbers) {
         if (values->size() != 3) fail(pat + "/" + field, "expected [x, y, z], three numbers");
         for (double v : *values)
-          if (!Finite(v) || std::fabs(v) > engine::kContentExtent)
+          if (!std::isfinite(v) || std::fabs(v) > engine::kContentExtent)
             fail(pat + "/" + field,
                  "a number within " + std::to_string(static_cast<int>(engine::kContentExtent)));
       }
@@ -57,7 +51,7 @@ void SceneryData::OnLoaded() {
   if (!Prop(between.low)) fail("/between/low", "names no prop of /props: \"" + between.low + "\"");
   if (!Prop(between.other)) fail("/between/other", "names no prop of /props: \"" + between.other + "\"");
   // A gap of nothing would never reach the road's end.
-  if (!(beside.gapFrom > 0) || !(beside.gapTo >= beside.gapFrom) || !Finite(beside.gapTo))
+  if (!(beside.gapFrom > 0) || !(beside.gapTo >= beside.gapFrom) || !std::isfinite(beside.gapTo))
     fail("/beside/gapFrom", "the gap between two props is more than 0, and gapTo at least gapFrom");
   const double spans[] = {beside.from,     beside.to,         beside.firstZ,    beside.pastEnd,
                           beside.turnTo,   beside.sizeFrom,   beside.sizeTo,    between.perDensity,
@@ -65,7 +59,7 @@ void SceneryData::OnLoaded() {
                           between.turnTo,  between.size,      ground.firstBand, ground.bandStep,
                           ground.bandShade};
   for (double v : spans)
-    if (!Finite(v) || std::fabs(v) > engine::kContentExtent)
+    if (!std::isfinite(v) || std::fabs(v) > engine::kContentExtent)
       fail("", "the layout's numbers are finite and within " +
                    std::to_string(static_cast<int>(engine::kContentExtent)));
   if (ground.bands < 0 || ground.bands > 1000) fail("/ground/bands", "is 0 to 1000");

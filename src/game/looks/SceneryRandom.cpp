@@ -2,15 +2,18 @@
 
 #include <bit>
 
-// The stream must come out the same on every build: no fused multiply-adds.
+// The stream must come out the same on every build: no fused multiply-adds (GCC fuses none in
+// standard C++; clang is told so in each function that multiplies and adds).
 #if defined(__clang__)
-#pragma clang fp contract(off)
+#define MM_NO_FMA _Pragma("clang fp contract(off)")
+#else
+#define MM_NO_FMA
 #endif
 
 namespace {
 
-constexpr int kShift = 397;
-constexpr std::uint32_t kMatrix = 0x9908b0dfU, kUpper = 0x80000000U, kLower = 0x7fffffffU;
+constexpr int kTwistShift = 397;
+constexpr std::uint32_t kTwistMatrix = 0x9908b0dfU, kUpperBit = 0x80000000U, kLowerBits = 0x7fffffffU;
 
 }  // namespace
 
@@ -43,8 +46,8 @@ std::uint32_t SceneryRandom::NextWord() {
   std::array<std::uint32_t, kWords>& mt = state_;
   if (next_ >= kWords) {
     for (int k = 0; k < kWords; ++k) {
-      const std::uint32_t y = (mt[k] & kUpper) | (mt[(k + 1) % kWords] & kLower);
-      mt[k] = mt[(k + kShift) % kWords] ^ (y >> 1) ^ ((y & 1U) ? kMatrix : 0U);
+      const std::uint32_t y = (mt[k] & kUpperBit) | (mt[(k + 1) % kWords] & kLowerBits);
+      mt[k] = mt[(k + kTwistShift) % kWords] ^ (y >> 1) ^ ((y & 1U) ? kTwistMatrix : 0U);
     }
     next_ = 0;
   }
@@ -61,11 +64,13 @@ std::uint32_t SceneryRandom::Bits(int bits) {
 }
 
 double SceneryRandom::Unit() {
+  MM_NO_FMA
   const std::uint32_t a = NextWord() >> 5, b = NextWord() >> 6;
   return (a * 67108864.0 + b) * (1.0 / 9007199254740992.0);
 }
 
 double SceneryRandom::Between(double low, double high) {
+  MM_NO_FMA
   const double span = high - low;
   const double step = span * Unit();
   return low + step;
@@ -77,3 +82,5 @@ std::uint32_t SceneryRandom::Below(std::uint32_t count) {
   while (r >= count) r = Bits(bits);
   return r;
 }
+
+#undef MM_NO_FMA

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -28,7 +28,9 @@ namespace {
 using nlohmann::json;
 
 std::uint32_t Bits(float v) {
-  return std::bit_cast<std::uint32_t>(v);
+  std::uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
 }
 
 float F(const json& j) {
@@ -103,6 +105,31 @@ TEST_F(SceneryTest, BuildsTheScenery_TheContentToolWroteForTheSameNumbers) {
     world->EndBatch();  // its Awake builds it
     ASSERT_TRUE(scenery->built());
     Same(*o, c.at("scenery"), "");
+    engine::DestroyImmediate(o);
+  }
+}
+
+TEST_F(SceneryTest, NumbersSetInCodeThatCannotBeLaidOutBuildNothing) {
+  auto* data = dynamic_cast<SceneryData*>(world->assets().Load("Tables/Scenery"));
+  ASSERT_NE(data, nullptr);
+  struct Case {
+    const char* land;
+    double density;
+  };
+  // A density below nothing would walk away from the road's end for ever; one far too thick
+  // would place props by the million.
+  for (const Case& c : {Case{"meadow", -1}, Case{"meadow", 0}, Case{"meadow", 1e6}, Case{"moon", 1}}) {
+    SCOPED_TRACE(std::string(c.land) + " " + std::to_string(c.density));
+    world->BeginBatch();
+    engine::GameObject* o = Object("Scenery");
+    auto* scenery = o->AddComponent<Scenery>();
+    scenery->land = c.land;
+    scenery->density = c.density;
+    scenery->roadEnd = 18;
+    scenery->data = data;
+    world->EndBatch();
+    EXPECT_FALSE(scenery->built());
+    EXPECT_TRUE(o->transform.children().empty());
     engine::DestroyImmediate(o);
   }
 }
