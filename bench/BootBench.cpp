@@ -15,9 +15,12 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "AllocCounter.h"
 #include "app/session/Runner.h"
+#include "engine/content/AssetStore.h"
+#include "engine/world/Instantiate.h"
 #include "engine/world/World.h"
 
 namespace {
@@ -144,5 +147,45 @@ void BM_LoadingScreen(benchmark::State& state) {
   state.counters["loadingFrames"] = static_cast<double>(otherFrames) / runs;
 }
 BENCHMARK(BM_LoadingScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+namespace {
+
+// A level's world, as a level starts: its file read into a template (the first time it is played;
+// a fresh content store each time), and a copy of it made and destroyed (each time it is played),
+// which builds its scenery. Over the campaign's 24 levels, per level.
+void BM_LevelLoad(benchmark::State& state) {
+  const bool read = state.range(0) != 0;
+  headless::RunOptions options;
+  options.assetsDir = MM_ASSETS_DIR;
+  options.memory = true;
+  std::ostringstream trace, diagnostics;
+  headless::Runner runner(options, trace);
+  if (runner.RunScript("boot SampleScene\nframes 1\n", diagnostics) != 0 || !runner.world()) {
+    state.SkipWithError((diagnostics.str() + trace.str()).c_str());
+    return;
+  }
+  engine::World& world = *runner.world();
+  std::vector<engine::GameObject*> templates;
+  for (int i = 1; i <= kRealLevels; ++i)
+    templates.push_back(world.assets().LoadTemplate("Prefabs/Levels/Level " + std::to_string(i)));
+  for (auto _ : state) {
+    for (int i = 0; i < kRealLevels; ++i) {
+      if (read) {
+        engine::AssetStore store(world, MM_ASSETS_DIR);
+        engine::GameObject* level = store.LoadTemplate("Prefabs/Levels/Level " + std::to_string(i + 1));
+        benchmark::DoNotOptimize(level);
+        engine::DestroyImmediate(level);
+      } else {
+        engine::GameObject* copy = engine::Instantiate(*templates[static_cast<std::size_t>(i)]);
+        engine::DestroyImmediate(copy);
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kRealLevels);
+}
+// read:1 reads each level's file (indented, as written), read:0 copies its template.
+BENCHMARK(BM_LevelLoad)->Arg(0)->Arg(1)->ArgName("read")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -116,6 +116,8 @@ def load():
     UPGRADE_PRICES = [r["upgrade_price"] for r in CREATURE_ROWS if r["upgrade_price"] is not None]
     AREA_PRICES = content_data.read_areas(CONTENT)
     START_MONEY = content_data.read_settings(CONTENT)["start_money"]
+    THEMES.clear()
+    THEMES.update(content_data.read_lands(CONTENT, list(PROP_SHAPES)))
     LEVELS = content_data.read_levels(CONTENT, len(CREATURE_ROWS), list(THEMES))
 
 
@@ -700,59 +702,84 @@ def flag(path, name, colour, at, effect):
 
 # ---- scenery --------------------------------------------------------------------------------------
 
-# How each kind of land looks: its ground, its roads, and the props standing about.
-THEMES = {
-    "meadow": {"ground": (0.42, 0.68, 0.32, 1), "road": (0.80, 0.71, 0.53, 1), "props": ["tree", "tree", "flower", "bush"],
-               "leaf": (0.25, 0.58, 0.22, 1), "rock": (0.62, 0.62, 0.6, 1), "flower": (0.98, 0.5, 0.7, 1)},
-    "hills": {"ground": (0.50, 0.64, 0.34, 1), "road": (0.76, 0.68, 0.52, 1), "props": ["rock", "rock", "tree", "bush"],
-              "leaf": (0.33, 0.55, 0.25, 1), "rock": (0.6, 0.58, 0.55, 1), "flower": (0.98, 0.9, 0.4, 1)},
-    "forest": {"ground": (0.26, 0.48, 0.26, 1), "road": (0.60, 0.50, 0.36, 1), "props": ["pine", "pine", "pine", "rock"],
-               "leaf": (0.12, 0.36, 0.2, 1), "rock": (0.5, 0.5, 0.48, 1), "flower": (0.9, 0.9, 0.5, 1)},
-    "snow": {"ground": (0.88, 0.92, 0.96, 1), "road": (0.66, 0.70, 0.78, 1), "props": ["pine", "rock", "pine", "rock"],
-             "leaf": (0.55, 0.72, 0.74, 1), "rock": (0.55, 0.6, 0.68, 1), "flower": (0.8, 0.9, 1.0, 1)},
-    "desert": {"ground": (0.88, 0.74, 0.44, 1), "road": (0.72, 0.56, 0.36, 1), "props": ["cactus", "rock", "bush", "cactus"],
-               "leaf": (0.35, 0.6, 0.3, 1), "rock": (0.78, 0.6, 0.42, 1), "flower": (0.95, 0.4, 0.3, 1)},
-    "canyon": {"ground": (0.74, 0.42, 0.27, 1), "road": (0.90, 0.72, 0.52, 1), "props": ["spire", "rock", "spire", "cactus"],
-               "leaf": (0.4, 0.55, 0.3, 1), "rock": (0.62, 0.3, 0.2, 1), "flower": (0.98, 0.8, 0.3, 1)},
-    "marsh": {"ground": (0.40, 0.50, 0.34, 1), "road": (0.56, 0.50, 0.40, 1), "props": ["reeds", "pond", "reeds", "bush"],
-              "leaf": (0.45, 0.55, 0.28, 1), "rock": (0.45, 0.48, 0.42, 1), "flower": (0.85, 0.85, 0.6, 1)},
-    "ash": {"ground": (0.40, 0.37, 0.38, 1), "road": (0.62, 0.52, 0.44, 1), "props": ["rock", "crystal", "spire", "rock"],
-            "leaf": (0.3, 0.3, 0.3, 1), "rock": (0.2, 0.19, 0.21, 1), "flower": (1.0, 0.45, 0.1, 1)},
-    "gold": {"ground": (0.58, 0.74, 0.30, 1), "road": (0.96, 0.84, 0.48, 1), "props": ["crystal", "tree", "flower", "crystal"],
-             "leaf": (0.35, 0.62, 0.2, 1), "rock": (1.0, 0.8, 0.2, 1), "flower": (1.0, 0.85, 0.2, 1)},
+# The kinds of land (their ground, roads, leaves, stones, blooms and the props standing about) are
+# the designer's, in content/lands.csv, read by load().
+THEMES = {}
+
+
+class G(float):
+    """A length that grows with a prop's size: this many times it."""
+
+
+TRUNK, WATER = (0.45, 0.32, 0.2, 1), (0.35, 0.55, 0.75, 1)
+
+
+def part(name, shape, size, at, paint, rotation=(0, 0, 0)):
+    """A part of a prop at size 1: its numbers plain (fixed) or G (growing with the prop); its
+    paint one of its land's colours (leaf, rock, flower) or a colour of its own."""
+    return (name, shape, size, at, paint, rotation)
+
+
+# The props' shapes, each a few parts standing on the ground at its origin; the game sizes and
+# colours them for the land and the spot (Tables/Scenery, the Scenery component of each level).
+PROP_SHAPES = {
+    "tree": [part("Trunk", "box", (G(0.16), G(0.6), G(0.16)), (0, G(0.3), 0), TRUNK),
+             part("Crown", "gem", (G(0.8), G(0.75), G(0.8)), (0, G(0.85), 0), "leaf")],
+    "pine": [part("Trunk", "box", (G(0.14), G(0.4), G(0.14)), (0, G(0.2), 0), TRUNK),
+             part("Lower", "cone", (G(0.8), G(0.7), G(0.8)), (0, G(0.7), 0), "leaf"),
+             part("Upper", "cone", (G(0.56), G(0.6), G(0.56)), (0, G(1.1), 0), "leaf")],
+    "bush": [part("Leaves", "gem", (G(0.6), G(0.4), G(0.5)), (0, G(0.18), 0), "leaf")],
+    "rock": [part("Stone", "gem", (G(0.7), G(0.42), G(0.55)), (0, G(0.12), 0), "rock", (0, 30, 12))],
+    "spire": [part("Stone", "pyramid", (G(0.6), G(1.2), G(0.6)), (0, G(0.55), 0), "rock")],
+    "crystal": [part("Gem", "pyramid", (G(0.3), G(0.7), G(0.3)), (0, G(0.3), 0), "flower", (0, 0, 12)),
+                part("Gem Small", "pyramid", (G(0.2), G(0.45), G(0.2)), (G(0.2), G(0.2), G(0.05)), "flower",
+                     (0, 0, -25))],
+    "cactus": [part("Stem", "capsule", (G(0.24), G(0.9), G(0.24)), (0, G(0.45), 0), "leaf"),
+               part("Arm", "capsule", (G(0.14), G(0.4), G(0.14)), (G(0.18), G(0.55), 0), "leaf")],
+    "flower": [part("Stem", "box", (0.04, 0.24, 0.04), (0, 0.12, 0), "leaf"),
+               part("Bloom", "gem", (0.18, 0.1, 0.18), (0, 0.26, 0), "flower")],
+    "reeds": [part(f"Reed {r}", "box", (0.05, G(0.7), 0.05), (0.1 * r - 0.1, G(0.35), 0.04 * r), "leaf", (0, 0, 8 * r - 8))
+              for r in range(3)],
+    "pond": [part("Water", "cylinder", (G(1.0), 0.02, G(0.7)), (0, 0.01, 0), WATER)],
+}
+
+# How the game lays a level's scenery out (the Scenery component): props beside the roads, from
+# `firstZ` to `pastEnd` beyond the road's end, `from` to `to` out from the middle, one every
+# `gapFrom` to `gapTo` (divided by the level's density), turned and sized at random; between the
+# roads, `perDensity` times the density low things (a flower in `lowShare` of them, else a rock),
+# from `fromZ` to `beforeEnd` short of the end; and the ground under it all, with mown bands of a
+# shade darker across it, wide and long enough to reach every edge of the view, a tablet's too.
+SCENERY_LAYOUT = {
+    "beside": {"from": 3.3, "to": 4.3, "firstZ": 1.0, "pastEnd": 1.5, "gapFrom": 1.6, "gapTo": 2.6,
+               "turnTo": 360, "sizeFrom": 0.8, "sizeTo": 1.3},
+    "between": {"perDensity": 3, "fromZ": 2.0, "beforeEnd": 1, "lowShare": 0.6, "low": "flower", "other": "rock",
+                "jitter": 0.15, "turnTo": 360, "size": 0.5},
+    "propHeight": -0.1,
+    "ground": {"size": [24, 0.1, 38], "position": [0, -0.15, 8], "bands": 16, "bandSize": [24, 0.01, 1.2],
+               "bandHeight": 0.055, "firstBand": -17.4, "bandStep": 2.4, "bandShade": 0.93},
 }
 
 
-def prop(kind, theme, name, x, z, turn, size):
-    t = THEMES[theme]
-    k = size
-    trunk = (0.45, 0.32, 0.2, 1)
-    parts = {
-        "tree": [obj("Trunk", [mesh("box", (0.16 * k, 0.6 * k, 0.16 * k), trunk)], position=[0, 0.3 * k, 0]),
-                 obj("Crown", [mesh("gem", (0.8 * k, 0.75 * k, 0.8 * k), t["leaf"])], position=[0, 0.85 * k, 0])],
-        "pine": [obj("Trunk", [mesh("box", (0.14 * k, 0.4 * k, 0.14 * k), trunk)], position=[0, 0.2 * k, 0]),
-                 obj("Lower", [mesh("cone", (0.8 * k, 0.7 * k, 0.8 * k), t["leaf"])], position=[0, 0.7 * k, 0]),
-                 obj("Upper", [mesh("cone", (0.56 * k, 0.6 * k, 0.56 * k), t["leaf"])], position=[0, 1.1 * k, 0])],
-        "bush": [obj("Leaves", [mesh("gem", (0.6 * k, 0.4 * k, 0.5 * k), t["leaf"])], position=[0, 0.18 * k, 0])],
-        "rock": [obj("Stone", [mesh("gem", (0.7 * k, 0.42 * k, 0.55 * k), t["rock"])], position=[0, 0.12 * k, 0],
-                     rotation=[0, 30, 12])],
-        "spire": [obj("Stone", [mesh("pyramid", (0.6 * k, 1.2 * k, 0.6 * k), t["rock"])], position=[0, 0.55 * k, 0])],
-        "crystal": [obj("Gem", [mesh("pyramid", (0.3 * k, 0.7 * k, 0.3 * k), t["flower"])], position=[0, 0.3 * k, 0],
-                        rotation=[0, 0, 12]),
-                    obj("Gem Small", [mesh("pyramid", (0.2 * k, 0.45 * k, 0.2 * k), t["flower"])],
-                        position=[0.2 * k, 0.2 * k, 0.05 * k], rotation=[0, 0, -25])],
-        "cactus": [obj("Stem", [mesh("capsule", (0.24 * k, 0.9 * k, 0.24 * k), t["leaf"])], position=[0, 0.45 * k, 0]),
-                   obj("Arm", [mesh("capsule", (0.14 * k, 0.4 * k, 0.14 * k), t["leaf"])], position=[0.18 * k, 0.55 * k, 0])],
-        "flower": [obj("Stem", [mesh("box", (0.04, 0.24, 0.04), t["leaf"])], position=[0, 0.12, 0]),
-                   obj("Bloom", [mesh("gem", (0.18, 0.1, 0.18), t["flower"])], position=[0, 0.26, 0])],
-        "reeds": [obj(f"Reed {r}", [mesh("box", (0.05, 0.7 * k, 0.05), t["leaf"])],
-                      position=[0.1 * r - 0.1, 0.35 * k, 0.04 * r], rotation=[0, 0, 8 * r - 8]) for r in range(3)],
-        "pond": [obj("Water", [mesh("cylinder", (1.0 * k, 0.02, 0.7 * k), (0.35, 0.55, 0.75, 1))], position=[0, 0.01, 0])],
-    }[kind]
-    for part in parts:
-        part["position"] = [round(v, 4) for v in part["position"]]
-        part["components"][0]["size"] = [round(v, 4) for v in part["components"][0]["size"]]
-    return obj(name, None, parts, position=[round(x, 3), -0.1, round(z, 3)], rotation=[0, round(turn, 1), 0])
+def write_scenery():
+    def numbers(values, growing):
+        return [0 if isinstance(v, G) != growing else float(v) if growing else v for v in values]
+
+    def shape(p):
+        name, kind, size, at, paint, rotation = p
+        d = {"name": name, "shape": kind, "size": numbers(size, False), "sizeGrowth": numbers(size, True),
+             "position": numbers(at, False), "positionGrowth": numbers(at, True)}
+        if any(rotation):
+            d["rotation"] = list(rotation)
+        if isinstance(paint, str):
+            d["paint"] = paint
+        else:
+            d["colour"] = list(paint)
+        return d
+
+    lands = [{"name": name, **{c: list(row[c]) for c in ("ground", "leaf", "rock", "flower")}, "props": row["props"]}
+             for name, row in THEMES.items()]
+    props = [{"name": kind, "parts": [shape(p) for p in parts]} for kind, parts in PROP_SHAPES.items()]
+    write("Tables/Scenery", {"type": "SceneryData", "lands": lands, "props": props, **SCENERY_LAYOUT})
 
 
 def base_gate(path, index, z):
@@ -780,37 +807,12 @@ def base_gate(path, index, z):
                position=[0, 0, z])
 
 
-def scenery(theme, density, seed, road_end):
-    """A level's own ground and props: beside the roads and on the strips between them, in its land,
-    about `density` times as many as at 1, placed by its seed so that every run of the content tool
-    writes the same level."""
-    import random
-    rng = random.Random(seed)
-    t = THEMES[theme]
-    props = []
-    n = 0
-    for side in (-1, 1):
-        z = 1.0
-        while z < road_end + 1.5:
-            x = side * rng.uniform(3.3, 4.3)
-            props.append(prop(rng.choice(t["props"]), theme, f"Prop {n}", x, z, rng.uniform(0, 360), rng.uniform(0.8, 1.3)))
-            n += 1
-            z += rng.uniform(1.6, 2.6) / density
-    # Only low things between the roads, so that they hide no unit.
-    for x in (-1.1, 1.1):
-        for _ in range(round(3 * density)):
-            z = rng.uniform(2.0, road_end - 1)
-            kind = "flower" if rng.random() < 0.6 else "rock"
-            props.append(prop(kind, theme, f"Prop {n}", x + rng.uniform(-0.15, 0.15), z, rng.uniform(0, 360), 0.5))
-            n += 1
-    # The level's ground, in a shade of its own land, under the board and the roads.
-    # Wide and long enough to reach every edge of the view, a tablet's too; now that the ground fills
-    # most of the screen, mown bands of a shade darker across it, every other 1.2 units.
-    shade = tuple(round(c * 0.93, 3) for c in t["ground"][:3]) + (1,)
-    bands = [obj(f"Band {k}", [mesh("box", (24, 0.01, 1.2), shade)], position=[0, 0.055, round(-17.4 + 2.4 * k, 2)])
-             for k in range(16)]
-    ground = obj("Ground", [mesh("box", (24, 0.1, 38), t["ground"])], bands, position=[0, -0.15, 8])
-    return obj("Scenery", None, [ground] + props)
+def scenery(land, density, seed, road_end):
+    """A level's own ground and props, as the designer chose them: its land, how thick the props
+    stand and which layout of them (its seed). The game builds them when the level is played."""
+    return obj("Scenery", [{"type": "Scenery", "land": land, "density": density, "seed": seed,
+                            "roadEnd": road_end, "between": [(a + b) / 2 for a, b in zip(ROAD_X, ROAD_X[1:])],
+                            "data": {"asset": "Tables/Scenery"}}])
 
 
 def level_world(i, plan):
@@ -947,6 +949,7 @@ def main(argv):
         sys.exit(f"build_content: {e}")
     synth_sounds.write_clips(ROOT)
     write_tables()
+    write_scenery()
     write_levels()
     scene()
     services_and_loading()

@@ -82,6 +82,27 @@ def percents(cell):
     return values
 
 
+def colour(cell):
+    """A colour written as its red, green and blue from 0 to 1 with spaces between them (`0.42 0.68 0.32`)."""
+    values = cell.split()
+    if len(values) != 3:
+        raise ValueError(f"is red green blue, three numbers from 0 to 1, not {cell!r}")
+    return tuple(number(0, 1)(v) for v in values) + (1,)
+
+
+def names_of(*options):
+    """A list of names written with spaces between them (`tree tree flower bush`), each one of `options`."""
+    def read(cell):
+        names = cell.split()
+        if not names:
+            raise ValueError("is empty")
+        for n in names:
+            if n not in options:
+                raise ValueError(f"names {n!r}, which is none of {', '.join(options)}")
+        return names
+    return read
+
+
 def blank_or(read):
     def read_or_none(cell):
         return None if cell == "" else read(cell)
@@ -204,7 +225,8 @@ def read_levels(folder, creatures, lands):
         # Faster than 2 s a road's enemies pile up behind a fight that cannot finish.
         "spawn_min": whole(2, 60), "spawn_max": whole(2, 60), "wave": blank_or(whole(1, 1000)),
         "road_end": number(6, 40), "prize_per_number": whole(0, 100_000), "land": choice(*lands),
-        "density": number(0.25, 4), "seed": whole(0),
+        # The game reads the scenery's seed as a 32-bit whole number.
+        "density": number(0.25, 4), "seed": whole(0, 2**31 - 1),
     })
     seen = {}
     for row in rows:
@@ -217,3 +239,18 @@ def read_levels(folder, creatures, lands):
             raise row.error("enemy_mix", f"names {len(row['enemy_mix'])} levels, and there are {creatures} "
                                          "creatures (creatures.csv)")
     return rows
+
+
+def read_lands(folder, props):
+    """The kinds of land by name: each its colours (ground, road, leaf, rock, flower) and the props
+    standing beside its roads, each one of `props`."""
+    rows = read_table(folder, "lands.csv", {
+        "land": text, "ground": colour, "road": colour, "leaf": colour, "rock": colour, "flower": colour,
+        "props": names_of(*props),
+    })
+    lands = {}
+    for row in rows:
+        if row["land"] in lands:
+            raise row.error("land", f"{row['land']!r} is the land of row {lands[row['land']].line} too")
+        lands[row["land"]] = row
+    return lands

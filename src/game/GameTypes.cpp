@@ -17,6 +17,8 @@
 #include "game/looks/FlagLook.h"
 #include "game/looks/MoneyCountUp.h"
 #include "game/looks/PopupLook.h"
+#include "game/looks/Scenery.h"
+#include "game/looks/SceneryData.h"
 #include "game/looks/UpgradeLook.h"
 #include "game/match/EnemySpawner.h"
 #include "game/match/FightList.h"
@@ -84,6 +86,8 @@ void RegisterGameTypes() {
   r.AddComponent<FlagLook>("FlagLook");
   r.AddComponent<MoneyCountUp>("MoneyCountUp");
   r.AddComponent<PopupLook>("PopupLook");
+  r.AddComponent<Scenery>("Scenery");
+  r.AddAsset<SceneryData>("SceneryData");
   r.AddComponent<UpgradeLook>("UpgradeLook");
 
   r.AddComponent<BuyState>("BuyState");

@@ -78,6 +78,16 @@ BAD_ROWS = [
     ("areas.csv", "5,", "6,    400", "area", "the rows go 3, 4, 5 ... in order, so this one is 5, not 6"),
     ("settings.csv", "start_money,", "start_money, lots", "value", "start_money expected a whole number, not 'lots'"),
     ("settings.csv", "start_money,", "money, 310", "name", "is one of start_money, not 'money'"),
+    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 12, 18, 50, meadow, 1, 2147483648",
+     "seed", "is 0 to 2147483647, not 2147483648"),
+    ("lands.csv", "hills,", "hills, 0.5 0.64, 0.76 0.68 0.52, 0.33 0.55 0.25, 0.6 0.58 0.55, 0.98 0.9 0.4, rock",
+     "ground", "is red green blue, three numbers from 0 to 1, not '0.5 0.64'"),
+    ("lands.csv", "hills,", "hills, 0.5 0.64 0.34, 0.76 1.68 0.52, 0.33 0.55 0.25, 0.6 0.58 0.55, 0.98 0.9 0.4, rock",
+     "road", "is 0 to 1, not 1.68"),
+    ("lands.csv", "hills,", "hills, 0.5 0.64 0.34, 0.76 0.68 0.52, 0.33 0.55 0.25, 0.6 0.58 0.55, 0.98 0.9 0.4, "
+     "rock oak", "props", "names 'oak', which is none of {props}"),
+    ("lands.csv", "hills,", "meadow, 0.5 0.64 0.34, 0.76 0.68 0.52, 0.33 0.55 0.25, 0.6 0.58 0.55, 0.98 0.9 0.4, "
+     "rock", "land", "'meadow' is the land of row {meadow_land} too"),
 ]
 
 
@@ -99,8 +109,11 @@ class Tables(unittest.TestCase):
             meadow = next(i for i, text in enumerate(f.read().splitlines(), 1) if text.startswith("Meadow,"))
         with open(os.path.join(self.content, "creatures.csv")) as f:
             creatures = sum(1 for text in f.read().splitlines() if text.strip() and not text.startswith("#")) - 1
+        with open(os.path.join(self.content, "lands.csv")) as f:
+            meadow_land = next(i for i, text in enumerate(f.read().splitlines(), 1) if text.startswith("meadow,"))
         more = creatures + 1
-        return {"meadow": meadow, "creatures": creatures, "creatures_and_one": more,
+        return {"meadow": meadow, "meadow_land": meadow_land, "props": ", ".join(build_content.PROP_SHAPES),
+                "creatures": creatures, "creatures_and_one": more,
                 "one_too_many": " ".join(["100"] + ["0"] * creatures),
                 "shapes": ", ".join(c[0] for c in build_content.CREATURES)}
 
@@ -179,6 +192,20 @@ class Tables(unittest.TestCase):
         # An area's levels 1 to 9 have an egg price each, and 2 to 9 an upgrade price.
         self.assertGreaterEqual(len(build_content.CREATURE_ROWS), 9)
         self.assertEqual((len(build_content.EGG_PRICES), len(build_content.UPGRADE_PRICES)), (9, 8))
+
+    def test_a_new_land_is_one_row(self):
+        import json
+        with open(os.path.join(self.content, "lands.csv"), "a") as f:
+            f.write("moon, 0.7 0.7 0.75, 0.5 0.5 0.55, 0.6 0.6 0.6, 0.4 0.4 0.45, 0.9 0.9 1.0, rock crystal\n")
+        self.edit("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 2, 5, 11, 18, 50, moon, 1, 1003")
+        self.assertIsNone(self.build())
+        out = os.path.join(self.scratch, "assets")
+        with open(os.path.join(out, "Tables", "Scenery.json")) as f:
+            moon = next(land for land in json.load(f)["lands"] if land["name"] == "moon")
+        self.assertEqual((moon["ground"], moon["props"]), ([0.7, 0.7, 0.75, 1], ["rock", "crystal"]))
+        with open(os.path.join(out, "Prefabs", "Levels", "Level 3.json")) as f:
+            scenery = json.load(f)["object"]["children"][-1]["components"][0]
+        self.assertEqual((scenery["type"], scenery["land"], scenery["seed"]), ("Scenery", "moon", 1003))
 
 
 if __name__ == "__main__":

@@ -141,6 +141,15 @@ void JsonFieldReader::Float(const char* name, float& v) {
   if (!ReadNumber(*j, v)) Fail(at, "expected a number that fits a float, got " + DescribeJson(*j));
 }
 
+void JsonFieldReader::Double(const char* name, double& v) {
+  std::string at;
+  const json* j = Take(name, at);
+  if (!j) return;
+  if (!j->is_number() || !std::isfinite(j->get<double>()))
+    Fail(at, "expected a number, got " + DescribeJson(*j));
+  v = j->get<double>();
+}
+
 void JsonFieldReader::Bool(const char* name, bool& v) {
   std::string at;
   const json* j = Take(name, at);

@@ -44,6 +44,7 @@ class JsonFieldReader final : public FieldVisitor {
 
   void Int(const char* name, std::int32_t& v) override;
   void Float(const char* name, float& v) override;
+  void Double(const char* name, double& v) override;
   void Bool(const char* name, bool& v) override;
   void String(const char* name, std::string& v) override;
   void NullableString(const char* name, std::optional<std::string>& v) override;

@@ -49,6 +49,15 @@ class FieldVisitor {
   // `name` is null for the current element of a list.
   virtual void Int(const char* name, std::int32_t& v) = 0;
   virtual void Float(const char* name, float& v) = 0;
+  // A number kept to a double's precision, where content feeds arithmetic that must come out as
+  // the content tool's did. A visitor with no double of its own visits it as a float and leaves the
+  // value alone unless it changes that float.
+  virtual void Double(const char* name, double& v) {
+    float f = static_cast<float>(v);
+    const float before = f;
+    Float(name, f);
+    if (f != before) v = f;
+  }
   virtual void Bool(const char* name, bool& v) = 0;
   virtual void String(const char* name, std::string& v) = 0;
   // A text that content may give as null (none). A visitor with no null of its own visits the text.
@@ -87,6 +96,7 @@ class ReferenceVisitor : public FieldVisitor {
  public:
   void Int(const char*, std::int32_t&) override {}
   void Float(const char*, float&) override {}
+  void Double(const char*, double&) override {}
   void Bool(const char*, bool&) override {}
   void String(const char*, std::string&) override {}
   void Vector2(const char*, Vec2&) override {}
@@ -150,6 +160,8 @@ void Visit(FieldVisitor& v, const char* name, T& value) {
     v.Int(name, value);
   } else if constexpr (std::is_same_v<T, float>) {
     v.Float(name, value);
+  } else if constexpr (std::is_same_v<T, double>) {
+    v.Double(name, value);
   } else if constexpr (std::is_same_v<T, std::string>) {
     v.String(name, value);
   } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {

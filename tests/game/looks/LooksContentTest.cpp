@@ -14,6 +14,7 @@
 
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/Outline.h"
+#include "engine/world/Instantiate.h"
 #include "game/BattleScene.h"
 #include "game/looks/CreatureLook.h"
 #include "game/screen/Slider_LookAt.h"
@@ -117,8 +118,11 @@ TEST_F(LooksContent, LevelsLieInLandsOfTheirOwnWithNothingTallBetweenTheRoads) {
   for (int i = 1; i <= static_cast<int>(levels.size()); ++i) {
     engine::GameObject* level = world->assets().LoadTemplate("Prefabs/Levels/Level " + std::to_string(i));
     ASSERT_NE(level, nullptr) << i;
-    const engine::Transform* scenery = level->transform.Find("Scenery");
-    ASSERT_NE(scenery, nullptr) << "level " << i;
+    const engine::Transform* kept = level->transform.Find("Scenery");
+    ASSERT_NE(kept, nullptr) << "level " << i;
+    // The level's file holds the designer's numbers; a played copy builds the ground and props.
+    engine::GameObject* copy = engine::Instantiate(kept->gameObject());
+    const engine::Transform* scenery = &copy->transform;
     const engine::Transform* ground = scenery->Find("Ground");
     ASSERT_NE(ground, nullptr) << "level " << i;
     const engine::Color g = ground->gameObject().GetComponent<engine::MeshRenderer>()->materials.at(0).color;
@@ -137,6 +141,7 @@ TEST_F(LooksContent, LevelsLieInLandsOfTheirOwnWithNothingTallBetweenTheRoads) {
       }
     }
     EXPECT_GE(props, 10) << "level " << i;
+    engine::DestroyImmediate(copy);
     ++checked;
   }
   EXPECT_EQ(checked, static_cast<int>(levels.size()));

@@ -212,7 +212,7 @@ TEST_P(GameLoadingScreen, TheBarsFramesLoadWhatTheGameSceneWillLoad) {
                                             "Prefabs/Pieces/Piece 1",
                                             level,
                                             levelWorld};
-  for (int frame = 0; frame < 11; ++frame) world.Step(1.0 / 60);
+  for (int frame = 0; frame < 12; ++frame) world.Step(1.0 / 60);
   ASSERT_EQ(world.activeScene(), "Loading") << "the bar is not full yet";
   for (const std::string& name : startUp) EXPECT_EQ(world.assets().readCount(name), 1u) << name;
 
