@@ -53,6 +53,9 @@ void BM_RedrawGate(benchmark::State& state, const char* scene) {
   state.counters["objects"] = static_cast<double>(objects);
   state.counters["drawnShare"] =
       static_cast<double>(gate.drawn()) / static_cast<double>(gate.drawn() + gate.skipped());
+  // The frames whose scene was read: a busy scene is read one frame in a few.
+  state.counters["readShare"] = static_cast<double>(gate.drawn() + gate.skipped() - gate.unread()) /
+                                static_cast<double>(gate.drawn() + gate.skipped());
 }
 BENCHMARK_CAPTURE(BM_RedrawGate, menu, "menu")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_RedrawGate, fight, "fight")->Unit(benchmark::kMicrosecond);
