@@ -327,7 +327,8 @@ void BM_GrowingCrowd(benchmark::State& state) {
   }
   constexpr int kWays = 3;
   const char* names[kWays] = {"instanced", "slots", "gathered"};
-  double main[kWays] = {}, draw[kWays] = {}, drawCalls[kWays] = {}, triangles[kWays] = {}, frames[kWays] = {};
+  double main[kWays] = {}, draw[kWays] = {}, drawCalls[kWays] = {}, triangles[kWays] = {},
+         vertices[kWays] = {}, frames[kWays] = {};
   double play = 0, sceneryBuilds = 0, gate = 0, readingEvery = 0;
   const std::uint64_t allocs = bench::AllocationCount(), mallocs = Mallocs();
   const double cpu = ProcessCpuMs();
@@ -345,6 +346,7 @@ void BM_GrowingCrowd(benchmark::State& state) {
     draw[way] += battle.drawMs;
     drawCalls[way] += static_cast<double>(stats.drawCalls);
     triangles[way] += static_cast<double>(stats.triangles);
+    vertices[way] += static_cast<double>(stats.vertices);
     frames[way] += 1;
     sceneryBuilds += stats.sceneryBuilt ? 1 : 0;
   }
@@ -365,6 +367,7 @@ void BM_GrowingCrowd(benchmark::State& state) {
     state.counters["drawMs/" + name] = draw[w] / frames[w];
     state.counters["drawCalls/" + name] = drawCalls[w] / frames[w];
     state.counters["triangles/" + name] = triangles[w] / frames[w];
+    state.counters["vertices/" + name] = vertices[w] / frames[w];
   }
 }
 BENCHMARK(BM_GrowingCrowd)
