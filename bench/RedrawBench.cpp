@@ -23,7 +23,8 @@ std::string Script(const char* name) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void BM_RedrawGate(benchmark::State& state, const char* scene) {
+// `readOneIn` 1: a gate that reads every frame, as the gate once did.
+void BM_RedrawGate(benchmark::State& state, const char* scene, int readOneIn) {
   headless::RunOptions options;
   options.assetsDir = MM_ASSETS_DIR;
   options.memory = true;
@@ -34,7 +35,7 @@ void BM_RedrawGate(benchmark::State& state, const char* scene) {
     return;
   }
   engine::World& world = *runner.world();
-  desktop::RedrawGate gate;
+  desktop::RedrawGate gate(readOneIn);
   std::size_t objects = 0;
   world.ForEachObject([&](const engine::GameObject&) { ++objects; });
   gate.ShouldDraw(world, 1080, 2340, desktop::RedrawGate::Extras{});  // reads the motions' file
@@ -53,8 +54,14 @@ void BM_RedrawGate(benchmark::State& state, const char* scene) {
   state.counters["objects"] = static_cast<double>(objects);
   state.counters["drawnShare"] =
       static_cast<double>(gate.drawn()) / static_cast<double>(gate.drawn() + gate.skipped());
+  // The frames whose scene was read: a busy scene is read one frame in a few.
+  state.counters["readShare"] = static_cast<double>(gate.drawn() + gate.skipped() - gate.unread()) /
+                                static_cast<double>(gate.drawn() + gate.skipped());
 }
-BENCHMARK_CAPTURE(BM_RedrawGate, menu, "menu")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_RedrawGate, fight, "fight")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RedrawGate, menu, "menu", desktop::RedrawGate::kReadOneIn)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RedrawGate, fight, "fight", desktop::RedrawGate::kReadOneIn)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RedrawGate, fightReadingEvery, "fight", 1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

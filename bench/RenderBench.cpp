@@ -10,7 +10,9 @@
 // spawned with no frame drawn, queued on their spawning spots in one pose. BM_GrowingCrowd grows
 // its crowd as a match does instead: the content's own creatures, an enemy a road every half
 // second, each frame played and drawn, so units walk, fight, fall and fade in phases of their own.
-// It needs a battle of its own: run it alone (--benchmark_filter=Growing).
+// It needs a battle of its own: run it alone (--benchmark_filter=Growing). Its frames ask the
+// redraw gate first, as the window does (gateMs; gateMs/readingEvery is a gate that reads every
+// frame, as it once did, asked in the same frames).
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +25,7 @@
 #include "app/desktop/GlWindow.h"
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/SdlSession.h"
+#include "app/session/RedrawGate.h"
 #include "app/session/Runner.h"
 #include "engine/scene/Animator.h"
 #include "engine/scene/GameObject.h"
@@ -100,6 +103,10 @@ struct Battle {
   int spawned = 0;
   bool counted = false;
   double playMs = 0, drawMs = 0;  // this thread's CPU time in the last Frame()
+  // The window asks its redraw gate before it draws; a crowd is drawn every frame whatever it says.
+  // Beside it, a gate that reads every frame, as the gate once did.
+  desktop::RedrawGate gate, readingEvery{1};
+  double gateMs = 0, readingEveryMs = 0;
 
   static headless::RunOptions Options() {
     headless::RunOptions o;
@@ -184,12 +191,18 @@ struct Battle {
     const double start = ThreadCpuMs();
     world->RunFrame(1.0 / 60);
     const double played = ThreadCpuMs();
+    gate.ShouldDraw(*world, width, height, render::FrameInput{});
+    const double gated = ThreadCpuMs();
+    readingEvery.ShouldDraw(*world, width, height, render::FrameInput{});
+    const double drawing = ThreadCpuMs();
     renderer.Draw(*world, width, height);
     world->EndFrame();
     const double drawn = ThreadCpuMs();
     glFinish();
     playMs = played - start;
-    drawMs = drawn - played;
+    gateMs = gated - played;
+    readingEveryMs = drawing - gated;
+    drawMs = drawn - drawing;
   }
   void DrawOnly(int width, int height) {
     renderer.Draw(*world, width, height);
@@ -314,8 +327,9 @@ void BM_GrowingCrowd(benchmark::State& state) {
   }
   constexpr int kWays = 3;
   const char* names[kWays] = {"instanced", "slots", "gathered"};
-  double main[kWays] = {}, draw[kWays] = {}, drawCalls[kWays] = {}, triangles[kWays] = {}, frames[kWays] = {};
-  double play = 0, sceneryBuilds = 0;
+  double main[kWays] = {}, draw[kWays] = {}, drawCalls[kWays] = {}, triangles[kWays] = {},
+         vertices[kWays] = {}, frames[kWays] = {};
+  double play = 0, sceneryBuilds = 0, gate = 0, readingEvery = 0;
   const std::uint64_t allocs = bench::AllocationCount(), mallocs = Mallocs();
   const double cpu = ProcessCpuMs();
   int way = 0;
@@ -326,10 +340,13 @@ void BM_GrowingCrowd(benchmark::State& state) {
     battle.Frame(width, height);
     const render::RenderStats& stats = battle.renderer.stats();
     play += battle.playMs;
-    main[way] += battle.playMs + battle.drawMs;
+    gate += battle.gateMs;
+    readingEvery += battle.readingEveryMs;
+    main[way] += battle.playMs + battle.gateMs + battle.drawMs;
     draw[way] += battle.drawMs;
     drawCalls[way] += static_cast<double>(stats.drawCalls);
     triangles[way] += static_cast<double>(stats.triangles);
+    vertices[way] += static_cast<double>(stats.vertices);
     frames[way] += 1;
     sceneryBuilds += stats.sceneryBuilt ? 1 : 0;
   }
@@ -340,6 +357,8 @@ void BM_GrowingCrowd(benchmark::State& state) {
   const auto all = static_cast<double>(state.iterations());
   state.counters["units"] = battle.units;
   state.counters["playMs"] = play / all;
+  state.counters["gateMs"] = gate / all;
+  state.counters["gateMs/readingEvery"] = readingEvery / all;
   state.counters["sceneryBuilds/frame"] = sceneryBuilds / all;
   for (int w = 0; w < kWays; ++w) {
     if (frames[w] == 0) continue;
@@ -348,6 +367,7 @@ void BM_GrowingCrowd(benchmark::State& state) {
     state.counters["drawMs/" + name] = draw[w] / frames[w];
     state.counters["drawCalls/" + name] = drawCalls[w] / frames[w];
     state.counters["triangles/" + name] = triangles[w] / frames[w];
+    state.counters["vertices/" + name] = vertices[w] / frames[w];
   }
 }
 BENCHMARK(BM_GrowingCrowd)

@@ -91,9 +91,16 @@ void MeshLibrary::AddBox() {
 }
 
 void MeshLibrary::AddLathe(const float (*profile)[4], int rings, int segments) {
-  const auto base = static_cast<std::uint16_t>(vertices_.size());
-  for (int r = 0; r < rings; ++r)
-    for (int s = 0; s <= segments; ++s) {
+  // A ring of no radius (a pole, a cap's centre) is one point with one normal: one vertex stands
+  // for the whole ring, rather than a copy for each segment that the GPU would place and light
+  // again.
+  const auto pole = [&](int r) {
+    return std::fabs(profile[r][0]) < 1e-6f && std::fabs(profile[r][2]) < 1e-6f;
+  };
+  std::vector<std::uint16_t> first(static_cast<std::size_t>(rings));
+  for (int r = 0; r < rings; ++r) {
+    first[static_cast<std::size_t>(r)] = static_cast<std::uint16_t>(vertices_.size());
+    for (int s = 0; s <= (pole(r) ? 0 : segments); ++s) {
       const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(s) / static_cast<float>(segments);
       const float c = std::cos(a), sn = std::sin(a);
       const float* p = profile[r];
@@ -101,13 +108,15 @@ void MeshLibrary::AddLathe(const float (*profile)[4], int rings, int segments) {
       const float nr = nl > 0 ? p[2] / nl : 0, ny = nl > 0 ? p[3] / nl : 0;
       Vertex(p[0] * c, p[1], p[0] * sn, nr * c, ny, nr * sn);
     }
-  const int stride = segments + 1;
+  }
+  const auto at = [&](int r, int s) {
+    return static_cast<std::uint16_t>(first[static_cast<std::size_t>(r)] + (pole(r) ? 0 : s));
+  };
   for (int r = 0; r + 1 < rings; ++r)
     for (int s = 0; s < segments; ++s) {
-      const auto a = static_cast<std::uint16_t>(base + r * stride + s);
-      const auto b = static_cast<std::uint16_t>(a + stride);
-      Triangle(a, b, static_cast<std::uint16_t>(b + 1));
-      Triangle(a, static_cast<std::uint16_t>(b + 1), static_cast<std::uint16_t>(a + 1));
+      const std::uint16_t a = at(r, s), b = at(r + 1, s);
+      Triangle(a, b, at(r + 1, s + 1));
+      Triangle(a, at(r + 1, s + 1), at(r, s + 1));
     }
 }
 

@@ -676,6 +676,7 @@ void Renderer::DrawShape(Shape shape, const Mat4& model, const engine::Color& co
       GL_TRIANGLES, static_cast<GLsizei>(r.indexCount), GL_UNSIGNED_SHORT,
       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(r.firstIndex) * sizeof(std::uint16_t)));
   stats_.triangles += r.indexCount / 3;
+  stats_.vertices += r.vertexCount;
   ++stats_.drawCalls;
   if (shell) {
     glDisable(GL_CULL_FACE);
@@ -751,6 +752,7 @@ void Renderer::DrawRuns(const MeshBatch& batch) {
   glUseProgram(batchProgram_.id());
   glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, viewProjection_.m);
   stats_.triangles += batch.indices().size() / 3;
+  stats_.vertices += batch.vertices().size();
   for (GLuint a = 2; a < 5; ++a) glDisableVertexAttribArray(a);
   glEnableVertexAttribArray(0);
   glEnableVertexAttribArray(1);
@@ -841,6 +843,7 @@ void Renderer::DrawSlots(const InstanceBatch& batch, void (*cull)(const Instance
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * indexCount), GL_UNSIGNED_SHORT,
                      reinterpret_cast<const void*>(range.firstIndex * sizeof(std::uint16_t)));
       stats_.triangles += static_cast<std::size_t>(indexCount / 3) * n;
+      stats_.vertices += static_cast<std::size_t>(shapes_.range(group.shape).vertexCount) * n;
       ++stats_.drawCalls;
     }
   }
@@ -886,6 +889,7 @@ void Renderer::DrawInstanced(const InstanceBatch& batch, int slot,
         reinterpret_cast<const void*>(static_cast<std::uintptr_t>(r.firstIndex) * sizeof(std::uint16_t)),
         static_cast<GLsizei>(group.count));
     stats_.triangles += static_cast<std::size_t>(r.indexCount / 3) * group.count;
+    stats_.vertices += static_cast<std::size_t>(r.vertexCount) * group.count;
     ++stats_.drawCalls;
   }
   // The other passes read these attributes once a vertex, and the colour not at all.

@@ -50,6 +50,7 @@ struct FrameInput {
 struct RenderStats {
   std::size_t meshes = 0;     // shapes of the scene's models and their borders
   std::size_t triangles = 0;  // of those shapes, as handed to GL
+  std::size_t vertices = 0;   // the GL places and lights, each instance's its own
   std::size_t drawCalls = 0;
   std::size_t uiQuads = 0;        // rectangles and glyphs, scene and canvas
   std::size_t copiesLeftOut = 0;  // opaque shapes drawn once for a copy exactly where they lie

@@ -82,6 +82,22 @@ TEST_P(ShapeTest, EveryTriangleHasAreaAndAClosedShapesTurnOutward) {
   }
 }
 
+// The GPU places and lights every vertex of every copy of a shape: a smooth shape's pole, or a
+// cap's centre, is one vertex that all its triangles share, not one a segment.
+TEST(MeshLibraryTest, ASmoothShapesPoleIsOneVertex) {
+  const MeshLibrary& lib = Library();
+  for (const Shape shape : {Shape::Sphere, Shape::Capsule, Shape::Cylinder}) {
+    SCOPED_TRACE(kShapeNames[static_cast<int>(shape)]);
+    const render::MeshRange& r = lib.range(shape);
+    int poles = 0;
+    for (std::uint32_t v = r.firstVertex; v < r.firstVertex + r.vertexCount; ++v) {
+      const render::MeshVertex& m = lib.vertices()[v];
+      if (std::fabs(m.px) < 1e-6f && std::fabs(m.pz) < 1e-6f) ++poles;
+    }
+    EXPECT_EQ(poles, 2) << "a vertex at each end of the axis";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, ShapeTest, ::testing::ValuesIn(kShapes), [](const auto& tested) {
   return std::string(kShapeNames[static_cast<int>(tested.param)]);
 });

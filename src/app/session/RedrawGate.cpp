@@ -191,14 +191,6 @@ RedrawGate::Reading RedrawGate::Read(const engine::World& world, int width, int 
     stylesRoot_ = root;
     stylesRead_ = true;
   }
-  // What the front end adds, apart: it starts no motion.
-  Hasher e;
-  e.Word(static_cast<std::uint32_t>(width)), e.Word(static_cast<std::uint32_t>(height));
-  e.Word(reinterpret_cast<std::uintptr_t>(input.pressedButton));
-  e.Word(static_cast<std::uint32_t>(input.columnX)), e.Word(static_cast<std::uint32_t>(input.columnY));
-  e.Word(static_cast<std::uint32_t>(input.columnWidth)),
-      e.Word(static_cast<std::uint32_t>(input.columnHeight));
-  e.Float(input.sides.r), e.Float(input.sides.g), e.Float(input.sides.b), e.Float(input.sides.a);
   Hasher h;
   const engine::ScreenState& screen = world.screen();
   h.Word(static_cast<std::uint32_t>(screen.width)), h.Word(static_cast<std::uint32_t>(screen.height));
@@ -215,14 +207,47 @@ RedrawGate::Reading RedrawGate::Read(const engine::World& world, int width, int 
   world.ForEachObject([&](const engine::GameObject& o) {
     if (!o.transform.parent()) walk.Visit(o);
   });
-  return {h.value(), e.value(), walk.loopsOnGameClock, walk.loopsOnUnscaled};
+  return {h.value(), ReadExtras(width, height, input), walk.loopsOnGameClock, walk.loopsOnUnscaled};
+}
+
+// What the front end adds, apart: it starts no motion.
+std::uint64_t RedrawGate::ReadExtras(int width, int height, const Extras& input) {
+  Hasher e;
+  e.Word(static_cast<std::uint32_t>(width)), e.Word(static_cast<std::uint32_t>(height));
+  e.Word(reinterpret_cast<std::uintptr_t>(input.pressedButton));
+  e.Word(static_cast<std::uint32_t>(input.columnX)), e.Word(static_cast<std::uint32_t>(input.columnY));
+  e.Word(static_cast<std::uint32_t>(input.columnWidth)),
+      e.Word(static_cast<std::uint32_t>(input.columnHeight));
+  e.Float(input.sides.r), e.Float(input.sides.g), e.Float(input.sides.b), e.Float(input.sides.a);
+  return e.value();
 }
 
 bool RedrawGate::Decide(const engine::World& world, int width, int height, const Extras& input) {
-  const Reading now = Read(world, width, height, input);
   const double time = world.time(), unscaled = world.unscaledTime();
-  const bool changed = !valid_ || now.hash != lastHash_;
+  // A busy scene (its last two readings each differed from the frame before) whose motions are not
+  // over is drawn whatever it shows now: its reading is left out, and the frame counts as changed,
+  // as it most likely is.
+  if (valid_ && !forced_ && changedInARow_ >= 2 && unreadInARow_ + 1 < readOneIn_ && time != drawnTime_ &&
+      drawnTime_ < lastChange_ + kSettleSeconds) {
+    ++unreadInARow_;
+    ++unread_;
+    lastChange_ = time;
+    lastExtras_ = ReadExtras(width, height, input);
+    drawnTime_ = time;
+    drawnUnscaled_ = unscaled;
+    ++drawn_;
+    return true;
+  }
+  const bool afterUnread = unreadInARow_ > 0;
+  unreadInARow_ = 0;
+  const Reading now = Read(world, width, height, input);
+  const bool differs = !valid_ || now.hash != lastHash_;
+  // Read after frames left unread, the reading is compared with an older one, which it may equal
+  // after a change and back: it counts as changed, and the next frame is read, so that the scene
+  // is busy again only if it still changes from frame to frame.
+  const bool changed = differs || afterUnread;
   if (changed) lastChange_ = time;
+  changedInARow_ = !differs ? 0 : afterUnread ? std::min(changedInARow_, 1) : changedInARow_ + 1;
   const bool added = !valid_ || now.extras != lastExtras_;
   // A clock's motions move only while their clock runs; a one-off motion is over once the game
   // clock has passed the longest of them since the last change, and a frame drawn then shows it

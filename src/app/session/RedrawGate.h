@@ -61,8 +61,18 @@ class RedrawGate {
     std::string walk, wave, tap;
   };
 
+  // While the scene changes from reading to reading (a crowd marching), a frame that is drawn anyway,
+  // its motions not yet over, is decided without reading the scene, but for one in `readOneIn`
+  // of them: such a frame counts as changed, so that the motions a change in it may have started
+  // are drawn to their end. A busy spell thus ends at most readOneIn frames later than the
+  // reading of every frame would end it; 1 reads every frame.
+  static constexpr int kReadOneIn = 8;
+  explicit RedrawGate(int readOneIn = kReadOneIn) : readOneIn_(std::max(1, readOneIn)) {}
+
   std::uint64_t drawn() const { return drawn_; }
   std::uint64_t skipped() const { return skipped_; }
+  // Frames decided without reading the scene (all of them drawn).
+  std::uint64_t unread() const { return unread_; }
 
  private:
   struct Reading {
@@ -73,12 +83,16 @@ class RedrawGate {
   };
   Reading Read(const engine::World& world, int width, int height, const Extras& extras);
   void ReadLoops(const std::string& root);
+  static std::uint64_t ReadExtras(int width, int height, const Extras& extras);
 
+  int readOneIn_ = kReadOneIn;
+  int unreadInARow_ = 0;
+  int changedInARow_ = 0;  // the last readings in a row that differed from the frame before
   bool valid_ = false, forced_ = false;
   std::uint64_t lastHash_ = 0, lastExtras_ = 0;
   double lastChange_ = 0;  // game time of the last changed reading
   double drawnTime_ = 0, drawnUnscaled_ = 0;
-  std::uint64_t drawn_ = 0, skipped_ = 0;
+  std::uint64_t drawn_ = 0, skipped_ = 0, unread_ = 0;
   std::map<std::string, Loops, std::less<>> loops_;
   std::string stylesRoot_;
   bool stylesRead_ = false;

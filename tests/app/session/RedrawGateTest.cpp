@@ -52,8 +52,11 @@ class RedrawGateTest : public ::testing::Test {
     for (int i = 0; i < frames; ++i) drawn += Frame() ? 1 : 0;
     return drawn;
   }
-  // Past every one-off motion started so far: the menu is still again.
-  void Settle() { DrawnOf(static_cast<int>(RedrawGate::kSettleSeconds / kStep) + 2); }
+  // Past every one-off motion started so far, and the frames a busy spell may add (a change the
+  // game undoes the next frame is two changes in a row): the menu is still again.
+  void Settle() {
+    DrawnOf(static_cast<int>(RedrawGate::kSettleSeconds / kStep) + 2 + RedrawGate::kReadOneIn);
+  }
 
   template <class T>
   T* First(const std::function<bool(const engine::GameObject&)>& wanted = nullptr) {
@@ -226,6 +229,45 @@ TEST_F(RedrawGateTest, AOneOffMotionIsDrawnUntilItIsOver) {
   EXPECT_GE(world->time() - fell, render::Motion::kFadeAfter + render::Motion::kFadeSeconds);
   EXPECT_NEAR(drawn, RedrawGate::kSettleSeconds / kStep, 2);
   EXPECT_EQ(DrawnOf(60), 0);
+}
+
+// A gate that leaves busy frames unread draws every frame one that reads every frame draws, and
+// at most readOneIn frames more after a busy spell: spells of moves every frame, moves there and
+// back, one-off motions and still frames, in a fixed random order.
+TEST_F(RedrawGateTest, LeavingBusyFramesUnreadDrawsAllThatReadingDraws) {
+  Settle();
+  RedrawGate every(1), busy;
+  engine::Transform& moved = First<engine::MeshRenderer>()->gameObject().transform;
+  engine::Animator* unit = First<engine::MeshRenderer>()->gameObject().AddComponent<engine::Animator>();
+  unit->controller = "creature";
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  int lastDrawnByEvery = -1000, frame = 0, extra = 0;
+  for (int spell = 0; spell < 60; ++spell) {
+    const std::uint32_t kind = next(4), frames = 1 + next(150);
+    for (std::uint32_t f = 0; f < frames; ++f, ++frame) {
+      world->Step(kStep);
+      const engine::Vec3 at = moved.localPosition;
+      if (kind == 0) moved.localPosition = at + engine::Vec3{0, 0.001f, 0};  // a move every frame
+      if (kind == 1)
+        moved.localPosition = at + engine::Vec3{0, f % 2 ? -0.001f : 0.001f, 0};  // there and back
+      if (kind == 2 && f == 0) unit->SetTrigger("die");  // one change, a motion after it
+      const bool byEvery = every.ShouldDraw(*world, kWidth, kHeight, RedrawGate::Extras{});
+      const bool byBusy = busy.ShouldDraw(*world, kWidth, kHeight, RedrawGate::Extras{});
+      ASSERT_TRUE(byBusy || !byEvery) << "frame " << frame << ": a frame reading draws is drawn";
+      if (byBusy && !byEvery) {
+        ++extra;
+        EXPECT_LE(frame - lastDrawnByEvery, RedrawGate::kReadOneIn) << "frame " << frame;
+      }
+      if (byEvery) lastDrawnByEvery = frame;
+    }
+  }
+  EXPECT_GT(busy.unread(), busy.drawn() / 3) << "most busy frames are not read";
+  EXPECT_LT(extra, 60 * RedrawGate::kReadOneIn);
+  EXPECT_EQ(every.unread(), 0u);
 }
 
 }  // namespace
