@@ -6,7 +6,6 @@ a DataError naming the file, the row (its line, as a text editor or a spreadshee
 column, so that whoever edits the table can go straight there."""
 
 import csv
-import math
 import os
 
 
@@ -147,8 +146,8 @@ MAX_PRICE = 1_000_000_000
 # The top level of an area: levels 1 to 9 need an egg price and 2 to 9 an upgrade price.
 AREA_TOP_LEVEL = 9
 LEVEL_KINDS = ("Id", "Bonus", "Name")
-# The most creature levels a wave's mix may climb: three levels from the first enemy to the last
-# is already a different level's mix; the strongest creature bounds it too (read_levels).
+# The most creature levels a wave's mix may climb from its first enemy to its last: three is
+# already another level's mix, which the level's enemy_mix should say.
 MAX_WAVE_RISE = 3
 
 
@@ -226,10 +225,4 @@ def read_levels(folder, creatures, lands):
             raise row.error("wave_rise", "needs a wave: a road with no end has no last enemy to rise to")
         if rise and row["wave"] == 1:
             raise row.error("wave_rise", "needs a wave of 2 or more: a wave of one has nothing to rise over")
-        if rise:
-            top = max(i for i, share in enumerate(row["enemy_mix"], 1) if share)
-            lifted = top + math.ceil(rise)
-            if lifted > creatures:
-                raise row.error("wave_rise", f"lifts the mix's level-{top} enemies to level {lifted} at the "
-                                             f"wave's end, and there are {creatures} creatures (creatures.csv)")
     return rows

@@ -61,9 +61,6 @@ BAD_ROWS = [
      "wave_rise", "needs a wave: a road with no end has no last enemy to rise to"),
     ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 1, 0.5, 18, 50, meadow, 1, 1003",
      "wave_rise", "needs a wave of 2 or more: a wave of one has nothing to rise over"),
-    ("levels.csv", "Old Mill,", "Old Mill, Id, {next_to_top}, 4, 8, 12, 1.5, 18, 50, meadow, 1, 1003",
-     "wave_rise", "lifts the mix's level-{creatures_less_one} enemies to level {creatures_and_one} at the wave's "
-                  "end, and there are {creatures} creatures (creatures.csv)"),
     ("levels.csv", None, "name, kind, enemy_mix, spawn_min, spawn_max, wave, wave_rise, road_end, prize_per_number, "
                            "land, density, seed, music",
      "music", "names no column of the table (its columns: name, kind, enemy_mix, spawn_min, spawn_max, "
@@ -113,7 +110,6 @@ class Tables(unittest.TestCase):
         more = creatures + 1
         return {"meadow": meadow, "creatures": creatures, "creatures_and_one": more,
                 "one_too_many": " ".join(["100"] + ["0"] * creatures),
-                "creatures_less_one": creatures - 1, "next_to_top": " ".join(["0"] * (creatures - 2) + ["100"]),
                 "shapes": ", ".join(c[0] for c in build_content.CREATURES)}
 
     def edit(self, name, start, line):

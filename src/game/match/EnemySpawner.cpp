@@ -109,18 +109,33 @@ void EnemySpawner::ResumeWaves() {
 std::int32_t EnemySpawner::PickEntry(std::int32_t index, std::int32_t draw, std::int32_t rise) const {
   if (index < 0 || static_cast<std::size_t>(index) >= enemysRoad.size()) return 0;
   const auto& weights = enemysRoad[static_cast<std::size_t>(index)].zorbitSpawnRate;
-  // In thousandths, so that a part of a level is exact and every build draws the same enemy.
-  const std::int64_t whole = std::max(rise, 0) / 1000, part = std::max(rise, 0) % 1000;
+  if (rise <= 0) {
+    std::int64_t total = 0;
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+      total += weights[i];
+      if (total >= draw) return static_cast<std::int32_t>(i);
+    }
+    return 0;
+  }
+  // A rise heaps the shares on the strongest level the road sends rather than going past it: the
+  // mix names every creature the road meets. In thousandths, so that a part of a level is exact
+  // and every build draws the same enemy.
+  std::int64_t top = -1, all = 0;
+  for (std::size_t i = 0; i < weights.size(); ++i)
+    if (weights[i] > 0) {
+      top = static_cast<std::int64_t>(i);
+      all += weights[i];
+    }
+  const std::int64_t whole = rise / 1000, part = rise % 1000;
   const auto weight = [&](std::int64_t i) -> std::int64_t {
-    return i >= 0 && static_cast<std::size_t>(i) < weights.size() ? weights[static_cast<std::size_t>(i)] : 0;
+    return i >= 0 && weights[static_cast<std::size_t>(i)] > 0 ? weights[static_cast<std::size_t>(i)] : 0;
   };
   std::int64_t total = 0;
-  const std::int64_t entries = static_cast<std::int64_t>(weights.size()) + whole + (part > 0 ? 1 : 0);
-  for (std::int64_t i = 0; i < entries; ++i) {
+  for (std::int64_t i = 0; i < top; ++i) {
     total += (1000 - part) * weight(i - whole) + part * weight(i - whole - 1);
     if (total >= std::int64_t{draw} * 1000) return static_cast<std::int32_t>(i);
   }
-  return 0;
+  return top >= 0 && all * 1000 >= std::int64_t{draw} * 1000 ? static_cast<std::int32_t>(top) : 0;
 }
 
 std::int32_t EnemySpawner::RiseAt(std::int32_t index) const {
@@ -182,10 +197,7 @@ void EnemySpawner::enemySpawn(std::int32_t index) {
   const enemysOntheRoad& road = enemysRoad[static_cast<std::size_t>(index)];
   engine::GameObject* spawnPoint = road.enemySpawnAreas.Get();
   if (!spawnPoint) return;
-  // Lifted past the table by a wave's rise, an enemy is the strongest creature there is.
-  const std::int32_t rise = RiseAt(index);
-  std::int32_t entry = PickEntry(index, engine::GameRandom::Range(0, 100), rise);
-  if (rise > 0) entry = std::min(entry, Tables::CreatureCount() - 1);
+  const std::int32_t entry = PickEntry(index, engine::GameRandom::Range(0, 100), RiseAt(index));
   engine::GameObject* templ = Tables::Creature(entry).zorbitObject.Get();
   if (!templ) throw std::runtime_error("[MergeManager] no creature template at " + std::to_string(entry));
 

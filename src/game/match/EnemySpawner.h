@@ -19,10 +19,11 @@ struct enemysOntheRoad {
   engine::Handle<engine::BezierPath> path;
   std::vector<std::int32_t> zorbitSpawnRate;
   // How many creature levels the road's mix climbs over its wave: the wave's first enemy draws
-  // from the weights as they stand, its last from the weights moved this many levels up, and each
-  // one between from a share of that on a straight line. A wave that strengthens as it goes is
-  // difficulty a player's board, grown on the early enemies, meets late. 0 (or no wave): the
-  // weights hold for the whole match.
+  // from the weights as they stand, its last from the weights moved this many levels up (what
+  // would pass the strongest level the weights name heaps on it), and each one between from a
+  // share of that on a straight line. A wave that strengthens as it goes is difficulty that a
+  // player's board, grown on the early enemies, meets late. 0 (or no wave): the weights hold for
+  // the whole match.
   float waveRise = 0;
 
   void Fields(engine::FieldVisitor& f) {
@@ -36,8 +37,7 @@ struct enemysOntheRoad {
 class EnemySpawner : public Vandrel::Core::Singleton<EnemySpawner>, public engine::ContentChecked {
  public:
   // The most a road's mix may climb over its wave, in creature levels: far above any creature
-  // table (an enemy lifted past the strongest creature is the strongest), low enough that the
-  // rise in thousandths of a level is an exact integer.
+  // table, low enough that the rise in thousandths of a level is an exact integer.
   static constexpr float kMaxWaveRise = 100;
 
   std::vector<enemysOntheRoad> enemysRoad;
@@ -54,7 +54,7 @@ class EnemySpawner : public Vandrel::Core::Singleton<EnemySpawner>, public engin
   void ResumeWaves();
   // The creature-table entry the road's weights give for a draw from 0 to 99, with the weights
   // moved `rise` thousandths of a level up (1500: one and a half levels; the part of a level
-  // moves that share of each weight one entry further). The entry is not clamped to a table.
+  // moves that share of each weight one entry further), none past the strongest they name.
   std::int32_t PickEntry(std::int32_t index, std::int32_t draw, std::int32_t rise = 0) const;
   // How far up, in thousandths of a level, the road's next enemy draws: its place in the wave
   // times the road's waveRise, from 0 for the first to the whole rise for the last.

@@ -34,10 +34,5 @@ std::int32_t AreaPrice(std::int32_t count) {
 const ZorbitDataObject& Creature(std::int32_t position) {
   return Entry(Merge().finalZorbitdata, position, "finalZorbitdata");
 }
-std::int32_t CreatureCount() {
-  const ZorbitData* t = Merge().finalZorbitdata.Get();
-  if (!t) throw std::runtime_error("[MergeManager] finalZorbitdata is not set");
-  return static_cast<std::int32_t>(t->datas.size());
-}
 
 }  // namespace Tables

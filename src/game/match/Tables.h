@@ -13,6 +13,4 @@ std::int32_t EggPrice(std::int32_t createLevel);
 std::int32_t UpgradePrice(std::int32_t index);
 std::int32_t AreaPrice(std::int32_t buyAreasCount);
 const ZorbitDataObject& Creature(std::int32_t position);
-// How many creature levels the table holds.
-std::int32_t CreatureCount();
 }  // namespace Tables

@@ -15,7 +15,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/BattleScene.h"
-#include "game/match/Tables.h"
 #include "support/CaseName.h"
 
 namespace battletest {
@@ -71,21 +70,26 @@ const PickCase kPicks[] = {
     {{30, 30, 40}, 61, 2},
     {{0, 0, 100}, 0, 0},
     {{0, 0, 100}, 1, 2},
-    // Moved up whole levels, the weights draw as if written further along ...
-    {{100}, 50, 1, 1000},
-    {{60, 40}, 1, 2, 2000},
-    {{60, 40}, 60, 2, 2000},
-    {{60, 40}, 61, 3, 2000},
-    {{0, 0, 100}, 1, 4, 2000},  // past the list: the caller bounds it by the creature table
-    // ... and a part of a level moves that share of each weight one entry on: a quarter of 60 40
-    // up is 45 45 10, half of 100 is 50 50.
+    // Moved up whole levels, the weights draw as if written further along, and what would pass
+    // the strongest level they name heaps on it ...
+    {{50, 30, 20}, 1, 1, 1000},
+    {{50, 30, 20}, 50, 1, 1000},
+    {{50, 30, 20}, 51, 2, 1000},
+    {{60, 40}, 1, 1, 2000},
+    {{0, 0, 100}, 1, 2, 2000},
+    {{100}, 50, 0, 1000},
+    // ... and a part of a level moves that share of each weight one entry on: half of 50 30 20
+    // up is 25 40 35, a quarter of 60 40 is 45 55.
+    {{50, 30, 20}, 25, 0, 500},
+    {{50, 30, 20}, 26, 1, 500},
+    {{50, 30, 20}, 65, 1, 500},
+    {{50, 30, 20}, 66, 2, 500},
     {{60, 40}, 45, 0, 250},
     {{60, 40}, 46, 1, 250},
-    {{60, 40}, 90, 1, 250},
-    {{60, 40}, 91, 2, 250},
-    {{100}, 50, 0, 500},
-    {{100}, 51, 1, 500},
-    {{100}, 99, 2, 1999},
+    {{60, 40}, 99, 1, 250},
+    // Weights short of a hundred leave the draws above them to the first entry, as without a rise.
+    {{10, 20}, 20, 1, 500},
+    {{10, 20}, 31, 0, 500},
     {{}, 50, 0, 1500},
 };
 
@@ -326,7 +330,7 @@ TEST_F(PlacedEnemy, ItsShellGoesOneAndAHalfSecondsAfterItWasPlacedWithItsFadeCut
 
 TEST_F(PlacedEnemy, ARisingWaveDrawsEachLaterEnemyFromItsMixMovedFurtherUp) {
   enemysOntheRoad& road = Spawner().enemysRoad[1];
-  road.zorbitSpawnRate = {0, 100};
+  road.zorbitSpawnRate = {98, 1, 1};
   road.waveRise = 2;
   Spawner().StartWave(1, 5);
   std::vector<std::int32_t> rises, levels;
@@ -335,9 +339,11 @@ TEST_F(PlacedEnemy, ARisingWaveDrawsEachLaterEnemyFromItsMixMovedFurtherUp) {
     levels.push_back(Place().zorbitData.level);
   }
   EXPECT_EQ(rises, (std::vector<std::int32_t>{0, 500, 1000, 1500, 2000}));
-  EXPECT_EQ(levels.front(), 2);
-  EXPECT_EQ(levels[2], 3);
-  EXPECT_EQ(levels.back(), 4);
+  // Nearly all level 1 at first, nearly all level 2 halfway, and at the end the strongest the
+  // mix names, none above it.
+  EXPECT_EQ(levels.front(), 1);
+  EXPECT_EQ(levels[2], 2);
+  EXPECT_EQ(levels.back(), 3);
   EXPECT_TRUE(Spawner().WaveSpent(1));
   // The other roads keep their mix.
   EXPECT_EQ(Spawner().RiseAt(0), 0);
@@ -369,18 +375,6 @@ const FlatCase kFlats[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Waves, PlacedEnemyFlat, testing::ValuesIn(kFlats), support::CaseName());
-
-TEST_F(PlacedEnemy, LiftedPastTheTableAnEnemyIsTheStrongestCreature) {
-  const auto top = Tables::CreatureCount();
-  enemysOntheRoad& road = Spawner().enemysRoad[1];
-  road.zorbitSpawnRate.assign(static_cast<std::size_t>(top), 0);
-  road.zorbitSpawnRate.back() = 100;
-  road.waveRise = 3;
-  Spawner().StartWave(1, 2);
-  EXPECT_EQ(Place().zorbitData.level, top);
-  EXPECT_EQ(Place().zorbitData.level, top);
-  EXPECT_EQ(ErrorCount(), 0u) << log.errors().front();
-}
 
 TEST_F(PlacedEnemy, OneDefeatedBeforeItHatchesLeavesNoShellAndNoError) {
   Zorbits& e = Place();
