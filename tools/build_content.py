@@ -843,7 +843,8 @@ def level_world(i, plan):
             flag(road, "Enemy Flag", (0.9, 0.2, 0.2, 1), [0.8, 0.7, half + 0.4], (1, 0.85, 0.2, 1)),
         ], position=[x, 0, mid]))
         records.append({"road": f"{road}/Slot", "ourFlag": f"{road}/Our Flag", "enemyFlag": f"{road}/Enemy Flag"})
-        spawns.append({"enemySpawnAreas": f"{road}/Spawn Point", "path": road, "zorbitSpawnRate": weights})
+        spawns.append({"enemySpawnAreas": f"{road}/Spawn Point", "path": road, "zorbitSpawnRate": weights,
+                       **({"waveRise": plan["wave_rise"]} if plan["wave_rise"] else {})})
     return {"type": "Template", "object": obj(root, None, [
         obj("Match", [{"type": "GameManager", "startMoneey": START_MONEY, "prizePerNumber": plan["prize_per_number"],
                        "moneyTemplate": {"asset": "Prefabs/Money Popup"}}]),

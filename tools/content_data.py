@@ -167,6 +167,9 @@ MAX_PRICE = 1_000_000_000
 # The top level of an area: levels 1 to 9 need an egg price and 2 to 9 an upgrade price.
 AREA_TOP_LEVEL = 9
 LEVEL_KINDS = ("Id", "Bonus", "Name")
+# The most creature levels a wave's mix may climb from its first enemy to its last: three is
+# already another level's mix, which the level's enemy_mix should say.
+MAX_WAVE_RISE = 3
 
 
 def read_creatures(folder, shapes):
@@ -224,6 +227,7 @@ def read_levels(folder, creatures, lands):
         "name": text, "kind": choice(*LEVEL_KINDS), "enemy_mix": percents,
         # Faster than 2 s a road's enemies pile up behind a fight that cannot finish.
         "spawn_min": whole(2, 60), "spawn_max": whole(2, 60), "wave": blank_or(whole(1, 1000)),
+        "wave_rise": blank_or(number(0, MAX_WAVE_RISE)),
         "road_end": number(6, 40), "prize_per_number": whole(0, 100_000), "land": choice(*lands),
         # The game reads the scenery's seed as a 32-bit whole number.
         "density": number(0.25, 4), "seed": whole(0, 2**31 - 1),
@@ -238,6 +242,11 @@ def read_levels(folder, creatures, lands):
         if len(row["enemy_mix"]) > creatures:
             raise row.error("enemy_mix", f"names {len(row['enemy_mix'])} levels, and there are {creatures} "
                                          "creatures (creatures.csv)")
+        rise = row["wave_rise"]
+        if rise and row["wave"] is None:
+            raise row.error("wave_rise", "needs a wave: a road with no end has no last enemy to rise to")
+        if rise and row["wave"] == 1:
+            raise row.error("wave_rise", "needs a wave of 2 or more: a wave of one has nothing to rise over")
     return rows
 
 

@@ -38,11 +38,32 @@ struct Level {
   std::string kind, name;
   std::vector<std::vector<int>> weights;    // per road, from creature level 1 up
   std::vector<std::pair<int, int>> delays;  // per road: the shortest and the longest wait
+  std::vector<double> rises;                // per road: the levels its mix climbs over the wave
+  std::vector<int> waves;                   // per road: the enemies of its wave, 0: no end
 
+  // The mean enemy level of a road's mix moved `rise` levels up, none past its strongest.
+  static double MeanOf(const std::vector<int>& road, double rise) {
+    int top = 0;
+    for (std::size_t k = 0; k < road.size(); ++k)
+      if (road[k] > 0) top = static_cast<int>(k + 1);
+    double sum = 0;
+    for (std::size_t k = 0; k < road.size(); ++k)
+      sum += std::min(static_cast<double>(k + 1) + rise, static_cast<double>(top)) * road[k] / 100.0;
+    return sum;
+  }
+  // Over each road's whole wave: a rising wave's later enemies count at their climb.
   double MeanEnemy() const {
     double sum = 0;
-    for (const auto& road : weights)
-      for (std::size_t k = 0; k < road.size(); ++k) sum += static_cast<double>(k + 1) * road[k] / 100.0;
+    for (std::size_t r = 0; r < weights.size(); ++r) {
+      const int n = waves[r];
+      if (n < 2 || rises[r] <= 0) {
+        sum += MeanOf(weights[r], 0);
+        continue;
+      }
+      double road = 0;
+      for (int k = 0; k < n; ++k) road += MeanOf(weights[r], rises[r] * k / (n - 1));
+      sum += road / n;
+    }
     return sum / static_cast<double>(weights.size());
   }
   int Strongest() const {
@@ -69,11 +90,14 @@ std::vector<Level> CampaignLevels() {
     level.name = data.at("levelName").get<std::string>();
     const Json world = Read(data.at("templateObject").at("asset").get<std::string>()).at("object");
     for (const Json& road :
-         Component(Named(world.at("children"), "Enemies"), "EnemySpawner").at("enemysRoad"))
+         Component(Named(world.at("children"), "Enemies"), "EnemySpawner").at("enemysRoad")) {
       level.weights.push_back(road.at("zorbitSpawnRate").get<std::vector<int>>());
+      level.rises.push_back(road.value("waveRise", 0.0));
+    }
     for (const Json& road : Named(world.at("children"), "Battle").at("children")) {
       const Json& spawn = Component(road, "StartSpawn");
       level.delays.emplace_back(spawn.at("minSpawnTimer").get<int>(), spawn.at("maxSpawnTimer").get<int>());
+      level.waves.push_back(spawn.value("waveSize", 0));
     }
     out.push_back(level);
   }

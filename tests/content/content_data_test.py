@@ -21,44 +21,52 @@ import build_content  # noqa: E402
 # message after it; {braces} are facts of the tables as they stand, so that a creature or a level
 # added keeps the table true). The row named is the line replaced, as a spreadsheet counts it.
 BAD_ROWS = [
-    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, x, 12, 18, 50, meadow, 1, 1003",
+    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, x, 12, , 18, 50, meadow, 1, 1003",
      "spawn_max", "expected a whole number, not 'x'"),
-    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 2, 4, 8, 12, 18, 50, meadow, 1, 1003",
+    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 2, 4, 8, 12, , 18, 50, meadow, 1, 1003",
      "enemy_mix", "sums to 101, not 100"),
-    ("levels.csv", "Old Mill,", "Old Mill, Id, {one_too_many}, 4, 8, 12, 18, 50, meadow, 1, 1003",
+    ("levels.csv", "Old Mill,", "Old Mill, Id, {one_too_many}, 4, 8, 12, , 18, 50, meadow, 1, 1003",
      "enemy_mix", "names {creatures_and_one} levels, and there are {creatures} creatures (creatures.csv)"),
-    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 -29 1, 4, 8, 12, 18, 50, meadow, 1, 1003",
+    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 -29 1, 4, 8, 12, , 18, 50, meadow, 1, 1003",
      "enemy_mix", "is 0 to 100, not -29"),
-    ("levels.csv", "Old Mill,", "Old Mill, Id, , 4, 8, 12, 18, 50, meadow, 1, 1003", "enemy_mix", "is empty"),
-    ("levels.csv", "Old Mill,", "Old Mill, Boss, 70 29 1, 4, 8, 12, 18, 50, meadow, 1, 1003",
+    ("levels.csv", "Old Mill,", "Old Mill, Id, , 4, 8, 12, , 18, 50, meadow, 1, 1003", "enemy_mix", "is empty"),
+    ("levels.csv", "Old Mill,", "Old Mill, Boss, 70 29 1, 4, 8, 12, , 18, 50, meadow, 1, 1003",
      "kind", "is one of Id, Bonus, Name, not 'Boss'"),
-    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 12, 18, 50, moon, 1, 1003",
+    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 12, , 18, 50, moon, 1, 1003",
      "land", "is one of meadow, hills, forest, snow, desert, canyon, marsh, ash, gold, not 'moon'"),
-    ("levels.csv", "Old Mill,", "Meadow, Id, 70 29 1, 4, 8, 12, 18, 50, meadow, 1, 1003",
+    ("levels.csv", "Old Mill,", "Meadow, Id, 70 29 1, 4, 8, 12, , 18, 50, meadow, 1, 1003",
      "name", "'Meadow' is the name of the level in row {meadow} too"),
-    ("levels.csv", "Old Mill,", ", Id, 70 29 1, 4, 8, 12, 18, 50, meadow, 1, 1003", "name", "is empty"),
-    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 6, 5, 12, 18, 50, meadow, 1, 1003",
+    ("levels.csv", "Old Mill,", ", Id, 70 29 1, 4, 8, 12, , 18, 50, meadow, 1, 1003", "name", "is empty"),
+    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 6, 5, 12, , 18, 50, meadow, 1, 1003",
      "spawn_max", "is at least spawn_min (6), not 5"),
-    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 1, 8, 12, 18, 50, meadow, 1, 1003",
+    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 1, 8, 12, , 18, 50, meadow, 1, 1003",
      "spawn_min", "is 2 to 60, not 1"),
-    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 0, 18, 50, meadow, 1, 1003",
+    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 0, , 18, 50, meadow, 1, 1003",
      "wave", "is 1 to 1000, not 0"),
-    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 12, 180, 50, meadow, 1, 1003",
+    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 12, , 180, 50, meadow, 1, 1003",
      "road_end", "is 6 to 40, not 180"),
-    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 12, 18, -5, meadow, 1, 1003",
+    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 12, , 18, -5, meadow, 1, 1003",
      "prize_per_number", "is 0 to 100000, not -5"),
-    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 12, 18, 50, meadow, 0, 1003",
+    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 12, , 18, 50, meadow, 0, 1003",
      "density", "is 0.25 to 4, not 0"),
-    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 12, 18, 50, meadow, 1, seven",
+    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 12, , 18, 50, meadow, 1, seven",
      "seed", "expected a whole number, not 'seven'"),
-    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 12, 18, 50, meadow, 1", None,
-     "has 10 cells, the header 11"),
-    ("levels.csv", None, "name, kind, enemy_mix, spawn_min, spawn_max, wave, road_end, prize_per_number, land, "
-                           "density, seed, music",
+    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 12, , 18, 50, meadow, 1", None,
+     "has 11 cells, the header 12"),
+    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 12, -1, 18, 50, meadow, 1, 1003",
+     "wave_rise", "is 0 to 3, not -1"),
+    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 12, lots, 18, 50, meadow, 1, 1003",
+     "wave_rise", "expected a number, not 'lots'"),
+    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, , 1, 18, 50, meadow, 1, 1003",
+     "wave_rise", "needs a wave: a road with no end has no last enemy to rise to"),
+    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 1, 0.5, 18, 50, meadow, 1, 1003",
+     "wave_rise", "needs a wave of 2 or more: a wave of one has nothing to rise over"),
+    ("levels.csv", None, "name, kind, enemy_mix, spawn_min, spawn_max, wave, wave_rise, road_end, prize_per_number, "
+                           "land, density, seed, music",
      "music", "names no column of the table (its columns: name, kind, enemy_mix, spawn_min, spawn_max, "
-              "wave, road_end, prize_per_number, land, density, seed)"),
-    ("levels.csv", None, "name, kind, enemy_mix, spawn_min, spawn_max, wave, road_end, prize_per_number, land, "
-                           "density",
+              "wave, wave_rise, road_end, prize_per_number, land, density, seed)"),
+    ("levels.csv", None, "name, kind, enemy_mix, spawn_min, spawn_max, wave, wave_rise, road_end, prize_per_number, "
+                           "land, density",
      "seed", "is missing"),
     ("creatures.csv", "4,", "5,     Fox,     414,    44,     200,    160,       400",
      "level", "the rows go 1, 2, 3 ... in order, so this one is 4, not 5"),
@@ -128,6 +136,14 @@ class Tables(unittest.TestCase):
             f.write("\n".join(lines) + "\n")
         return at + 1
 
+    def spawner_roads(self, level):
+        """The enemy spawner's roads of the built level's world."""
+        import json
+        with open(os.path.join(self.scratch, "assets", "Prefabs", "Levels", f"Level {level}.json")) as f:
+            world = json.load(f)["object"]
+        enemies = next(c for c in world["children"] if c["name"] == "Enemies")
+        return next(c for c in enemies["components"] if c["type"] == "EnemySpawner")["enemysRoad"]
+
     def build(self):
         """The content tool's exit message, or None when it wrote the content."""
         out = os.path.join(self.scratch, "assets")
@@ -184,8 +200,11 @@ class Tables(unittest.TestCase):
         self.assertEqual([dict(row) for row in build_content.LEVELS], before)
 
     def test_the_tables_read_and_an_edit_in_range_is_taken(self):
-        self.edit("levels.csv", "Old Mill,", "Old Mill, Id, 80 20, 5, 9, 12, 18, 50, meadow, 1.5, 77")
+        self.edit("levels.csv", "Old Mill,", "Old Mill, Id, 80 20, 5, 9, 12, 1.25, 18, 50, meadow, 1.5, 77")
         self.assertIsNone(self.build())
+        # The rise goes with each road's mix; a level that leaves it blank writes none.
+        self.assertEqual([r.get("waveRise") for r in self.spawner_roads(3)], [1.25] * 3)
+        self.assertEqual([r.get("waveRise") for r in self.spawner_roads(2)], [None] * 3)
         self.assertEqual(build_content.LEVELS[2]["enemy_mix"], [80, 20])
         self.assertEqual((build_content.LEVELS[2]["density"], build_content.LEVELS[2]["seed"]), (1.5, 77))
         self.assertEqual(build_content.LEVELS[2]["wave"], 12)

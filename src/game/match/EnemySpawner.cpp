@@ -1,6 +1,8 @@
 #include "game/match/EnemySpawner.h"
 
 #include <algorithm>
+#include <cmath>
+#include <sstream>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -104,15 +106,57 @@ void EnemySpawner::ResumeWaves() {
   engine::Debug::Log("Waves resume");
 }
 
-std::int32_t EnemySpawner::PickEntry(std::int32_t index, std::int32_t draw) const {
+std::int32_t EnemySpawner::PickEntry(std::int32_t index, std::int32_t draw, std::int32_t rise) const {
   if (index < 0 || static_cast<std::size_t>(index) >= enemysRoad.size()) return 0;
-  std::int64_t total = 0;
   const auto& weights = enemysRoad[static_cast<std::size_t>(index)].zorbitSpawnRate;
-  for (std::size_t i = 0; i < weights.size(); ++i) {
-    total += weights[i];
-    if (total >= draw) return static_cast<std::int32_t>(i);
+  if (rise <= 0) {
+    std::int64_t total = 0;
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+      total += weights[i];
+      if (total >= draw) return static_cast<std::int32_t>(i);
+    }
+    return 0;
   }
-  return 0;
+  // A rise heaps the shares on the strongest level the road sends rather than going past it: the
+  // mix names every creature the road meets. In thousandths, so that a part of a level is exact
+  // and every build draws the same enemy.
+  std::int64_t top = -1, all = 0;
+  for (std::size_t i = 0; i < weights.size(); ++i)
+    if (weights[i] > 0) {
+      top = static_cast<std::int64_t>(i);
+      all += weights[i];
+    }
+  const std::int64_t whole = rise / 1000, part = rise % 1000;
+  const auto weight = [&](std::int64_t i) -> std::int64_t {
+    return i >= 0 && weights[static_cast<std::size_t>(i)] > 0 ? weights[static_cast<std::size_t>(i)] : 0;
+  };
+  std::int64_t total = 0;
+  for (std::int64_t i = 0; i < top; ++i) {
+    total += (1000 - part) * weight(i - whole) + part * weight(i - whole - 1);
+    if (total >= std::int64_t{draw} * 1000) return static_cast<std::int32_t>(i);
+  }
+  return top >= 0 && all * 1000 >= std::int64_t{draw} * 1000 ? static_cast<std::int32_t>(top) : 0;
+}
+
+std::int32_t EnemySpawner::RiseAt(std::int32_t index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= enemysRoad.size()) return 0;
+  const auto at = static_cast<std::size_t>(index);
+  if (at >= loops_.size() || loops_[at].wave < 2) return 0;
+  const float rise = enemysRoad[at].waveRise;
+  if (!(rise > 0)) return 0;  // none, or not a number
+  const std::int64_t milli = std::lround(std::min(rise, kMaxWaveRise) * 1000);
+  const std::int64_t place = std::min(loops_[at].spawned, loops_[at].wave - 1);
+  return static_cast<std::int32_t>(milli * place / (loops_[at].wave - 1));
+}
+
+void EnemySpawner::CheckContent() const {
+  for (std::size_t i = 0; i < enemysRoad.size(); ++i) {
+    const float rise = enemysRoad[i].waveRise;
+    if (rise >= 0 && rise <= kMaxWaveRise) continue;
+    std::ostringstream why;
+    why << "a wave's rise is 0 to " << kMaxWaveRise << " creature levels, not " << rise;
+    throw engine::ContentError("", "/enemysRoad/" + std::to_string(i) + "/waveRise", why.str());
+  }
 }
 
 bool EnemySpawner::EnemyOn(std::int32_t index) const {
@@ -153,7 +197,7 @@ void EnemySpawner::enemySpawn(std::int32_t index) {
   const enemysOntheRoad& road = enemysRoad[static_cast<std::size_t>(index)];
   engine::GameObject* spawnPoint = road.enemySpawnAreas.Get();
   if (!spawnPoint) return;
-  const std::int32_t entry = PickEntry(index, engine::GameRandom::Range(0, 100));
+  const std::int32_t entry = PickEntry(index, engine::GameRandom::Range(0, 100), RiseAt(index));
   engine::GameObject* templ = Tables::Creature(entry).zorbitObject.Get();
   if (!templ) throw std::runtime_error("[MergeManager] no creature template at " + std::to_string(entry));
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/ContentChecked.h"
 #include "engine/core/Handle.h"
 #include "engine/scene/BezierPath.h"
 #include "engine/scene/Fields.h"
@@ -17,16 +18,28 @@ struct enemysOntheRoad {
   engine::Handle<engine::GameObject> enemySpawnAreas;
   engine::Handle<engine::BezierPath> path;
   std::vector<std::int32_t> zorbitSpawnRate;
+  // How many creature levels the road's mix climbs over its wave: the wave's first enemy draws
+  // from the weights as they stand, its last from the weights moved this many levels up (what
+  // would pass the strongest level the weights name heaps on it), and each one between from a
+  // share of that on a straight line. A wave that strengthens as it goes is difficulty that a
+  // player's board, grown on the early enemies, meets late. 0 (or no wave): the weights hold for
+  // the whole match.
+  float waveRise = 0;
 
   void Fields(engine::FieldVisitor& f) {
     f("enemySpawnAreas", enemySpawnAreas);
     f("path", path);
     f("zorbitSpawnRate", zorbitSpawnRate);
+    f("waveRise", waveRise);
   }
 };
 
-class EnemySpawner : public Vandrel::Core::Singleton<EnemySpawner> {
+class EnemySpawner : public Vandrel::Core::Singleton<EnemySpawner>, public engine::ContentChecked {
  public:
+  // The most a road's mix may climb over its wave, in creature levels: far above any creature
+  // table, low enough that the rise in thousandths of a level is an exact integer.
+  static constexpr float kMaxWaveRise = 100;
+
   std::vector<enemysOntheRoad> enemysRoad;
   float startHeight = 0;
   // True: enemies may spawn.
@@ -39,8 +52,13 @@ class EnemySpawner : public Vandrel::Core::Singleton<EnemySpawner> {
   // A match cannot stall: once nothing holds the waves back any more (the push that stopped them
   // has failed), every road stopped by it gets its enemies again. Called when a fight is over.
   void ResumeWaves();
-  // The creature-table entry the road's weights give for a draw from 0 to 99.
-  std::int32_t PickEntry(std::int32_t index, std::int32_t draw) const;
+  // The creature-table entry the road's weights give for a draw from 0 to 99, with the weights
+  // moved `rise` thousandths of a level up (1500: one and a half levels; the part of a level
+  // moves that share of each weight one entry further), none past the strongest they name.
+  std::int32_t PickEntry(std::int32_t index, std::int32_t draw, std::int32_t rise = 0) const;
+  // How far up, in thousandths of a level, the road's next enemy draws: its place in the wave
+  // times the road's waveRise, from 0 for the first to the whole rise for the last.
+  std::int32_t RiseAt(std::int32_t index) const;
   // Whether an enemy of that road is alive.
   bool EnemyOn(std::int32_t index) const;
   // While a lesson is on screen every enemy waits where it hatched, at its road's far end, and no
@@ -53,6 +71,8 @@ class EnemySpawner : public Vandrel::Core::Singleton<EnemySpawner> {
   void StartWave(std::int32_t index, std::int32_t size);
   // Whether that road has placed its whole wave.
   bool WaveSpent(std::int32_t index) const;
+
+  void CheckContent() const override;
 
   void Fields(engine::FieldVisitor& f) override {
     f("enemysRoad", enemysRoad);

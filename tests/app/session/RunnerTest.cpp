@@ -352,6 +352,11 @@ TEST(Runner, AStartUpThatCannotCompleteExitsThree) {
       {"content Sounds/Clips/music.json /notes 0", "Sounds/Clips/music.json: /notes: a clip recipe has"},
       {"content Sounds/Clips/music.json /notes/0/freq [1e-300]",
        "Sounds/Clips/music.json: /notes/0/freq/0: 1e-300 Hz is out of range 20 to 20000 Hz"},
+      // A wave that would climb below the weakest creature.
+      {"content \"Prefabs/Levels/Level 1.json\" /object/children/2/components/0/enemysRoad/1/waveRise -1",
+       "Prefabs/Levels/Level 1.json: /object/children/2/components/0/enemysRoad/1/waveRise: a wave's rise is "
+       "0 "
+       "to 100 creature levels, not -1"},
   };
   for (const char* boot : {"boot SampleScene", "boot"}) {
     for (const auto& c : cases) {

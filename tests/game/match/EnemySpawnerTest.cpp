@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <ostream>
 #include <set>
 #include <string>
@@ -28,10 +29,11 @@ struct PickCase {
   std::vector<std::int32_t> weights;
   std::int32_t draw;
   std::int32_t entry;
+  std::int32_t rise = 0;  // thousandths of a level
   friend void PrintTo(const PickCase& c, std::ostream* os) {
     *os << "weights [";
     for (std::size_t i = 0; i < c.weights.size(); ++i) *os << (i ? ", " : "") << c.weights[i];
-    *os << "] draw " << c.draw;
+    *os << "] draw " << c.draw << " rise " << c.rise;
   }
 };
 
@@ -44,14 +46,51 @@ TEST_P(PickEntry, ChoosesTheFirstEntryWhoseRunningTotalReachesTheDraw) {
   spawner->enemysRoad[0].zorbitSpawnRate = {0, 0, 0, 100};
   spawner->enemysRoad[1].zorbitSpawnRate = GetParam().weights;
   spawner->enemysRoad[2].zorbitSpawnRate = {0, 0, 0, 100};
-  EXPECT_EQ(spawner->PickEntry(1, GetParam().draw), GetParam().entry);
+  EXPECT_EQ(spawner->PickEntry(1, GetParam().draw, GetParam().rise), GetParam().entry);
 }
 
 const PickCase kPicks[] = {
-    {{60, 40}, 0, 0},  {{60, 40}, 1, 0},      {{60, 40}, 60, 0},     {{60, 40}, 61, 1},   {{60, 40}, 99, 1},
-    {{0, 100}, 0, 0},  {{0, 100}, 1, 1},      {{0, 100}, 99, 1},     {{}, 0, 0},          {{}, 57, 0},
-    {{}, 99, 0},       {{10, 20}, 10, 0},     {{10, 20}, 11, 1},     {{10, 20}, 30, 1},   {{10, 20}, 31, 0},
-    {{10, 20}, 99, 0}, {{30, 30, 40}, 60, 1}, {{30, 30, 40}, 61, 2}, {{0, 0, 100}, 0, 0}, {{0, 0, 100}, 1, 2},
+    {{60, 40}, 0, 0},
+    {{60, 40}, 1, 0},
+    {{60, 40}, 60, 0},
+    {{60, 40}, 61, 1},
+    {{60, 40}, 99, 1},
+    {{0, 100}, 0, 0},
+    {{0, 100}, 1, 1},
+    {{0, 100}, 99, 1},
+    {{}, 0, 0},
+    {{}, 57, 0},
+    {{}, 99, 0},
+    {{10, 20}, 10, 0},
+    {{10, 20}, 11, 1},
+    {{10, 20}, 30, 1},
+    {{10, 20}, 31, 0},
+    {{10, 20}, 99, 0},
+    {{30, 30, 40}, 60, 1},
+    {{30, 30, 40}, 61, 2},
+    {{0, 0, 100}, 0, 0},
+    {{0, 0, 100}, 1, 2},
+    // Moved up whole levels, the weights draw as if written further along, and what would pass
+    // the strongest level they name heaps on it ...
+    {{50, 30, 20}, 1, 1, 1000},
+    {{50, 30, 20}, 50, 1, 1000},
+    {{50, 30, 20}, 51, 2, 1000},
+    {{60, 40}, 1, 1, 2000},
+    {{0, 0, 100}, 1, 2, 2000},
+    {{100}, 50, 0, 1000},
+    // ... and a part of a level moves that share of each weight one entry on: half of 50 30 20
+    // up is 25 40 35, a quarter of 60 40 is 45 55.
+    {{50, 30, 20}, 25, 0, 500},
+    {{50, 30, 20}, 26, 1, 500},
+    {{50, 30, 20}, 65, 1, 500},
+    {{50, 30, 20}, 66, 2, 500},
+    {{60, 40}, 45, 0, 250},
+    {{60, 40}, 46, 1, 250},
+    {{60, 40}, 99, 1, 250},
+    // Weights short of a hundred leave the draws above them to the first entry, as without a rise.
+    {{10, 20}, 20, 1, 500},
+    {{10, 20}, 31, 0, 500},
+    {{}, 50, 0, 1500},
 };
 
 INSTANTIATE_TEST_SUITE_P(Weights, PickEntry, testing::ValuesIn(kPicks), support::CaseName());
@@ -288,6 +327,54 @@ TEST_F(PlacedEnemy, ItsShellGoesOneAndAHalfSecondsAfterItWasPlacedWithItsFadeCut
   Frames(1);
   EXPECT_EQ(shell.Get(), nullptr);
 }
+
+TEST_F(PlacedEnemy, ARisingWaveDrawsEachLaterEnemyFromItsMixMovedFurtherUp) {
+  enemysOntheRoad& road = Spawner().enemysRoad[1];
+  road.zorbitSpawnRate = {98, 1, 1};
+  road.waveRise = 2;
+  Spawner().StartWave(1, 5);
+  std::vector<std::int32_t> rises, levels;
+  for (int k = 0; k < 5; ++k) {
+    rises.push_back(Spawner().RiseAt(1));
+    levels.push_back(Place().zorbitData.level);
+  }
+  EXPECT_EQ(rises, (std::vector<std::int32_t>{0, 500, 1000, 1500, 2000}));
+  // Nearly all level 1 at first, nearly all level 2 halfway, and at the end the strongest the
+  // mix names, none above it.
+  EXPECT_EQ(levels.front(), 1);
+  EXPECT_EQ(levels[2], 2);
+  EXPECT_EQ(levels.back(), 3);
+  EXPECT_TRUE(Spawner().WaveSpent(1));
+  // The other roads keep their mix.
+  EXPECT_EQ(Spawner().RiseAt(0), 0);
+}
+
+struct FlatCase {
+  const char* name;
+  std::int32_t wave;
+  float rise;
+  friend void PrintTo(const FlatCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PlacedEnemyFlat : public PlacedEnemy, public testing::WithParamInterface<FlatCase> {};
+
+TEST_P(PlacedEnemyFlat, TheMixHoldsOverTheWave) {
+  Spawner().enemysRoad[1].waveRise = GetParam().rise;
+  Spawner().StartWave(1, GetParam().wave);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(Spawner().RiseAt(1), 0) << "enemy " << k;
+    Place();
+  }
+}
+
+const FlatCase kFlats[] = {
+    {"no rise", 4, 0},
+    {"a rise on a road with no end", 0, 2},
+    {"a rise below zero", 4, -1},
+    {"a rise that is not a number", 4, std::numeric_limits<float>::quiet_NaN()},
+};
+
+INSTANTIATE_TEST_SUITE_P(Waves, PlacedEnemyFlat, testing::ValuesIn(kFlats), support::CaseName());
 
 TEST_F(PlacedEnemy, OneDefeatedBeforeItHatchesLeavesNoShellAndNoError) {
   Zorbits& e = Place();
