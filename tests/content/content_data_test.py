@@ -86,7 +86,7 @@ BAD_ROWS = [
     ("areas.csv", "5,", "6,    400", "area", "the rows go 3, 4, 5 ... in order, so this one is 5, not 6"),
     ("settings.csv", "start_money,", "start_money, lots", "value", "start_money expected a whole number, not 'lots'"),
     ("settings.csv", "start_money,", "money, 310", "name", "is one of start_money, not 'money'"),
-    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 12, 18, 50, meadow, 1, 2147483648",
+    ("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 4, 8, 12, , 18, 50, meadow, 1, 2147483648",
      "seed", "is 0 to 2147483647, not 2147483648"),
     ("lands.csv", "hills,", "hills, 0.5 0.64, 0.76 0.68 0.52, 0.33 0.55 0.25, 0.6 0.58 0.55, 0.98 0.9 0.4, rock",
      "ground", "is red green blue, three numbers from 0 to 1, not '0.5 0.64'"),
@@ -216,7 +216,7 @@ class Tables(unittest.TestCase):
         import json
         with open(os.path.join(self.content, "lands.csv"), "a") as f:
             f.write("moon, 0.7 0.7 0.75, 0.5 0.5 0.55, 0.6 0.6 0.6, 0.4 0.4 0.45, 0.9 0.9 1.0, rock crystal\n")
-        self.edit("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 2, 5, 11, 18, 50, moon, 1, 1003")
+        self.edit("levels.csv", "Old Mill,", "Old Mill, Id, 70 29 1, 2, 5, 11, , 18, 50, moon, 1, 1003")
         self.assertIsNone(self.build())
         out = os.path.join(self.scratch, "assets")
         with open(os.path.join(out, "Tables", "Scenery.json")) as f:
