@@ -8,15 +8,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/world/World.h"
+#include "game/looks/ExactArithmetic.h"
 #include "game/looks/SceneryRandom.h"
-
-// The layout must come out the same on every build: no fused multiply-adds (GCC fuses none in
-// standard C++; clang is told so in each function that multiplies and adds).
-#if defined(__clang__)
-#define MM_NO_FMA _Pragma("clang fp contract(off)")
-#else
-#define MM_NO_FMA
-#endif
 
 namespace {
 
@@ -168,5 +161,3 @@ void Scenery::Build() {
     }
   }
 }
-
-#undef MM_NO_FMA

@@ -2,13 +2,7 @@
 
 #include <bit>
 
-// The stream must come out the same on every build: no fused multiply-adds (GCC fuses none in
-// standard C++; clang is told so in each function that multiplies and adds).
-#if defined(__clang__)
-#define MM_NO_FMA _Pragma("clang fp contract(off)")
-#else
-#define MM_NO_FMA
-#endif
+#include "game/looks/ExactArithmetic.h"
 
 namespace {
 
@@ -82,5 +76,3 @@ std::uint32_t SceneryRandom::Below(std::uint32_t count) {
   while (r >= count) r = Bits(bits);
   return r;
 }
-
-#undef MM_NO_FMA
