@@ -126,6 +126,7 @@ void CollisionGrid::Build(PhysicsHost& host) {
   ++placementVersion_;
   StopWatchingPlacements();
   Room(placementWatched_, n);
+  placementWatched_.assign(n, nullptr);
   Room(snapshots_, n);
   snapshots_.resize(n);
   Room(movedFlags_, n);
@@ -145,7 +146,7 @@ void CollisionGrid::Build(PhysicsHost& host) {
     }
     t.placementWatcher_ = this;
     t.placementIndex_ = static_cast<std::uint32_t>(i);
-    placementWatched_.push_back(&t);
+    placementWatched_[i] = &t;
   }
   bounds_.resize(n);
   ranges_.resize(n);
@@ -235,13 +236,13 @@ CollisionGrid::~CollisionGrid() {
 
 void CollisionGrid::StopWatchingPlacements() {
   for (Transform* t : placementWatched_)
-    if (t->placementWatcher_ == this) t->placementWatcher_ = nullptr;
+    if (t && t->placementWatcher_ == this) t->placementWatcher_ = nullptr;
   placementWatched_.clear();
 }
 
 void CollisionGrid::StopWatching() {
   for (Transform* t : watched_)
-    if (t->twinWatcher_ == this) {
+    if (t && t->twinWatcher_ == this) {
       t->twinWatcher_ = nullptr;
       t->twinTouched_ = false;
     }
@@ -249,17 +250,27 @@ void CollisionGrid::StopWatching() {
   touched_.clear();
 }
 
+namespace {
+// A watched transform is kept at the index of its collider; one with several colliders, whose
+// index reads none, at that of its first, found by a search. A crowd's eggs leave one by one.
+void Unwatch(std::vector<Transform*>& watched, std::uint32_t index, Transform& t) {
+  if (index < watched.size() && watched[index] == &t)
+    watched[index] = nullptr;
+  else
+    std::replace(watched.begin(), watched.end(), &t, static_cast<Transform*>(nullptr));
+}
+}  // namespace
+
 void CollisionGrid::Forget(Collider& c) {
   Transform& t = c.transform();
   if (t.placementWatcher_ == this) {
     t.placementWatcher_ = nullptr;
-    placementWatched_.erase(std::remove(placementWatched_.begin(), placementWatched_.end(), &t),
-                            placementWatched_.end());
+    Unwatch(placementWatched_, t.placementIndex_, t);
   }
   if (t.twinWatcher_ != this) return;
   t.twinWatcher_ = nullptr;
   t.twinTouched_ = false;
-  watched_.erase(std::remove(watched_.begin(), watched_.end(), &t), watched_.end());
+  Unwatch(watched_, t.twinIndex_, t);
 }
 
 void CollisionGrid::FindTwins() {
@@ -334,6 +345,7 @@ void CollisionGrid::FindTwins() {
   // two stacks can tell of one only: both of its colliders are tested on their own.
   StopWatching();
   Room(watched_, n);
+  watched_.assign(n, nullptr);
   Room(touched_, n);
   for (std::size_t i = 0; i < n; ++i) {
     if (groupOf_[i] == kNone) continue;
@@ -349,7 +361,7 @@ void CollisionGrid::FindTwins() {
     }
     t.twinWatcher_ = this;
     t.twinIndex_ = static_cast<std::uint32_t>(i);
-    watched_.push_back(&t);
+    watched_[i] = &t;
   }
 }
 
