@@ -133,6 +133,8 @@ void CollisionGrid::Build(PhysicsHost& host) {
   movedFlags_.assign(n, 0);
   Room(pileMask_, n);
   pileMask_.assign(n, 0);
+  Room(pileMovedMask_, n);
+  pileMovedMask_.assign(n, 0);
   Room(moved_, n);
   moved_.clear();
   placementUnknown_ = false;
@@ -552,7 +554,7 @@ CollisionGrid::PileEntry CollisionGrid::EntryOf(std::uint32_t index) const {
   const Bounds b = c.worldBounds();
   PileEntry e;
   e.item = index;
-  if (dynamic_cast<const SphereCollider*>(&c)) {
+  if (typeid(c) == typeid(SphereCollider)) {  // final: cheaper than a cast, for every entry
     // Its bounds are its centre give or take its radius.
     e.center = c.worldCenter();
     e.outer = e.inner = std::max({b.max.x - e.center.x, e.center.x - b.min.x, b.max.y - e.center.y,
@@ -585,6 +587,7 @@ void CollisionGrid::OrderPile(Pile& pile, const Vec3& origin) {
 void CollisionGrid::DropPile(Pile& pile) {
   const auto bit = static_cast<std::uint8_t>(~(1u << (&pile - piles_)));
   for (const PileEntry& e : pile.entries) pileMask_[e.item] &= bit;
+  for (const std::uint32_t item : pile.moved) pileMovedMask_[item] &= bit;
   pile.entries.clear();
   pile.moved.clear();
   pile.built = pile.overflow = pile.ordered = pile.hasLast = false;
@@ -592,12 +595,16 @@ void CollisionGrid::DropPile(Pile& pile) {
 
 void CollisionGrid::PileMoved(std::uint32_t item) {
   for (std::uint8_t mask = pileMask_[item]; mask != 0; mask &= static_cast<std::uint8_t>(mask - 1)) {
-    Pile& pile = piles_[std::countr_zero(mask)];
-    if (!pile.moved.empty() && pile.moved.back() == item) continue;  // its position, then its turn
-    if (pile.moved.size() < pile.moved.capacity())
+    const int k = std::countr_zero(mask);
+    Pile& pile = piles_[k];
+    // Once each: a unit's position, then its turn; a stack's units one after another.
+    if (pileMovedMask_[item] & (1u << k)) continue;
+    if (pile.moved.size() < pile.moved.capacity()) {
       pile.moved.push_back(item);
-    else
+      pileMovedMask_[item] |= static_cast<std::uint8_t>(1u << k);
+    } else {
       pile.overflow = true;
+    }
   }
 }
 

@@ -192,7 +192,8 @@ class CollisionGrid final : public PlacementWatcher {
   // Bumped by an invalidation and a change of a transform with several colliders: the piles'
   // trees hear of every other move, so they outlast phases as the grid does.
   std::uint64_t pileVersion_ = 1;
-  std::vector<std::uint8_t> pileMask_;  // per collider entered in cells, the piles whose trees hold it
+  std::vector<std::uint8_t> pileMask_;       // per collider entered in cells, the piles whose trees hold it
+  std::vector<std::uint8_t> pileMovedMask_;  // per collider, the piles whose `moved` lists hold it
   std::vector<std::uint32_t> pileStack_;
 
   bool dirty_ = true;
