@@ -567,8 +567,9 @@ CollisionGrid::PileEntry CollisionGrid::EntryOf(std::uint32_t index) const {
   return e;
 }
 
-void CollisionGrid::OrderPile(Pile& pile, const Vec3& origin) {
+void CollisionGrid::OrderPile(Pile& pile, const Vec3& origin, float within) {
   pile.origin = origin;
+  pile.within = within;
   pile.ordered = true;
   Room(pile.order, pile.entries.size());
   pile.order.clear();
@@ -577,7 +578,12 @@ void CollisionGrid::OrderPile(Pile& pile, const Vec3& origin) {
     const float off = Vec3::Distance(e.center, origin);
     const float slack = 1e-6f * (1 + MaxAbs(origin) + MaxAbs(e.center) + e.outer);
     if (e.exact && off + slack < e.inner) continue;  // holds the start: never hit from there
-    pile.order.push_back({off - e.outer - slack, k});
+    // A segment from the start whose line passes farther from the centre than this (a hundred
+    // times the slack of RuledOut, which it spares) cannot hit it; nor can one heading away.
+    const float reachable = e.outer + 1e-4f * (1 + MaxAbs(origin) + MaxAbs(e.center) + e.outer + within);
+    const Vec3 offset = e.center - origin;
+    pile.order.push_back(
+        {off - e.outer - slack, k, offset, Vec3::Dot(offset, offset) - reachable * reachable});
   }
   std::sort(pile.order.begin(), pile.order.end(), [](const Pile::Near& a, const Pile::Near& b) {
     return a.reach < b.reach || (a.reach == b.reach && a.entry < b.entry);
@@ -740,10 +746,16 @@ bool CollisionGrid::WalkPile(std::size_t cell, const Ray& ray, std::uint32_t lay
   const std::vector<PileEntry>& entries = pile->entries;
   if (!(pile->ordered && SameBits(pile->origin, ray.origin)) && pile->hasLast &&
       SameBits(pile->lastOrigin, ray.origin))
-    OrderPile(*pile, ray.origin);
+    OrderPile(*pile, ray.origin, nearest.distance);
   if (pile->ordered && SameBits(pile->origin, ray.origin)) {
+    // The eggs of a pile cast every way: most entries lie off a cast's line.
+    const bool aimed = nearest.distance <= pile->within;
     for (const Pile::Near& n : pile->order) {
       if (n.reach > nearest.distance) break;
+      if (aimed && n.aside > 0) {
+        const float along = Vec3::Dot(ray.direction, n.offset);
+        if (along <= 0 || along * along < n.aside) continue;
+      }
       const PileEntry& e = entries[n.entry];
       if (stamps_[e.item] != stamp_ &&
           !RuledOut(e.center, e.outer, e.inner, 0, e.exact, ray, nearest.distance))
