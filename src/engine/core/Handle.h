@@ -22,6 +22,7 @@ class HandleBase {
   }
   Object* GetObject() const { return id_ ? ResolveHandle(id_, generation_) : nullptr; }
   std::uint32_t id() const { return id_; }
+  std::uint32_t generation() const { return generation_; }
   void Reset() { id_ = generation_ = 0; }
   // Same target, alive or not.
   bool SameTarget(const HandleBase& o) const { return id_ == o.id_ && generation_ == o.generation_; }

@@ -126,12 +126,15 @@ void CollisionGrid::Build(PhysicsHost& host) {
   ++placementVersion_;
   StopWatchingPlacements();
   Room(placementWatched_, n);
+  placementWatched_.assign(n, nullptr);
   Room(snapshots_, n);
   snapshots_.resize(n);
   Room(movedFlags_, n);
   movedFlags_.assign(n, 0);
   Room(pileMask_, n);
   pileMask_.assign(n, 0);
+  Room(pileMovedMask_, n);
+  pileMovedMask_.assign(n, 0);
   Room(moved_, n);
   moved_.clear();
   placementUnknown_ = false;
@@ -145,7 +148,7 @@ void CollisionGrid::Build(PhysicsHost& host) {
     }
     t.placementWatcher_ = this;
     t.placementIndex_ = static_cast<std::uint32_t>(i);
-    placementWatched_.push_back(&t);
+    placementWatched_[i] = &t;
   }
   bounds_.resize(n);
   ranges_.resize(n);
@@ -235,13 +238,13 @@ CollisionGrid::~CollisionGrid() {
 
 void CollisionGrid::StopWatchingPlacements() {
   for (Transform* t : placementWatched_)
-    if (t->placementWatcher_ == this) t->placementWatcher_ = nullptr;
+    if (t && t->placementWatcher_ == this) t->placementWatcher_ = nullptr;
   placementWatched_.clear();
 }
 
 void CollisionGrid::StopWatching() {
   for (Transform* t : watched_)
-    if (t->twinWatcher_ == this) {
+    if (t && t->twinWatcher_ == this) {
       t->twinWatcher_ = nullptr;
       t->twinTouched_ = false;
     }
@@ -249,17 +252,27 @@ void CollisionGrid::StopWatching() {
   touched_.clear();
 }
 
+namespace {
+// A watched transform is kept at the index of its collider; one with several colliders, whose
+// index reads none, at that of its first, found by a search. A crowd's eggs leave one by one.
+void Unwatch(std::vector<Transform*>& watched, std::uint32_t index, Transform& t) {
+  if (index < watched.size() && watched[index] == &t)
+    watched[index] = nullptr;
+  else
+    std::replace(watched.begin(), watched.end(), &t, static_cast<Transform*>(nullptr));
+}
+}  // namespace
+
 void CollisionGrid::Forget(Collider& c) {
   Transform& t = c.transform();
   if (t.placementWatcher_ == this) {
     t.placementWatcher_ = nullptr;
-    placementWatched_.erase(std::remove(placementWatched_.begin(), placementWatched_.end(), &t),
-                            placementWatched_.end());
+    Unwatch(placementWatched_, t.placementIndex_, t);
   }
   if (t.twinWatcher_ != this) return;
   t.twinWatcher_ = nullptr;
   t.twinTouched_ = false;
-  watched_.erase(std::remove(watched_.begin(), watched_.end(), &t), watched_.end());
+  Unwatch(watched_, t.twinIndex_, t);
 }
 
 void CollisionGrid::FindTwins() {
@@ -334,6 +347,7 @@ void CollisionGrid::FindTwins() {
   // two stacks can tell of one only: both of its colliders are tested on their own.
   StopWatching();
   Room(watched_, n);
+  watched_.assign(n, nullptr);
   Room(touched_, n);
   for (std::size_t i = 0; i < n; ++i) {
     if (groupOf_[i] == kNone) continue;
@@ -349,7 +363,7 @@ void CollisionGrid::FindTwins() {
     }
     t.twinWatcher_ = this;
     t.twinIndex_ = static_cast<std::uint32_t>(i);
-    watched_.push_back(&t);
+    watched_[i] = &t;
   }
 }
 
@@ -540,7 +554,7 @@ CollisionGrid::PileEntry CollisionGrid::EntryOf(std::uint32_t index) const {
   const Bounds b = c.worldBounds();
   PileEntry e;
   e.item = index;
-  if (dynamic_cast<const SphereCollider*>(&c)) {
+  if (typeid(c) == typeid(SphereCollider)) {  // final: cheaper than a cast, for every entry
     // Its bounds are its centre give or take its radius.
     e.center = c.worldCenter();
     e.outer = e.inner = std::max({b.max.x - e.center.x, e.center.x - b.min.x, b.max.y - e.center.y,
@@ -553,8 +567,9 @@ CollisionGrid::PileEntry CollisionGrid::EntryOf(std::uint32_t index) const {
   return e;
 }
 
-void CollisionGrid::OrderPile(Pile& pile, const Vec3& origin) {
+void CollisionGrid::OrderPile(Pile& pile, const Vec3& origin, float within) {
   pile.origin = origin;
+  pile.within = within;
   pile.ordered = true;
   Room(pile.order, pile.entries.size());
   pile.order.clear();
@@ -563,7 +578,12 @@ void CollisionGrid::OrderPile(Pile& pile, const Vec3& origin) {
     const float off = Vec3::Distance(e.center, origin);
     const float slack = 1e-6f * (1 + MaxAbs(origin) + MaxAbs(e.center) + e.outer);
     if (e.exact && off + slack < e.inner) continue;  // holds the start: never hit from there
-    pile.order.push_back({off - e.outer - slack, k});
+    // A segment from the start whose line passes farther from the centre than this (a hundred
+    // times the slack of RuledOut, which it spares) cannot hit it; nor can one heading away.
+    const float reachable = e.outer + 1e-4f * (1 + MaxAbs(origin) + MaxAbs(e.center) + e.outer + within);
+    const Vec3 offset = e.center - origin;
+    pile.order.push_back(
+        {off - e.outer - slack, k, offset, Vec3::Dot(offset, offset) - reachable * reachable});
   }
   std::sort(pile.order.begin(), pile.order.end(), [](const Pile::Near& a, const Pile::Near& b) {
     return a.reach < b.reach || (a.reach == b.reach && a.entry < b.entry);
@@ -573,6 +593,7 @@ void CollisionGrid::OrderPile(Pile& pile, const Vec3& origin) {
 void CollisionGrid::DropPile(Pile& pile) {
   const auto bit = static_cast<std::uint8_t>(~(1u << (&pile - piles_)));
   for (const PileEntry& e : pile.entries) pileMask_[e.item] &= bit;
+  for (const std::uint32_t item : pile.moved) pileMovedMask_[item] &= bit;
   pile.entries.clear();
   pile.moved.clear();
   pile.built = pile.overflow = pile.ordered = pile.hasLast = false;
@@ -580,12 +601,16 @@ void CollisionGrid::DropPile(Pile& pile) {
 
 void CollisionGrid::PileMoved(std::uint32_t item) {
   for (std::uint8_t mask = pileMask_[item]; mask != 0; mask &= static_cast<std::uint8_t>(mask - 1)) {
-    Pile& pile = piles_[std::countr_zero(mask)];
-    if (!pile.moved.empty() && pile.moved.back() == item) continue;  // its position, then its turn
-    if (pile.moved.size() < pile.moved.capacity())
+    const int k = std::countr_zero(mask);
+    Pile& pile = piles_[k];
+    // Once each: a unit's position, then its turn; a stack's units one after another.
+    if (pileMovedMask_[item] & (1u << k)) continue;
+    if (pile.moved.size() < pile.moved.capacity()) {
       pile.moved.push_back(item);
-    else
+      pileMovedMask_[item] |= static_cast<std::uint8_t>(1u << k);
+    } else {
       pile.overflow = true;
+    }
   }
 }
 
@@ -721,10 +746,16 @@ bool CollisionGrid::WalkPile(std::size_t cell, const Ray& ray, std::uint32_t lay
   const std::vector<PileEntry>& entries = pile->entries;
   if (!(pile->ordered && SameBits(pile->origin, ray.origin)) && pile->hasLast &&
       SameBits(pile->lastOrigin, ray.origin))
-    OrderPile(*pile, ray.origin);
+    OrderPile(*pile, ray.origin, nearest.distance);
   if (pile->ordered && SameBits(pile->origin, ray.origin)) {
+    // The eggs of a pile cast every way: most entries lie off a cast's line.
+    const bool aimed = nearest.distance <= pile->within;
     for (const Pile::Near& n : pile->order) {
       if (n.reach > nearest.distance) break;
+      if (aimed && n.aside > 0) {
+        const float along = Vec3::Dot(ray.direction, n.offset);
+        if (along <= 0 || along * along < n.aside) continue;
+      }
       const PileEntry& e = entries[n.entry];
       if (stamps_[e.item] != stamp_ &&
           !RuledOut(e.center, e.outer, e.inner, 0, e.exact, ray, nearest.distance))

@@ -172,10 +172,13 @@ class CollisionGrid final : public PlacementWatcher {
     // The eggs of a pile all cast from one start: for the second cast from a start, the entries
     // that could be hit from there, by how near they come to it.
     Vec3 origin{}, lastOrigin{};
+    float within = 0;  // the farthest reach of a cast the order was made for
     bool ordered = false, hasLast = false;
     struct Near {
       float reach;  // no hit on it is nearer than this
       std::uint32_t entry;
+      Vec3 offset;  // of its centre from the start
+      float aside;  // how much more its centre's squared distance is than its squared reach
     };
     std::vector<Near> order;
   };
@@ -183,7 +186,7 @@ class CollisionGrid final : public PlacementWatcher {
   void DropPile(Pile& pile);
   // A collider of some piles' trees was written: they test it apart from now on.
   void PileMoved(std::uint32_t item);
-  void OrderPile(Pile& pile, const Vec3& origin);
+  void OrderPile(Pile& pile, const Vec3& origin, float within);
   PileEntry EntryOf(std::uint32_t index) const;
   void VisitEntry(const PileEntry& e, const Ray& ray, std::uint32_t layerMask, Nearest& nearest);
   static constexpr std::size_t kPiles = 8;
@@ -192,7 +195,8 @@ class CollisionGrid final : public PlacementWatcher {
   // Bumped by an invalidation and a change of a transform with several colliders: the piles'
   // trees hear of every other move, so they outlast phases as the grid does.
   std::uint64_t pileVersion_ = 1;
-  std::vector<std::uint8_t> pileMask_;  // per collider entered in cells, the piles whose trees hold it
+  std::vector<std::uint8_t> pileMask_;       // per collider entered in cells, the piles whose trees hold it
+  std::vector<std::uint8_t> pileMovedMask_;  // per collider, the piles whose `moved` lists hold it
   std::vector<std::uint32_t> pileStack_;
 
   bool dirty_ = true;

@@ -148,9 +148,24 @@ void TweenSystem::SetLoopYoyo(TweenId id) {
 
 void TweenSystem::Kill(TweenId id) {
   if (Tween* t = Find(id)) {
-    t->id = 0;
+    Finished(*t);
     t->onComplete = nullptr;
   }
+}
+
+std::uint32_t& TweenSystem::ShakesOn(const HandleBase& target) {
+  const std::size_t slot = target.id();
+  if (slot >= shaking_.size()) shaking_.resize(std::max<std::size_t>(slot + 1, 2 * shaking_.size()));
+  Shaking& s = shaking_[slot];
+  if (s.generation != target.generation()) s = {target.generation(), 0};
+  return s.count;
+}
+
+void TweenSystem::Finished(Tween& t) {
+  // A target gone may have left its slot to another already, whose count is its own.
+  if (t.kind == Kind::Shake && t.begun && t.id != 0 && t.target.id() < shaking_.size())
+    if (Shaking& s = shaking_[t.target.id()]; s.generation == t.target.generation() && s.count > 0) --s.count;
+  t.id = 0;
 }
 
 bool TweenSystem::IsRunning(TweenId id) const {
@@ -167,13 +182,16 @@ void TweenSystem::Begin(Tween& t, Object& target) {
   switch (t.kind) {
     case Kind::Shake: {
       Transform& tr = static_cast<GameObject&>(target).transform;
+      std::uint32_t& running = ShakesOn(t.target);
       for (Tween& other : tweens_) {
+        if (running == 0) break;  // nothing else shakes it
         if (&other == &t || other.id == 0 || other.kind != Kind::Shake || !other.begun ||
             !other.target.SameTarget(t.target))
           continue;
         tr.localRotation = other.shake.start;
         other.duration = 0;  // completes, callback and all, when next advanced
       }
+      ++running;
       t.shake.start = tr.localRotation;
       t.shake.segment = -1;
       t.shake.from = t.shake.to = Vec3{};
@@ -278,7 +296,7 @@ void TweenSystem::Advance() {
     Object* target = t.target.GetObject();
     if (!target) {
       // Dies with its target, untouched and without its callback.
-      t.id = 0;
+      Finished(t);
       t.onComplete = nullptr;
       continue;
     }
@@ -292,7 +310,7 @@ void TweenSystem::Advance() {
       Apply(t, *target, 1.0f);
       std::function<void()> callback = std::move(t.onComplete);
       t.onComplete = nullptr;
-      t.id = 0;
+      Finished(t);
       if (callback) {
         const HandleBase owner = t.target;  // `t` may move while the callback adds tweens
         try {

@@ -79,11 +79,21 @@ class TweenSystem {
   void Apply(Tween& t, Object& target, float progress);
   void ApplyShake(Tween& t, Transform& target, float progress);
   Vec3 NextShakeOffset(Shake& s);
+  // Counts the begun shakes running on each target, so that a shake that begins looks through
+  // the list for an earlier one only when its target has one: a pile of eggs keeps hundreds of
+  // shakes running, each on an egg of its own.
+  std::uint32_t& ShakesOn(const HandleBase& target);  // of a live target
+  void Finished(Tween& t);
 
   const GameClock* clock_;
   RandomStream* random_;
   SceneHost* scene_;
   std::vector<Tween> tweens_;
+  struct Shaking {
+    std::uint32_t generation = 0;
+    std::uint32_t count = 0;
+  };
+  std::vector<Shaking> shaking_;  // by the target's id: a slot, reused once freed
   TweenId nextId_ = 1;
 };
 

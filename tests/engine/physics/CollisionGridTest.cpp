@@ -978,6 +978,58 @@ TEST_F(CollisionGridTest, AKeptGridAnswersAsATestOfEveryColliderAcrossPhases) {
   }
 }
 
+// The casts of a pile's eggs start from one point, and entries whose centre lies off a cast's line
+// are passed over: rays that graze a sphere, just inside it and just outside, from that point.
+TEST_F(CollisionGridTest, CastsFromOneStartGrazingAPilesSpheresAnswerAsATestOfEveryCollider) {
+  const Vec3 start{1.3f, 0.5f, 0.7f};
+  // Five rings of forty, none hiding another: each cell the rays cross holds a pile.
+  constexpr int kSpheres = 200;
+  std::vector<Vec3> offsets;
+  std::vector<float> radii;
+  for (int k = 0; k < kSpheres; ++k) {
+    const float turn = 9.0f * static_cast<float>(k / 5);
+    const Vec3 out = Quat::Euler(static_cast<float>(k % 5) * 9 - 18, turn, 0) * Vec3{0, 0, 1};
+    const float distance = 0.7f + 0.05f * static_cast<float>(k % 3);
+    radii.push_back(0.03f + 0.005f * static_cast<float>(k % 4));
+    offsets.push_back(out * distance);
+    Sphere(start + offsets.back(), radii.back(), Layers::Enemy)->name = "sphere " + std::to_string(k);
+  }
+  Hook* caster = AddHook("caster");
+  caster->onUpdate = [&] {
+    for (int k = 0; k < kSpheres; ++k) {
+      const float distance = offsets[k].Magnitude();
+      const Vec3 towards = offsets[k] / distance;
+      const Vec3 aside = Vec3::Cross(towards, Vec3{0, 1, 0}).Normalized();
+      for (const float by : {-1e-3f, -1e-5f, -1e-6f, 0.0f, 1e-6f, 1e-5f, 1e-3f}) {
+        // Passing the centre at the radius, give or take `by` of it.
+        const float sine = radii[k] * (1 + by) / distance;
+        const Vec3 direction = (towards * std::sqrt(1 - sine * sine) + aside * sine).Normalized();
+        RaycastHit hit;
+        const bool got = Physics::Raycast({start, direction}, hit, 2, -1);
+        const Ray unit{start, direction.Normalized()};  // as the cast makes it
+        ++casts;
+        const Answer expected = Reference(*world, unit, 2, -1);
+        if (expected.collider) ++hits;
+        if (got == (expected.collider != nullptr) &&
+            (!got || (hit.collider == expected.collider && hit.distance == expected.distance)))
+          continue;
+        ++mismatches;
+        if (report.size() < 5)
+          report.push_back(
+              "sphere " + std::to_string(k) + " by " + std::to_string(by) + ": got " +
+              (got ? hit.collider->gameObject().name + " at " + std::to_string(hit.distance) : "none") +
+              ", expected " +
+              (expected.collider
+                   ? expected.collider->gameObject().name + " at " + std::to_string(expected.distance)
+                   : "none"));
+      }
+    }
+  };
+  Steps(3, kFrame);
+  EXPECT_EQ(mismatches, 0) << Report();
+  EXPECT_GT(hits, casts / 3);
+}
+
 // Piles of eggs on spawning spots, as a battle's set-up leaves them: each egg turned its own little
 // way (its sphere sits off its pivot, so no two are twins), a few stacks of twins and boxes among
 // them, units walking through. Each egg casts from above its pivot along its facing, as a road

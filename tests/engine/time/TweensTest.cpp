@@ -218,6 +218,37 @@ TEST_F(TweenTest, ASecondShakeOfTheSameTargetStartsFromTheFirstsRestSoNothingDri
   EXPECT_EQ(secondDone, 1);
 }
 
+// A shake that begins cuts short the running shake of its own target, however the other shakes
+// around it ended: finished, killed, or dead with a target whose slot a new object took.
+TEST_F(TweenTest, AShakeCutsShortOnlyTheShakeRunningOnItsOwnTarget) {
+  enum class Before { kNothing, kFinished, kKilled, kTargetGone };
+  for (const Before before : {Before::kNothing, Before::kFinished, Before::kKilled, Before::kTargetGone}) {
+    SCOPED_TRACE(static_cast<int>(before));
+    GameObject* other = Object("other");
+    const TweenId earlier = Tweens::ShakeRotation(other->transform, 0.48f, {5, 5, 5});
+    Steps(2);
+    if (before == Before::kFinished) Steps(40);
+    if (before == Before::kKilled) Tweens::Kill(earlier);
+    if (before == Before::kTargetGone) world->DestroyImmediate(other);
+    // Most likely in the slot the gone one freed.
+    GameObject* o = Object();
+    const Quat start = Quat::Euler(0, 30, 0);
+    o->transform.localRotation = start;
+    int firstDone = 0;
+    Tweens::OnComplete(Tweens::ShakeRotation(o->transform, 0.48f, {5, 5, 5}), [&] { ++firstDone; });
+    Steps(10);
+    ASSERT_NE(o->transform.localRotation, start);
+    Tweens::ShakeRotation(o->transform, 0.48f, {5, 5, 5});
+    Steps(2);
+    EXPECT_EQ(firstDone, 1) << "the first one completes once the second begins";
+    Steps(40);
+    EXPECT_EQ(o->transform.localRotation, start);
+    EXPECT_EQ(Tweens::activeCount(), 0u);
+    world->DestroyImmediate(o);
+    if (before != Before::kTargetGone) world->DestroyImmediate(other);
+  }
+}
+
 // ---- move --------------------------------------------------------------------------------------
 
 TEST_F(TweenTest, AMoveFollowsItsEase) {
