@@ -49,7 +49,8 @@ sitting() {
   }
   # The game's own time, not the wall's, says when the menu and the lesson are up: a digest is
   # written every three seconds of it, and a sanitized window is slow.
-  digests() { grep -c '^digest ' "$dir/sitting$n.mm"; }
+  # Until the window has opened its recording there is no file: no digest yet.
+  digests() { if [ -f "$dir/sitting$n.mm" ]; then grep -c '^digest ' "$dir/sitting$n.mm"; else echo 0; fi; }
   wait_digests() {
     for _ in $(seq 600); do [ "$(digests)" -ge "$1" ] && return; sleep 0.1; done
     fail "sitting $n: the game did not reach $1 digests"
