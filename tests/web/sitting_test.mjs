@@ -99,8 +99,13 @@ await check(`a sitting by touch at uneven pacing (${seconds} s, seed ${seedShown
     }
   }
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
-  // Wherever the play ended (a lost or won level, the menu), the pause panel is reached from a match.
+  // Wherever the play ended (a lost or won level, the menu), the pause panel is reached from a match:
+  // a level's end panel has no pause button, so it is left by its own button first.
   let s = await snapshot(page);
+  if (s.panels.fail || s.panels.success) {
+    await tap(page, await point(page, "mm_button_center", s.panels.fail ? "Retry Button" : "Next Level Button"));
+    s = await until(page, "the end panel gone", (x) => !x.panels.fail && !x.panels.success, 30).catch(() => s);
+  }
   if (s.state !== "Gameplay") {
     await tap(page, await point(page, "mm_button_center", "Start Button"));
     s = await until(page, "a match", (x) => x.state === "Gameplay", 30).catch(() => s);
