@@ -32,6 +32,7 @@
 #include "game/match/MergeState.h"
 #include "game/match/PathFollower.h"
 #include "game/match/Zorbits.h"
+#include "support/DefaultContent.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -43,21 +44,12 @@ constexpr const char* kPastTutorial =
     "pref tutorialBuyIndex 1\npref tutorialBuyIndexDouble 1\npref tutorialMergeIndex 1\n"
     "pref tutorialRoadIndex 1\n";
 
-headless::RunOptions Options(int width, int height) {
-  headless::RunOptions o;
-  o.assetsDir = MM_ASSETS_DIR;
-  o.memory = true;
-  o.screenWidth = width;
-  o.screenHeight = height;
-  return o;
-}
-
 // Runs the script and draws its last frame; `inspect` sees the world after.
 PngImage Shot(const std::string& script, int width, int height,
               const std::function<void(headless::Runner&)>& inspect = {}) {
   support::TempDir folder;
   desktop::DesktopOptions options;
-  options.run = Options(width, height);
+  options.run = DefaultContentInMemory(width, height);
   options.script = script;
   options.screenshotPath = (folder.path() / "shot.png").string();
   std::ostringstream trace, diagnostics;
@@ -107,7 +99,7 @@ float WidthShare(const std::vector<engine::Vec3>& corners, engine::Vec3 by, floa
 
 TEST(FramingTest, ALevelOneCreatureIsBigAndTheBoardAndRoadsFillTheScreenBetweenTheHudsBars) {
   std::ostringstream trace, diagnostics;
-  headless::Runner runner(Options(1080, 2340), trace);
+  headless::Runner runner(DefaultContentInMemory(1080, 2340), trace);
   const std::string script =
       std::string(kPastTutorial) +
       "pref activeAreas 8\npref buyAreasCount 6\npref money 1000\nboot SampleScene\nframes 1\n"
@@ -198,7 +190,7 @@ TEST(FramingTest, TheLineWhereTheLevelIsLostShowsAndBlinksRedAsAnEnemyNearsIt) {
 
 TEST(FramingTest, TheRoadLessonsCaptionLeavesTheRoadsFarEndsClear) {
   std::ostringstream trace, diagnostics;
-  headless::Runner runner(Options(1080, 2340), trace);
+  headless::Runner runner(DefaultContentInMemory(1080, 2340), trace);
   const std::string script =
       "pref tutorialBuyIndex 1\npref tutorialBuyIndexDouble 1\npref tutorialMergeIndex 1\n"
       "boot SampleScene\nframes 1\nclick \"Start Button\"\nframes 2\nexpect tutorial.caption == \"DRAG THE "
@@ -226,7 +218,7 @@ TEST(FramingTest, TheRoadLessonsCaptionLeavesTheRoadsFarEndsClear) {
 
 TEST(FramingTest, NoPriceIsDrawnUnderAnEggAfterUpgradeMode) {
   std::ostringstream trace, diagnostics;
-  headless::Runner runner(Options(1080, 2340), trace);
+  headless::Runner runner(DefaultContentInMemory(1080, 2340), trace);
   const std::string script =
       std::string(kPastTutorial) +
       "pref state_0 3\npref money 3000\nboot SampleScene\nframes 1\nclick \"Start Button\"\n"
@@ -282,7 +274,7 @@ TEST(FramingTest, TheMainMenuShowsTheGamesNameAndSoundSwitchesWhoseIconsShowThei
 
 TEST(FramingTest, TheSuccessPanelShowsTheMoneyCountingUpAndLeavesTheWinnersInSight) {
   std::ostringstream trace, diagnostics;
-  headless::Runner runner(Options(1080, 2340), trace);
+  headless::Runner runner(DefaultContentInMemory(1080, 2340), trace);
   const std::string script =
       std::string(kPastTutorial) +
       "content \"Prefabs/Levels/Level 1.json\" /object/children/2/components/0/enemysRoad []\n"

@@ -22,6 +22,7 @@
 #include "game/screen/ScreenPlacement.h"
 #include "game/tutorial/TutorialFinger.h"
 #include "support/CaseName.h"
+#include "support/DefaultContent.h"
 
 namespace {
 
@@ -75,12 +76,7 @@ Screen WorldScreen(const Screen& display) {
 
 headless::RunOptions Options(const Screen& display) {
   const Screen screen = WorldScreen(display);
-  headless::RunOptions o;
-  o.assetsDir = MM_ASSETS_DIR;
-  o.memory = true;
-  o.screenWidth = screen.width;
-  o.screenHeight = screen.height;
-  return o;
+  return DefaultContentInMemory(screen.width, screen.height);
 }
 
 std::string Named(const Board& b, const Screen& s) {

@@ -17,6 +17,7 @@
 #include "engine/world/World.h"
 #include "render/Renderer.h"
 #include "render/SpriteLook.h"
+#include "support/DefaultContent.h"
 
 namespace {
 
@@ -28,14 +29,7 @@ struct Rgb {
 
 class PressedButtonTest : public ::testing::Test {
  protected:
-  static headless::RunOptions Options() {
-    headless::RunOptions o;
-    o.assetsDir = MM_ASSETS_DIR;
-    o.memory = true;
-    o.screenWidth = kWidth;
-    o.screenHeight = kHeight;
-    return o;
-  }
+  static headless::RunOptions Options() { return DefaultContentInMemory(kWidth, kHeight); }
   void Draw(const engine::Button* pressed) {
     renderer_.Draw(*runner_.world(), kWidth, kHeight, {pressed});
     rgb_ = desktop::ReadFramebuffer(kWidth, kHeight);

@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/world/World.h"
 #include "render/Renderer.h"
+#include "support/DefaultContent.h"
 
 namespace scene_budget_picture {
 namespace {
@@ -37,14 +38,7 @@ struct Picture {
 
 class SceneBudgetPictureTest : public ::testing::TestWithParam<bool> {
  protected:
-  static headless::RunOptions Options() {
-    headless::RunOptions o;
-    o.assetsDir = MM_ASSETS_DIR;
-    o.memory = true;
-    o.screenWidth = kWidth;
-    o.screenHeight = kHeight;
-    return o;
-  }
+  static headless::RunOptions Options() { return DefaultContentInMemory(kWidth, kHeight); }
   // The menu, in the lower left of the buffer or in a column at its middle.
   Picture Draw(const render::SceneBudget& budget, bool column) {
     renderer_.SetSceneBudget(budget);

@@ -16,23 +16,15 @@
 #include "engine/world/World.h"
 #include "framework/core/states/StateBrain.h"
 #include "game/board/BuyState.h"
+#include "support/DefaultContent.h"
 
 namespace {
-
-headless::RunOptions Options(int width, int height) {
-  headless::RunOptions o;
-  o.assetsDir = MM_ASSETS_DIR;
-  o.memory = true;
-  o.screenWidth = width;
-  o.screenHeight = height;
-  return o;
-}
 
 // A front end's loop: frames of uneven length, each running the steps it owes, the router's
 // report and the recorder at every step, presses between frames.
 class FakeFrontEnd {
  public:
-  FakeFrontEnd(int width, int height) : runner_(Options(width, height), trace_) {
+  FakeFrontEnd(int width, int height) : runner_(DefaultContentInMemory(width, height), trace_) {
     Vandrel::Core::States::ResetSharedStates();
     EXPECT_TRUE(runner_.OpenStore());
     runner_.prefs()->SetInt("money", 5000);
@@ -76,7 +68,7 @@ class FakeFrontEnd {
 int Replay(const std::string& script, std::string& trace, int width = 1080, int height = 2340) {
   Vandrel::Core::States::ResetSharedStates();
   std::ostringstream out, diagnostics;
-  headless::Runner runner(Options(width, height), out);
+  headless::Runner runner(DefaultContentInMemory(width, height), out);
   const int status = runner.RunScript(script, diagnostics);
   trace = out.str() + diagnostics.str();
   return status;
@@ -132,7 +124,7 @@ TEST(RecorderTest, ASittingPastItsLimitsStopsAndSaysSo) {
   {
     Vandrel::Core::States::ResetSharedStates();
     std::ostringstream trace, diagnostics;
-    headless::Runner runner(Options(390, 844), trace);
+    headless::Runner runner(DefaultContentInMemory(390, 844), trace);
     ASSERT_EQ(runner.RunScript("boot\n", diagnostics), headless::kOk);
     desktop::Recorder recorder(desktop::Recorder::Limits{100, 1u << 20, 60});
     recorder.Begin({390, 844, {0, 0, 390, 844}}, 1, {});
